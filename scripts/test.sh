@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: once as released, once under AddressSanitizer and
+# UndefinedBehaviorSanitizer. Installs missing Debian packages first when run as root.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc)
+
+"$root/scripts/install-deps.sh"
+
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release
+cmake --build "$root/build" -j"$jobs"
+ctest --test-dir "$root/build" --output-on-failure -j"$jobs"
+
+if [ "${CHORDMILL_SKIP_SANITIZERS:-0}" != 1 ]; then
+    cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCHORDMILL_SANITIZE=ON -DCHORDMILL_BUILD_BENCH=OFF
+    cmake --build "$root/build-asan" -j"$jobs"
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs"
+fi

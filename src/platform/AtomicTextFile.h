@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <string_view>
+
+// Writes a text file line by line (each line followed by CR LF) into a temporary file
+// beside the target and renames it over the target on Commit. Until then the target is
+// untouched, so a failed or abandoned write never leaves a half-written or damaged file.
+class AtomicTextFile {
+public:
+    explicit AtomicTextFile(const std::filesystem::path& target);  // throws FileError
+    ~AtomicTextFile();                                              // discards an uncommitted file
+    AtomicTextFile(const AtomicTextFile&) = delete;
+    AtomicTextFile& operator=(const AtomicTextFile&) = delete;
+
+    void WriteLine(std::string_view line);  // throws FileError
+    void Commit();                          // throws FileError; the target then holds the lines
+
+private:
+    void Fail(const char* reason);
+    void Discard() noexcept;
+
+    std::filesystem::path target_;
+    std::filesystem::path temporary_;
+    std::FILE* file_ = nullptr;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+#include "platform/String.h"
+
+// An ordered list of text lines, kept back to back in one buffer so that a program of
+// a million lines costs little more than its text.
+class TStringList {
+public:
+    void Add(std::string_view line);
+    void AddStrings(const TStringList& other);
+    int Count() const { return static_cast<int>(ends_.size()); }
+    bool IsEmpty() const { return ends_.empty(); }
+
+    // Throws std::out_of_range for an index outside 0 .. Count() - 1.
+    std::string_view operator[](int index) const;
+    String Strings(int index) const { return String((*this)[index]); }
+
+    void Delete(int index);  // throws std::out_of_range like operator[]
+    void Clear();
+
+    // Replaces the content by the file's lines: split at LF, a CR that ends a line is
+    // dropped, a last line without a line break counts, an empty file has no lines.
+    // Throws FileError naming the path.
+    void LoadFromFile(const std::filesystem::path& path);
+    // Writes every line followed by CR LF, replacing the target atomically.
+    // Throws FileError naming the path.
+    void SaveToFile(const std::filesystem::path& path) const;
+
+    // Splits text into lines as LoadFromFile does and appends them.
+    void AddText(std::string_view text);
+
+private:
+    std::string text_;
+    std::vector<std::size_t> ends_;  // end offset of every line in text_
+};

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <stdexcept>
+
+#include "platform/AtomicTextFile.h"
+#include "platform/ExitHandler.h"
+#include "platform/FileError.h"
+#include "platform/TStringList.h"
+#include "support/MessageRecorder.h"
+#include "support/TempDir.h"
+
+namespace {
+
+std::vector<std::string> Lines(const TStringList& list) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < list.Count(); ++i) {
+        lines.push_back(list.Strings(i));
+    }
+    return lines;
+}
+
+TEST(TStringList, LoadSplitsAtLineFeedsAndKeepsBytes) {
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"\r\n", {""}},
+        {"A\r\nB\r\n", {"A", "B"}},
+        {"A\nB", {"A", "B"}},
+        {"A\r\n\r\nB\n", {"A", "", "B"}},
+        {"X1\rY2\r\n", {"X1\rY2"}},  // a CR inside a line stays
+        {std::string("N1(\x83\x65\x83\x58\x83\x67)\0\xff\n", 13), {std::string("N1(\x83\x65\x83\x58\x83\x67)\0\xff", 12)}},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        TStringList list;
+        list.Add("old");
+        list.LoadFromFile(dir.Write("in.nc", c.bytes));
+        EXPECT_EQ(Lines(list), c.lines) << "bytes: " << c.bytes;
+    }
+}
+
+TEST(TStringList, SaveWritesCrLfAfterEveryLineAndReplacesTheFile) {
+    TempDir dir;
+    const std::string file = dir.Write("out.nc", "previous content that is longer\n");
+    chmod(file.c_str(), 0640);
+    TStringList list;
+    list.Add("G01X1.");
+    list.Add("");
+    list.Add("M30");
+    list.SaveToFile(file);
+    EXPECT_EQ(TempDir::Read(file), "G01X1.\r\n\r\nM30\r\n");
+    struct stat info {};
+    ASSERT_EQ(stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1)
+        << "no temporary file is left behind";
+}
+
+TEST(TStringList, FailuresNameThePath) {
+    TempDir dir;
+    TStringList list;
+    list.Add("X");
+    const std::string missing = dir / "missing/out.nc";
+    try {
+        list.SaveToFile(missing);
+        FAIL() << "saving into a missing folder must fail";
+    } catch (const FileError& error) {
+        EXPECT_NE(std::string(error.what()).find(missing), std::string::npos) << error.what();
+    }
+    try {
+        list.LoadFromFile(dir / "none.nc");
+        FAIL() << "loading a missing file must fail";
+    } catch (const FileError& error) {
+        EXPECT_NE(std::string(error.what()).find("none.nc"), std::string::npos) << error.what();
+    }
+    EXPECT_THROW(list.LoadFromFile(dir.path()), FileError);
+    EXPECT_EQ(list.Count(), 1) << "a failed load keeps the list";
+}
+
+TEST(AtomicTextFile, AnAbandonedWriteLeavesTheOldFile) {
+    TempDir dir;
+    const std::string file = dir.Write("keep.nc", "G00X0\r\n");
+    {
+        AtomicTextFile writer(file);
+        writer.WriteLine("half");
+    }
+    EXPECT_EQ(TempDir::Read(file), "G00X0\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST(TStringList, IndexDeleteAndAppend) {
+    TStringList list;
+    list.AddText("A\nBB\nCCC");
+    TStringList more;
+    more.Add("D");
+    list.AddStrings(more);
+    list.Delete(1);
+    EXPECT_EQ(Lines(list), (std::vector<std::string>{"A", "CCC", "D"}));
+    EXPECT_THROW(list[3], std::out_of_range);
+    EXPECT_THROW(list.Delete(-1), std::out_of_range);
+    list.Clear();
+    EXPECT_EQ(list.Count(), 0);
+}
+
+TEST(Handlers, MessagesAndProgramEndReachTheInstalledHandlers) {
+    MessageRecorder recorder;
+    ShowMessageBox("text", "caption");
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].text, "text");
+    EXPECT_EQ(recorder.messages[0].caption, "caption");
+    try {
+        EndProgram(-1);
+        FAIL() << "EndProgram must not return";
+    } catch (const ProgramEnded& ended) {
+        EXPECT_EQ(ended.code(), -1);
+    }
+    EXPECT_EQ(recorder.exitCodes, std::vector<int>{-1});
+}
+
+}  // namespace
