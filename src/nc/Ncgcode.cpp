@@ -1,0 +1,200 @@
+#include "nc/Ncgcode.h"
+
+#include <cmath>
+#include <utility>
+
+#include "util/Utility.h"
+
+namespace {
+
+// Group numbers in member order.
+enum Group : std::size_t {
+    kNonModal,
+    kMotion,
+    kPlane,
+    kDistanceMode,
+    kRadiusComp,
+    kLengthComp,
+    kCycle,
+    kReturnLevel,
+    kMacroCall,
+    kWorkOffset,
+    kExtraWorkOffset,
+};
+
+constexpr std::string_view kExtraWord = "G54.1";
+
+}  // namespace
+
+kNcGCode::kNcGCode() {
+    SetDefaults();
+}
+
+kNcGCode::~kNcGCode() = default;
+
+void kNcGCode::SetDefaults() {
+    nonModal.SetValue(28, 2);
+    motion.SetValue(0, 2);
+    plane.SetValue(17, 2);
+    distanceMode.SetValue(90, 2);
+    radiusComp.SetValue(40, 2);
+    lengthComp.SetValue(49, 2);
+    cycle.SetValue(80, 2);
+    returnLevel.SetValue(98, 2);
+    macroCall.SetValue(66, 2);
+    workOffset.SetValue(54, 2);
+    extraWorkOffset.SetValue(1, 1);
+    ++count;
+}
+
+int kNcGCode::Parse(std::string_view block) {
+    rest_.assign(block);
+    std::array<bool, kGroupCount> found{};
+    std::array<std::string_view, kGroupCount> texts{};
+    // Only the first G word left is ever looked at, so the words are read from the left and
+    // the last word of a group wins. Only a G54.1 word is removed from rest_, which leaves
+    // the views of the words before it valid.
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t at = rest_.find('G', from);
+        if (at == String::npos) {
+            break;
+        }
+        const std::string_view value = ValueTextAt(rest_, at + 1);
+        const std::size_t group = GroupOf(value);
+        if (group == kNoGroup) {
+            break;
+        }
+        found[group] = true;
+        if (group == kExtraWorkOffset) {
+            texts[group] = ReadExtraWorkOffset(at);
+            from = at;  // the word is gone from rest_; what followed it now starts there
+            continue;
+        }
+        texts[group] = std::string_view(rest_).substr(at, 1 + value.size());
+        from = at + 1 + value.size();
+    }
+    const std::array<kNcWord*, kGroupCount> groups = Groups();
+    for (std::size_t group = 0; group < kGroupCount; ++group) {
+        if (found[group]) {
+            groups[group]->Parse(texts[group]);
+        } else {
+            UpdateWord(*groups[group], {});
+        }
+    }
+    return ++count;
+}
+
+void kNcGCode::UpdateWord(kNcWord& word, std::string_view text) {
+    if (text.empty() && count > 0) {
+        word.Carry();
+    } else {
+        word.Parse(text);
+    }
+}
+
+void kNcGCode::Reserve(int rows) {
+    for (kNcWord* word : Groups()) {
+        word->Reserve(rows);
+    }
+}
+
+std::array<kNcWord*, kNcGCode::kGroupCount> kNcGCode::Groups() {
+    return {&nonModal, &motion,      &plane,     &distanceMode, &radiusComp,     &lengthComp,
+            &cycle,    &returnLevel, &macroCall, &workOffset,   &extraWorkOffset};
+}
+
+std::size_t kNcGCode::GroupOf(std::string_view valueText) {
+    if (valueText.empty()) {
+        return kNoGroup;
+    }
+    const double number = std::trunc(TextToNumber(valueText, 1));
+    if (!(number >= 0 && number < 100)) {
+        return kNoGroup;
+    }
+    switch (static_cast<int>(number)) {
+        case 4:
+        case 28:
+        case 29:
+        case 30:
+        case 52:
+        case 53:
+        case 65:
+        case 92:
+            return kNonModal;
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+        case 33:
+            return kMotion;
+        case 17:
+        case 18:
+        case 19:
+            return kPlane;
+        case 90:
+        case 91:
+            return kDistanceMode;
+        case 40:
+        case 41:
+        case 42:
+            return kRadiusComp;
+        case 43:
+        case 44:
+        case 49:
+            return kLengthComp;
+        case 73:
+        case 74:
+        case 76:
+        case 80:
+        case 81:
+        case 82:
+        case 83:
+        case 84:
+        case 85:
+        case 86:
+        case 87:
+        case 88:
+        case 89:
+            return kCycle;
+        case 98:
+        case 99:
+            return kReturnLevel;
+        case 66:
+        case 67:
+            return kMacroCall;
+        case 54:
+            return valueText == "54.1" ? kExtraWorkOffset : kWorkOffset;
+        case 55:
+        case 56:
+        case 57:
+        case 58:
+        case 59:
+            return kWorkOffset;
+        default:
+            return kNoGroup;
+    }
+}
+
+// Removes the G54.1 word at rest_[at] with its P number and answers the text removed, which
+// the group then reads: G54.1P3 gives 3, while G54.1P#5 (a variable) gives NoValue. A P number
+// written otherwise than it reads back (no P, G54.1 P2, P02, P#01) cannot be found again in
+// the block, so only G54.1 goes and the group reads NoValue; the word must go either way, or
+// the block would be read forever.
+std::string_view kNcGCode::ReadExtraWorkOffset(std::size_t at) {
+    const std::string_view word = std::string_view(rest_).substr(at);
+    extraText_ = kExtraWord;
+    for (const std::string_view prefix :
+         {std::string_view("G54.1P#"), std::string_view("G54.1P")}) {
+        if (word.starts_with(prefix)) {
+            String written =
+                String(prefix) + FormatInt(TruncateToInt(NumberAfter(word, prefix)), 1);
+            if (word.starts_with(written)) {
+                extraText_ = std::move(written);
+            }
+            break;
+        }
+    }
+    rest_.erase(at, extraText_.size());
+    return extraText_;
+}

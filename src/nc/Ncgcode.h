@@ -1,0 +1,56 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "nc/Ncword.h"
+#include "platform/String.h"
+
+// The G word in force in every block, for each of eleven modal groups. Entry n of every
+// group word belongs to block n; block 0 holds the defaults.
+class kNcGCode {
+  public:
+    kNcGCode();
+    kNcGCode(const kNcGCode&) = default;
+    kNcGCode(kNcGCode&&) = default;
+    kNcGCode& operator=(const kNcGCode&) = default;
+    kNcGCode& operator=(kNcGCode&&) = default;
+    virtual ~kNcGCode();
+
+    // Appends the defaults of every group (G28 G00 G17 G90 G40 G49 G80 G98 G66 G54 G54.1P1).
+    void SetDefaults();
+    // Reads the G words of block from the left until one belongs to no group, then stores
+    // one entry in every group: the last word of the group that the block wrote, else the
+    // group's previous text. Answers count.
+    int Parse(std::string_view block);
+    // Stores text in word; an empty text repeats the word's last text once a block exists.
+    void UpdateWord(kNcWord& word, std::string_view text);
+    void Reserve(int rows);
+
+    kNcWord nonModal{"G", 0};
+    kNcWord motion{"G", 0};
+    kNcWord plane{"G", 0};
+    kNcWord distanceMode{"G", 0};
+    kNcWord radiusComp{"G", 0};
+    kNcWord lengthComp{"G", 0};
+    kNcWord cycle{"G", 0};
+    kNcWord returnLevel{"G", 0};
+    kNcWord macroCall{"G", 0};
+    kNcWord workOffset{"G", 0};
+    kNcWord extraWorkOffset{"G54.1P", 0};
+    int count = 0;
+    String address = "G";
+
+  private:
+    static constexpr std::size_t kGroupCount = 11;
+    static constexpr std::size_t kNoGroup = kGroupCount;
+
+    std::array<kNcWord*, kGroupCount> Groups();
+    static std::size_t GroupOf(std::string_view valueText);
+    std::string_view ReadExtraWorkOffset(std::size_t at);
+
+    // Working copies for one block, kept to reuse their buffers.
+    String rest_;
+    String extraText_;
+};

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "nc/TextPool.h"
+#include "nc/Vlist.h"
+#include "platform/String.h"
+
+// The value text that starts at index start of text: an optional sign or point first, then
+// digits with at most one point in all; a "$" first takes the rest of the text. Empty when
+// nothing there can start a value. The answer is a view into text.
+std::string_view ValueTextAt(std::string_view text, std::size_t start);
+
+// value truncated toward zero; values beyond the int range are clamped and NaN gives 0, so
+// no block text can make the conversion undefined.
+int TruncateToInt(double value);
+
+// One NC address with the value and the text it had in every block read so far.
+//
+// Storage: a million-line program holds one entry per block in every word, so an entry is
+// a 32-bit index into a pool of distinct text/value pairs. The kDoubleList base holds the
+// value of each pooled pair (one value per pooled text, not per entry); Get and GetCount
+// below hide the base's and work on entries, clamping exactly like kDoubleList::Get.
+class kNcWord : public kDoubleList {
+  public:
+    kNcWord(String address, int isReal);
+    kNcWord(const kNcWord&) = default;
+    kNcWord(kNcWord&&) = default;
+    kNcWord& operator=(const kNcWord&) = default;
+    kNcWord& operator=(kNcWord&&) = default;
+    ~kNcWord() override;
+
+    // The value text after the first occurrence of the address in block (a view into
+    // block), empty when the address is absent or followed by no value.
+    std::string_view ExtractValueText(std::string_view block) const;
+    // Appends the word as block gives it: address and value text with their value, or an
+    // empty text with NoValue. Answers the number of entries.
+    int Parse(std::string_view block);
+    // The modal read: a block without a value repeats the last text once the owner has
+    // stored a block (ownerCount > 0).
+    int ParseModal(std::string_view block, int ownerCount);
+    // Appends the last text again, read anew; an empty word appends an empty text.
+    int Carry();
+    // Appends value with its canonical text: decimals for a real word, zero-padded digits
+    // (value truncated) for an integer word.
+    int SetValue(double value, int digits);
+
+    std::string_view GetLastText() const;       // empty when there is no entry
+    std::string_view GetText(int entry) const;  // clamped like Get; empty without entries
+    double Get(int entry) const;
+    int GetCount() const { return static_cast<int>(entries_.size()); }
+    int GetTextCount() const { return GetCount(); }
+    // Distinct text/value pairs stored; what the entries cost beyond their indexes.
+    int GetPooledCount() const { return kDoubleList::GetCount(); }
+    const String& GetAddress() const { return address_; }
+    int IsReal() const { return isReal_; }
+    void Reserve(int entries);
+
+  private:
+    using kDoubleList::Add;  // values are added per pooled text, never per entry
+
+    int Store(std::string_view text, double value);
+
+    String address_;
+    int isReal_;
+    kTextPool texts_;
+    std::vector<std::uint32_t> entries_;
+    // Whether reading the last text again gives the last entry itself, so a carry can
+    // repeat its index. Only a canonical text of SetValue can read back otherwise
+    // (X0.000 stored for 0.0001 reads back as 0).
+    bool lastReadsBackItself_ = true;
+};

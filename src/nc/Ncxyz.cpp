@@ -1,0 +1,176 @@
+#include "nc/Ncxyz.h"
+
+#include "util/Utility.h"
+
+namespace {
+
+// Arc centre offsets are not modal: a block without one stores zero, as this text.
+void ParseOffset(kNcWord& word, std::string_view block, std::string_view zeroText) {
+    if (word.ExtractValueText(block).empty() && word.GetTextCount() > 0) {
+        word.Parse(zeroText);
+    } else {
+        word.Parse(block);
+    }
+}
+
+// Blanks and "//" can only stand in a value text that starts with "$"; they are rare
+// enough to be cleaned with the general helpers.
+bool NeedsCleaning(std::string_view feedText) {
+    return feedText.find_first_of(" \t\xE3") != std::string_view::npos ||
+           feedText.find("//") != std::string_view::npos;
+}
+
+}  // namespace
+
+kNcXY::kNcXY() = default;
+kNcXY::~kNcXY() = default;
+
+int kNcXY::Set(double xValue, double yValue) {
+    x.SetValue(xValue, 3);
+    y.SetValue(yValue, 3);
+    return ++count;
+}
+
+int kNcXY::Parse(std::string_view block) {
+    x.ParseModal(block, count);
+    y.ParseModal(block, count);
+    return ++count;
+}
+
+void kNcXY::Reserve(int rows) {
+    x.Reserve(rows);
+    y.Reserve(rows);
+}
+
+kNcXYZ::kNcXYZ() = default;
+kNcXYZ::~kNcXYZ() = default;
+
+int kNcXYZ::Set(double xValue, double yValue, double zValue) {
+    kNcXY::Set(xValue, yValue);
+    z.SetValue(zValue, 3);
+    return count;
+}
+
+int kNcXYZ::Parse(std::string_view block) {
+    kNcXY::Parse(block);
+    z.ParseModal(block, count);
+    return count;
+}
+
+void kNcXYZ::Reserve(int rows) {
+    kNcXY::Reserve(rows);
+    z.Reserve(rows);
+}
+
+kNcXYZIJK::kNcXYZIJK() = default;
+kNcXYZIJK::~kNcXYZIJK() = default;
+
+int kNcXYZIJK::Set(double xValue, double yValue, double zValue, double iValue, double jValue,
+                   double kValue) {
+    kNcXYZ::Set(xValue, yValue, zValue);
+    i.SetValue(iValue, 3);
+    j.SetValue(jValue, 3);
+    k.SetValue(kValue, 3);
+    return count;
+}
+
+int kNcXYZIJK::Parse(std::string_view block) {
+    kNcXYZ::Parse(block);
+    ParseOffset(i, block, "I0.000");
+    ParseOffset(j, block, "J0.000");
+    ParseOffset(k, block, "K0.000");
+    return count;
+}
+
+void kNcXYZIJK::Reserve(int rows) {
+    kNcXYZ::Reserve(rows);
+    i.Reserve(rows);
+    j.Reserve(rows);
+    k.Reserve(rows);
+}
+
+kNcTool::kNcTool() = default;
+kNcTool::~kNcTool() = default;
+
+int kNcTool::Set(int tValue, int hValue, int dValue, int digits) {
+    t.SetValue(tValue, digits);
+    h.SetValue(hValue, digits);
+    d.SetValue(dValue, digits);
+    return ++count;
+}
+
+int kNcTool::Parse(std::string_view block) {
+    t.ParseModal(block, count);
+    h.ParseModal(block, count);
+    d.ParseModal(block, count);
+    s.ParseModal(block, count);
+    return ++count;
+}
+
+void kNcTool::Reserve(int rows) {
+    t.Reserve(rows);
+    h.Reserve(rows);
+    d.Reserve(rows);
+    s.Reserve(rows);
+}
+
+kNcNumber::kNcNumber() = default;
+kNcNumber::~kNcNumber() = default;
+
+int kNcNumber::Set(int nValue, int digits) {
+    n.SetValue(nValue, digits);
+    return ++count;
+}
+
+int kNcNumber::Parse(std::string_view block) {
+    n.ParseModal(block, count);
+    return ++count;
+}
+
+void kNcNumber::Reserve(int rows) {
+    n.Reserve(rows);
+}
+
+kNcFeed::kNcFeed() = default;
+kNcFeed::~kNcFeed() = default;
+
+int kNcFeed::Parse(std::string_view block) {
+    const bool carried = f.ExtractValueText(block).empty() && count > 0;
+    if (carried) {
+        f.Carry();
+    } else {
+        f.Parse(block);
+    }
+    std::string_view feedText = f.GetLastText();
+    String cleaned;
+    if (NeedsCleaning(feedText)) {
+        cleaned = RemoveDelimited(RemoveBlanks(feedText), "//", {});
+        feedText = cleaned;
+    }
+    feedTexts.Add(feedText);
+    // A feed text that is not empty still starts with its F.
+    feedValues.Add(feedText.empty() ? feedText : feedText.substr(1));
+    givenFlags.Add(carried ? 0 : 1);
+    return ++count;
+}
+
+std::string_view kNcFeed::GetFeedText(int row) const {
+    if (row <= 0) {
+        return {};
+    }
+    return feedValues.Get(row - 1);
+}
+
+int kNcFeed::GetFeed(int index) const {
+    if (index == 0) {
+        return 0;
+    }
+    return TruncateToInt(f.Get(index));
+}
+
+void kNcFeed::Reserve(int rows) {
+    f.Reserve(rows);
+    feedTexts.Reserve(rows);
+    feedValues.Reserve(rows);
+    givenFlags.Reserve(rows);
+}

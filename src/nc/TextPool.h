@@ -1,0 +1,52 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/String.h"
+
+// Distinct texts stored back to back in one buffer, each reached by a 32-bit index. A
+// million-line program repeats few texts per word (modal words carry theirs from block to
+// block), so columns keep indexes into a pool instead of one string per entry.
+class kTextPool {
+  public:
+    static constexpr std::uint32_t kNone = UINT32_MAX;
+
+    kTextPool();
+
+    // Appends text even when an equal one is stored; answers its index. text may lie in
+    // this pool. Throws std::length_error beyond 4 GiB of text.
+    std::uint32_t Add(std::string_view text);
+    // Index of a recently added text equal to text, or kNone. Remembers one text per slot
+    // of a small hash table, enough for the handful of texts a word alternates between.
+    std::uint32_t FindRecent(std::string_view text) const;
+
+    std::string_view Get(std::uint32_t index) const;
+    int GetCount() const { return static_cast<int>(ends_.size()); }
+    std::size_t GetCharCount() const { return chars_.size(); }
+
+  private:
+    static std::size_t SlotOf(std::string_view text);
+
+    String chars_;
+    std::vector<std::uint32_t> ends_;  // end offset of every text in chars_
+    std::array<std::uint32_t, 32> recent_;
+};
+
+// One text per entry, stored as an index into its own pool; a text equal to a recent one
+// costs only its index.
+class kTextColumn {
+  public:
+    int Add(std::string_view text);  // answers the new count
+    // The text of the clamped entry; empty when the column is empty.
+    std::string_view Get(int entry) const;
+    int GetCount() const { return static_cast<int>(entries_.size()); }
+    int GetPooledCount() const { return pool_.GetCount(); }
+    void Reserve(int entries);
+
+  private:
+    kTextPool pool_;
+    std::vector<std::uint32_t> entries_;
+};
