@@ -1,0 +1,691 @@
+#include "interpreter/Ncgeometry.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <utility>
+
+#include "platform/ExitHandler.h"
+#include "util/Utility.h"
+
+namespace {
+
+constexpr double kNoToolDiameter = -999.0;
+// Programs round R words; an R this much shorter than half the chord still means a semicircle.
+constexpr double kSemicircleSlack = 0.002;
+
+bool Contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
+
+// 1-based position of needle in text, 0 when absent or when needle is empty.
+int Pos(std::string_view needle, std::string_view text) {
+    if (needle.empty()) {
+        return 0;
+    }
+    const std::size_t found = text.find(needle);
+    return found == std::string_view::npos ? 0 : static_cast<int>(found) + 1;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The axis is programmed when its letter is followed by a digit or by a minus and a digit.
+bool AxisGiven(std::string_view code, char letter) {
+    const char variable[] = {'$', letter, '\0'};
+    const std::size_t at = code.find(letter);
+    if (at == std::string_view::npos || Contains(code, variable)) {
+        return false;
+    }
+    const std::string_view rest = code.substr(at + 1);
+    if (!rest.empty() && IsDigit(rest[0])) {
+        return true;
+    }
+    return rest.size() >= 2 && rest[0] == '-' && IsDigit(rest[1]);
+}
+
+struct ArcBox {
+    double aMin, aMax, bMin, bMax;
+};
+
+// The box of an arc from s to e about c, in plane coordinates (a, b).
+ArcBox BoxOfArc(double sA, double sB, double eA, double eB, double cA, double cB, double r,
+                bool clockwise) {
+    ArcBox box{MinOf(sA, eA), MaxOf(sA, eA), MinOf(sB, eB), MaxOf(sB, eB)};
+    const int startQuadrant = DirectionOf(cA, cB, sA, sB);
+    const int endQuadrant = DirectionOf(cA, cB, eA, eB);
+    const auto inQuadrant = [](int q) { return q >= 1 && q <= 4; };
+    if (!inQuadrant(startQuadrant) || !inQuadrant(endQuadrant)) {
+        return box;
+    }
+    const auto extend = [&](int axisAngle) {
+        switch (axisAngle) {
+            case 0: box.aMax = cA + r; break;
+            case 90: box.bMax = cB + r; break;
+            case 180: box.aMin = cA - r; break;
+            default: box.bMin = cB - r; break;
+        }
+    };
+    if (startQuadrant != endQuadrant) {
+        // Leaving a quadrant passes the axis direction between it and the next one.
+        static constexpr int kPassedCounterClockwise[] = {0, 90, 180, 270, 0};
+        static constexpr int kPassedClockwise[] = {0, 0, 90, 180, 270};
+        for (int q = startQuadrant; q != endQuadrant;) {
+            if (clockwise) {
+                extend(kPassedClockwise[q]);
+                q = q == 1 ? 4 : q - 1;
+            } else {
+                extend(kPassedCounterClockwise[q]);
+                q = q % 4 + 1;
+            }
+        }
+        return box;
+    }
+    double startAngle = AngleOf(cA, cB, sA, sB);
+    double endAngle = AngleOf(cA, cB, eA, eB);
+    if (startAngle < 0) startAngle += 360;
+    if (endAngle < 0) endAngle += 360;
+    const bool allAround = IsEqual(startAngle, endAngle) ||
+                           (clockwise ? startAngle < endAngle : startAngle > endAngle);
+    if (allAround) {
+        for (int axisAngle : {0, 90, 180, 270}) {
+            extend(axisAngle);
+        }
+    }
+    return box;
+}
+
+struct CentreFromR {
+    bool formed = false;
+    double a = 0, b = 0, radius = 0;
+};
+
+// The centre of an arc given by its radius word, in plane coordinates (a, b). Works in the
+// plane's right-handed frame (u, v), where G03 turns counter-clockwise; for G18 that frame is
+// (Z, X), the mirror of (a, b) = (X, Z).
+CentreFromR CentreOfRadiusArc(double sA, double sB, double eA, double eB, double rWord,
+                              bool clockwise, bool mirrored) {
+    CentreFromR result;
+    if (mirrored) {
+        std::swap(sA, sB);
+        std::swap(eA, eB);
+    }
+    const double du = eA - sA;
+    const double dv = eB - sB;
+    const double chord = Hypot(du, dv);
+    const double r = std::fabs(rWord);
+    if (!(chord > 0) || !(r > 0) || !std::isfinite(chord) || !std::isfinite(r)) {
+        return result;
+    }
+    const double half = chord / 2;
+    double offset = 0;  // from the chord's middle towards the centre, along the left normal
+    if (r < half) {
+        if (half - r > kSemicircleSlack) {
+            return result;
+        }
+        result.radius = half;
+    } else {
+        offset = std::sqrt((r - half) * (r + half));
+        result.radius = r;
+    }
+    // Counter-clockwise arcs of at most 180 degrees have their centre left of the chord.
+    const bool left = (!clockwise) == (rWord > 0);
+    const double side = left ? offset / chord : -offset / chord;
+    double cu = sA + du / 2 - dv * side;
+    double cv = sB + dv / 2 + du * side;
+    if (mirrored) {
+        std::swap(cu, cv);
+    }
+    result.formed = true;
+    result.a = cu;
+    result.b = cv;
+    return result;
+}
+
+}  // namespace
+
+kNcGeometry::kNcGeometry(int toolChangeCode, String open1, String close1, String open2,
+                         String close2, String open3, String close3) {
+    Initialize(toolChangeCode, std::move(open1), std::move(close1), std::move(open2),
+               std::move(close2), std::move(open3), std::move(close3));
+}
+
+kNcGeometry::~kNcGeometry() = default;
+
+void kNcGeometry::Reset() {
+    static_cast<kNcXYZIJK&>(*this) = kNcXYZIJK();
+    static_cast<kNcGCode&>(*this) = kNcGCode();
+    static_cast<kNcTool&>(*this) = kNcTool();
+    static_cast<kNcNumber&>(*this) = kNcNumber();
+    static_cast<kNcFeed&>(*this) = kNcFeed();
+    Initialize(6, "(", ")", "", "", "", "");
+}
+
+void kNcGeometry::Initialize(int changeCode, String open1, String close1, String open2,
+                             String close2, String open3, String close3) {
+    texts = TStringList();
+    for (kDoubleList* column : {&endX, &endY, &endZ, &centerX, &centerY, &centerZ, &radius,
+                                &toolDiameter}) {
+        *column = kDoubleList();
+    }
+    commentStates = kIntList();
+    unformableArcRows = std::vector<int>();
+    commentOpen[0] = std::move(open1);
+    commentClose[0] = std::move(close1);
+    commentOpen[1] = std::move(open2);
+    commentClose[1] = std::move(close2);
+    commentOpen[2] = std::move(open3);
+    commentClose[2] = std::move(close3);
+    toolChangeCode = changeCode;
+    ResetExtents();
+    toolChangeX = 0.0;
+    toolChangeY = 0.0;
+    toolChangeZ = 500.0;
+    xGiven = false;
+    yGiven = false;
+
+    texts.Add("G90G00G17");
+    kNcXYZIJK::Set(0, 0, 500, 0, 0, 0);
+    kNcTool::Set(0, 0, 0, 2);
+    kNcNumber::Set(0, 4);
+    endX.Add(0);
+    endY.Add(0);
+    endZ.Add(500);
+    centerX.Add(0);
+    centerY.Add(0);
+    centerZ.Add(0);
+    radius.Add(0);
+    toolDiameter.Add(kNoToolDiameter);
+    commentStates.Add(0);
+    rowCount = 1;
+}
+
+void kNcGeometry::ResetExtents() {
+    maxX = -9999.0;
+    maxY = -9999.0;
+    minX = 9999.0;
+    minY = 9999.0;
+}
+
+void kNcGeometry::Reserve(int rows) {
+    kNcXYZIJK::Reserve(rows);
+    kNcGCode::Reserve(rows);
+    kNcTool::Reserve(rows);
+    kNcNumber::Reserve(rows);
+    kNcFeed::Reserve(rows);
+    for (kDoubleList* column : {&endX, &endY, &endZ, &centerX, &centerY, &centerZ, &radius,
+                                &toolDiameter}) {
+        column->Reserve(rows);
+    }
+    commentStates.Reserve(rows);
+}
+
+// ---- Reading ----
+
+int kNcGeometry::ReadFile(const String& path, ProgressControl* progress, char* abortFlag,
+                          const MessagePump& pump) {
+    TStringList lines;
+    lines.LoadFromFile(path);
+    return ReadLinesWithProgress(lines, progress, abortFlag, pump);
+}
+
+int kNcGeometry::ReadLinesWithProgress(const TStringList& lines, ProgressControl* progress,
+                                       char* abortFlag, const MessagePump& pump) {
+    const int count = lines.Count();
+    const Color savedColor = progress != nullptr ? progress->GetColor() : 0;
+    String savedText;
+    String ofCount = FormatInt(count, 1);
+    ofCount.insert(ofCount.begin(), '/');
+    Reserve(rowCount + count);
+    for (int i = 0; i < count; ++i) {
+        if (i == count - 1 && progress != nullptr) {
+            savedText = progress->GetText();
+            progress->SetText("Please wait a moment!");
+        }
+        if (pump) {
+            pump();
+        }
+        if (abortFlag != nullptr && *abortFlag != 0) {
+            EndProgram(-1);
+        }
+        AddBlock(lines[i]);
+        if (progress != nullptr) {
+            progress->SetColor(clYellow);
+            progress->SetText(FormatInt(i, 1) + ofCount);
+        }
+    }
+    if (progress != nullptr) {
+        progress->SetText(savedText);
+        progress->SetColor(savedColor);
+    }
+    return rowCount;
+}
+
+int kNcGeometry::ReadLines(const TStringList& lines) {
+    Reserve(rowCount + lines.Count());
+    for (int i = 0; i < lines.Count(); ++i) {
+        AddBlock(lines[i]);
+    }
+    return rowCount;
+}
+
+int kNcGeometry::AddBlock(std::string_view line) {
+    const int row = rowCount;
+    texts.Add(line);
+    xGiven = false;
+    yGiven = false;
+
+    const int state = GetCommentState(row);
+    working = GetCodeText(row);
+    SetAxisFlags(working);
+    RewriteSpecialBlocks(row);
+
+    kNcXYZIJK::Parse(working);
+    kNcTool::Parse(working);
+    kNcNumber::Parse(working);
+    kNcFeed::Parse(working);
+    kNcGCode::Parse(working);
+
+    toolDiameter.Add(state == 0 ? toolDiameter.Get(row - 1)
+                                : ToolDiameterOf(row, GetCommentText(row)));
+    EvaluateMotion(row);
+
+    if (PreviousCommentState(row) == -1) {
+        ShowMessageText("コメント構文エラー");
+        EndProgram(-1);
+    }
+    commentStates.Add(state);
+    return ++rowCount;
+}
+
+void kNcGeometry::SetAxisFlags(std::string_view code) {
+    if (Contains(code, "G28")) {
+        return;
+    }
+    xGiven = AxisGiven(code, 'X');
+    yGiven = AxisGiven(code, 'Y');
+}
+
+void kNcGeometry::RewriteSpecialBlocks(int row) {
+    // Dwell: the X of G04 is a time in seconds, not a position.
+    if (Contains(working, "G04") || Contains(working, "G4")) {
+        kNcGCode dwell;
+        dwell.Parse(working);
+        if (TruncateToInt(dwell.nonModal.Get(1)) == 4 && Contains(working, "X")) {
+            xGiven = false;
+            const double milliseconds = NumberAfter(working, "X") * 1000;
+            working = "G04P" + FormatInt(TruncateToInt(milliseconds), 1);
+        }
+    }
+    // Reference return: the block's own axis words are not positions.
+    if (Contains(working, "G28")) {
+        working = "G28";
+    }
+    const kNcWord toolChangeWord("M", 0);
+    const std::string_view firstM = toolChangeWord.ExtractValueText(working);
+    if (!firstM.empty() && TruncateToInt(TextToNumber(firstM, 1)) == toolChangeCode) {
+        working += 'X';
+        AppendReal(working, toolChangeX, 3);
+        working += 'Y';
+        AppendReal(working, toolChangeY, 3);
+        working += 'Z';
+        AppendReal(working, toolChangeZ, 3);
+        ResetExtents();
+    }
+    if (Contains(working, "M99")) {
+        working += "\nG90G00X0Y0Z500.";
+    }
+    if (Contains(working, "G92")) {
+        working += "\nG91G00X0Y0Z0.";
+    }
+    // Back to absolute: axes the block does not program keep the position reached so far.
+    if (Contains(working, "G90")) {
+        const double previous[] = {endX.Get(row - 1), endY.Get(row - 1), endZ.Get(row - 1)};
+        const char letters[] = {'X', 'Y', 'Z'};
+        for (int axis = 0; axis < 3; ++axis) {
+            if (working.find(letters[axis]) == String::npos) {
+                working += letters[axis];
+                AppendReal(working, previous[axis], 5);
+            }
+        }
+    }
+}
+
+double kNcGeometry::ToolDiameterOf(int row, std::string_view commentText) const {
+    const String comment = RemoveBlanks(UpperCase(commentText));
+    bool keyFound = false;
+    double diameter = kNoToolDiameter;
+    for (const String& key : diameterKeys) {
+        if (Contains(comment, key)) {
+            diameter = NumberAfter(comment, key);
+            keyFound = true;
+        }
+    }
+    for (const String& key : radiusKeys) {
+        keyFound = keyFound || Contains(comment, key);
+    }
+    return keyFound ? diameter : toolDiameter.Get(row - 1);
+}
+
+// ---- Motion ----
+
+void kNcGeometry::EvaluateMotion(int row) {
+    const int previous = row - 1;
+    const double start[] = {endX.Get(previous), endY.Get(previous), endZ.Get(previous)};
+    double end[3];
+    if (TruncateToInt(distanceMode.Get(row)) == 91) {
+        const kNcWord* words[] = {&x, &y, &z};
+        const char letters[] = {'X', 'Y', 'Z'};
+        for (int axis = 0; axis < 3; ++axis) {
+            const bool programmed = working.find(letters[axis]) != String::npos;
+            end[axis] = start[axis] + (programmed ? words[axis]->Get(row) : 0.0);
+        }
+    } else {
+        // Also the first absolute block after incremental ones: the return to absolute mode
+        // filled in every axis it does not program, so its words are all absolute positions.
+        end[0] = x.Get(row);
+        end[1] = y.Get(row);
+        end[2] = z.Get(row);
+    }
+    endX.Add(end[0]);
+    endY.Add(end[1]);
+    endZ.Add(end[2]);
+    if (xGiven) {
+        maxX = MaxOf(maxX, end[0]);
+        minX = MinOf(minX, end[0]);
+    }
+    if (yGiven) {
+        maxY = MaxOf(maxY, end[1]);
+        minY = MinOf(minY, end[1]);
+    }
+    const int motionCode = TruncateToInt(motion.Get(row));
+    if (motionCode == 2 || motionCode == 3) {
+        EvaluateArc(row);
+    } else {
+        centerX.Add(0);
+        centerY.Add(0);
+        centerZ.Add(0);
+        radius.Add(0);
+    }
+}
+
+void kNcGeometry::EvaluateArc(int row) {
+    const int previous = row - 1;
+    const int planeCode = TruncateToInt(plane.Get(row));
+    const bool clockwise = TruncateToInt(motion.Get(row)) == 2;
+    // The plane's axes (a, b) and the offset words that belong to them.
+    const kDoubleList* axisA = &endX;
+    const kDoubleList* axisB = &endY;
+    const kNcWord* offsetA = &i;
+    const kNcWord* offsetB = &j;
+    if (planeCode == 18) {
+        axisB = &endZ;
+        offsetB = &k;
+    } else if (planeCode == 19) {
+        axisA = &endY;
+        axisB = &endZ;
+        offsetA = &j;
+        offsetB = &k;
+    }
+    const double sA = axisA->Get(previous);
+    const double sB = axisB->Get(previous);
+    const double eA = axisA->Get(row);
+    const double eB = axisB->Get(row);
+    double p = offsetA->Get(row);
+    double q = offsetB->Get(row);
+    double r = Hypot(p, q);
+
+    const bool moving = IsMove(row);
+    const bool offsetsWritten = !offsetA->ExtractValueText(working).empty() ||
+                                !offsetB->ExtractValueText(working).empty();
+    const kNcWord radiusWord("R", 1);
+    const std::string_view rText = radiusWord.ExtractValueText(working);
+    if (moving && !offsetsWritten && !rText.empty()) {
+        const CentreFromR centre = CentreOfRadiusArc(sA, sB, eA, eB, TextToNumber(rText, 1),
+                                                     clockwise, planeCode == 18);
+        if (centre.formed) {
+            p = centre.a - sA;
+            q = centre.b - sB;
+            r = centre.radius;
+        }
+    }
+    const bool planarMotion = sA != eA || sB != eB;
+    if (moving && r == 0 && (planarMotion || !rText.empty())) {
+        unformableArcRows.push_back(row);
+    }
+
+    const double cA = sA + p;
+    const double cB = sB + q;
+    centerX.Add(planeCode == 19 ? 0.0 : cA);
+    centerY.Add(planeCode == 19 ? cA : planeCode == 18 ? 0.0 : cB);
+    centerZ.Add(planeCode == 18 || planeCode == 19 ? cB : 0.0);
+    radius.Add(r);
+
+    // G18's (X, Z) coordinates are the mirror of its right-handed frame (Z, X), so a turn that
+    // is clockwise seen from +Y runs counter-clockwise in (X, Z).
+    const bool clockwiseInAB = planeCode == 18 ? !clockwise : clockwise;
+    const ArcBox box = BoxOfArc(sA, sB, eA, eB, cA, cB, r, clockwiseInAB);
+    const bool updateA = planeCode == 19 ? yGiven : xGiven;
+    if (updateA) {
+        double& high = planeCode == 19 ? maxY : maxX;
+        double& low = planeCode == 19 ? minY : minX;
+        high = MaxOf(high, box.aMax);
+        low = MinOf(low, box.aMin);
+    }
+    if (planeCode != 18 && planeCode != 19 && yGiven) {
+        maxY = MaxOf(maxY, box.bMax);
+        minY = MinOf(minY, box.bMin);
+    }
+}
+
+bool kNcGeometry::IsMove(int row) const {
+    row = LastRowFor(row);
+    if (row <= 1) {
+        return false;
+    }
+    const double distance = Distance(endX.Get(row - 1), endY.Get(row - 1), endZ.Get(row - 1),
+                                     endX.Get(row), endY.Get(row), endZ.Get(row));
+    return !IsZero(distance, 14);
+}
+
+bool kNcGeometry::IsArcUnformable(int row) const {
+    return std::binary_search(unformableArcRows.begin(), unformableArcRows.end(), LastRowFor(row));
+}
+
+// ---- Accessors ----
+
+double kNcGeometry::GetX(int row) const { return endX.Get(LastRowFor(row)); }
+double kNcGeometry::GetY(int row) const { return endY.Get(LastRowFor(row)); }
+double kNcGeometry::GetZ(int row) const { return endZ.Get(LastRowFor(row)); }
+double kNcGeometry::GetCenterX(int row) const { return centerX.Get(LastRowFor(row)); }
+double kNcGeometry::GetCenterY(int row) const { return centerY.Get(LastRowFor(row)); }
+double kNcGeometry::GetCenterZ(int row) const { return centerZ.Get(LastRowFor(row)); }
+double kNcGeometry::GetRadius(int row) const { return radius.Get(LastRowFor(row)); }
+double kNcGeometry::GetToolDiameter(int row) const { return toolDiameter.Get(LastRowFor(row)); }
+int kNcGeometry::GetMotion(int row) const { return TruncateToInt(motion.Get(LastRowFor(row))); }
+bool kNcGeometry::IsG00(int row) const { return GetMotion(row) == 0; }
+bool kNcGeometry::IsG01(int row) const { return GetMotion(row) == 1; }
+bool kNcGeometry::IsG02(int row) const { return GetMotion(row) == 2; }
+bool kNcGeometry::IsG03(int row) const { return GetMotion(row) == 3; }
+bool kNcGeometry::IsCycle(int row) const { return TruncateToInt(cycle.Get(LastRowFor(row))) != 80; }
+
+int kNcGeometry::GetCompensation(int row) const {
+    const int code = TruncateToInt(radiusComp.Get(LastRowFor(row)));
+    return code == 40 ? 0 : code;
+}
+
+int kNcGeometry::GetPlane(int row) const { return TruncateToInt(plane.Get(row)); }
+
+int kNcGeometry::GetDistanceMode(int row) const {
+    return TruncateToInt(distanceMode.Get(LastRowFor(row)));
+}
+
+int kNcGeometry::GetCommentStateOf(int row) const { return commentStates.Get(LastRowFor(row)); }
+
+String kNcGeometry::GetText(int row) const { return texts.Strings(row); }
+std::string_view kNcGeometry::GetTextView(int row) const { return texts[row]; }
+
+// ---- Comments ----
+
+int kNcGeometry::PreviousCommentState(int row) const {
+    return row < 1 ? 0 : commentStates.Get(row - 1);
+}
+
+int kNcGeometry::CommentStateOf(std::string_view line, std::string_view open,
+                                std::string_view close, int row) const {
+    const int previous = PreviousCommentState(row);
+    if (previous != 0 && previous != 1 && previous != 2) {
+        return -1;
+    }
+    int f = Pos(open, line);
+    int g = Pos(close, line);
+    if (f > 0 && close.empty()) {
+        return 1;
+    }
+    if ((previous == 0 || previous == 1) && f == 0 && g == 0) {
+        return 0;
+    }
+    int depth = previous == 0 ? 1 : previous;
+    const int cut = static_cast<int>(std::max(open.size(), close.size()));
+    const int length = static_cast<int>(line.size());
+    String rest(line);
+    while (f > 0 || g > 0) {
+        int p;
+        if (f == 0 || (g > 0 && g <= f)) {
+            p = g;
+            --depth;
+        } else {
+            p = f;
+            ++depth;
+        }
+        rest = MidText(rest, p + cut, length - p);
+        f = Pos(open, rest);
+        g = Pos(close, rest);
+    }
+    if (depth == 1 || depth == 2) {
+        return close.empty() ? depth - 1 : depth;
+    }
+    return -1;
+}
+
+String kNcGeometry::StripComment(std::string_view line, std::string_view open,
+                                 std::string_view close, int row) const {
+    // After a line that leaves a comment open, the open delimiter comments out the rest.
+    if (PreviousCommentState(row) == 2) {
+        close = {};
+    }
+    String s(line);
+    if (s.empty()) {
+        return s;
+    }
+    int f = open.empty() ? 1 : Pos(open, s);
+    if (f == 0 && close.empty()) {
+        return s;
+    }
+    int g = close.empty() ? static_cast<int>(s.size()) : Pos(close, s);
+    const int cut = static_cast<int>(std::max(open.size(), close.size()));
+    while (!s.empty()) {
+        if (f == 0 && g > 0) {
+            f = 1;  // a close without an open removes from the start of the line
+        }
+        if (f > 0 && g == 0) {
+            g = static_cast<int>(s.size());  // an open without a close removes to the end
+        }
+        if (f == 0 && g == 0) {
+            break;
+        }
+        if (g < f) {
+            f = 1;
+        }
+        s = ReplaceFirst(s, MidText(s, f, g - f + cut), "");
+        f = Pos(open, s);
+        g = Pos(close, s);
+        if (close.empty()) {
+            break;
+        }
+    }
+    return s;
+}
+
+String kNcGeometry::ExtractComment(std::string_view line, std::string_view open,
+                                   std::string_view close, int row) const {
+    if (PreviousCommentState(row) == 2) {
+        close = {};
+    }
+    String comments;
+    String s(line);
+    if (s.empty()) {
+        return comments;
+    }
+    int f = open.empty() ? 1 : Pos(open, s);
+    if (f == 0 && close.empty()) {
+        return comments;
+    }
+    int g = close.empty() ? static_cast<int>(s.size()) : Pos(close, s);
+    const int cut = static_cast<int>(std::max(open.size(), close.size()));
+    while (!s.empty()) {
+        if (f == 0 && g > 0) {
+            f = 1;
+        }
+        if (f > 0 && g == 0) {
+            g = static_cast<int>(s.size());
+        }
+        if (f == 0 && g == 0) {
+            break;
+        }
+        if (g < f) {
+            f = 1;
+        }
+        comments += MidText(s, f, g - f + cut);
+        s = MidText(s, g + 1, static_cast<int>(s.size()));
+        f = Pos(open, s);
+        g = Pos(close, s);
+        if (close.empty()) {
+            break;
+        }
+    }
+    return comments;
+}
+
+int kNcGeometry::GetCommentState(int row) const {
+    const std::string_view line = texts[row];
+    int state = CommentStateOf(line, commentOpen[0], commentClose[0], row);
+    int last = 0;
+    for (int pair = 1; pair < 3; ++pair) {
+        if ((state == 0 || state == 1) && !commentOpen[pair].empty()) {
+            const String rest = StripComment(line, commentOpen[last], commentClose[last], row);
+            if (!rest.empty()) {
+                state = CommentStateOf(rest, commentOpen[pair], commentClose[pair], row);
+                last = pair;
+            }
+        }
+    }
+    return state;
+}
+
+String kNcGeometry::GetCodeText(int row) const {
+    const int previous = PreviousCommentState(row);
+    String code = StripComment(texts[row], commentOpen[0], commentClose[0], row);
+    for (int pair = 1; pair < 3; ++pair) {
+        if ((previous == 0 || previous == 1) && !commentOpen[pair].empty() && !code.empty()) {
+            code = StripComment(code, commentOpen[pair], commentClose[pair], row);
+        }
+    }
+    return code;
+}
+
+String kNcGeometry::GetCommentText(int row) const {
+    const int previous = PreviousCommentState(row);
+    const std::string_view line = texts[row];
+    String comments = ExtractComment(line, commentOpen[0], commentClose[0], row);
+    int last = 0;
+    for (int pair = 1; pair < 3; ++pair) {
+        if ((previous == 0 || previous == 1) && !commentOpen[pair].empty()) {
+            const String rest = StripComment(line, commentOpen[last], commentClose[last], row);
+            if (!rest.empty()) {
+                comments += ExtractComment(rest, commentOpen[pair], commentClose[pair], row);
+                last = pair;
+            }
+        }
+    }
+    return comments;
+}

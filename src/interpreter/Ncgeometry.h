@@ -1,0 +1,111 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "nc/Ncgcode.h"
+#include "nc/Ncxyz.h"
+#include "nc/Vlist.h"
+#include "platform/Progress.h"
+#include "platform/String.h"
+#include "platform/TStringList.h"
+
+// The interpreted program: one row per block. Row 0 is the initial state (G90G00G17 at
+// X0 Y0 Z500); row i is line i of the program. Accessors that take a row read the last row
+// for row 0 and clamp other rows into the table; GetText and GetPlane take rows as they are.
+class kNcGeometry : public kNcXYZIJK, public kNcGCode, public kNcTool, public kNcNumber, public kNcFeed {
+public:
+    explicit kNcGeometry(int toolChangeCode = 6, String open1 = "(", String close1 = ")",
+                         String open2 = "", String close2 = "", String open3 = "",
+                         String close3 = "");
+    ~kNcGeometry() override;
+    kNcGeometry(const kNcGeometry&) = delete;
+    kNcGeometry& operator=(const kNcGeometry&) = delete;
+
+    // Back to one row, with the default tool-change code and comment delimiters.
+    void Reset();
+
+    // Reading appends to the table; Reset first for a fresh one. A set abort flag, or a line
+    // after one with unbalanced comment delimiters, ends the program through EndProgram.
+    int ReadFile(const String& path, ProgressControl* progress, char* abortFlag,
+                 const MessagePump& pump);  // throws FileError when the file cannot be read
+    int ReadLinesWithProgress(const TStringList& lines, ProgressControl* progress,
+                              char* abortFlag, const MessagePump& pump);
+    int ReadLines(const TStringList& lines);
+    int AddBlock(std::string_view line);
+
+    double GetX(int row) const;
+    double GetY(int row) const;
+    double GetZ(int row) const;
+    double GetCenterX(int row) const;
+    double GetCenterY(int row) const;
+    double GetCenterZ(int row) const;  // the centre's Z of G18 and G19 arcs, else 0
+    double GetRadius(int row) const;
+    double GetToolDiameter(int row) const;
+    bool IsG00(int row) const;
+    bool IsG01(int row) const;
+    bool IsG02(int row) const;
+    bool IsG03(int row) const;
+    bool IsCycle(int row) const;
+    int GetCompensation(int row) const;
+    int GetPlane(int row) const;
+    int GetDistanceMode(int row) const;  // 90 or 91
+    int GetMotion(int row) const;        // 0, 1, 2, 3 or 33
+    int GetCommentStateOf(int row) const;
+    bool IsMove(int row) const;
+    // A moving arc row whose centre could not be found (no offsets and no usable R word).
+    bool IsArcUnformable(int row) const;
+    String GetText(int row) const;  // throws std::out_of_range outside 0 .. GetCount() - 1
+    std::string_view GetTextView(int row) const;
+
+    int GetCount() const { return rowCount; }
+    const TStringList* GetTexts() const { return &texts; }
+    double GetMinX() const { return minX; }
+    double GetMaxX() const { return maxX; }
+    double GetMinY() const { return minY; }
+    double GetMaxY() const { return maxY; }
+    const std::vector<int>& GetUnformableArcRows() const { return unformableArcRows; }
+
+    // Comment handling of one delimiter pair for the row being read, and over all pairs.
+    int CommentStateOf(std::string_view line, std::string_view open, std::string_view close,
+                       int row) const;
+    String StripComment(std::string_view line, std::string_view open, std::string_view close,
+                        int row) const;
+    String ExtractComment(std::string_view line, std::string_view open, std::string_view close,
+                          int row) const;
+    int GetCommentState(int row) const;
+    String GetCodeText(int row) const;
+    String GetCommentText(int row) const;
+
+private:
+    void Initialize(int changeCode, String open1, String close1, String open2, String close2,
+                    String open3, String close3);
+    void Reserve(int rows);
+    int LastRowFor(int row) const { return row == 0 ? rowCount - 1 : row; }
+    int PreviousCommentState(int row) const;
+    void SetAxisFlags(std::string_view code);
+    void RewriteSpecialBlocks(int row);
+    double ToolDiameterOf(int row, std::string_view commentText) const;
+    void EvaluateMotion(int row);
+    void EvaluateArc(int row);
+    void ResetExtents();
+
+    TStringList texts;
+    kDoubleList endX, endY, endZ;
+    kDoubleList centerX, centerY, centerZ;
+    kDoubleList radius;
+    kDoubleList toolDiameter;
+    kIntList commentStates;
+    std::vector<int> unformableArcRows;
+    int rowCount = 0;
+    String commentOpen[3];
+    String commentClose[3];
+    const String diameterKeys[3] = {"D=", "DIA=", "TOOLDIAMETER="};
+    const String radiusKeys[2] = {"R=", "CR="};
+    int toolChangeCode = 6;
+    double maxX = -9999.0, maxY = -9999.0;
+    double minX = 9999.0, minY = 9999.0;
+    double toolChangeX = 0.0, toolChangeY = 0.0, toolChangeZ = 500.0;
+    bool xGiven = false, yGiven = false;
+    String working;  // the working text of the block being read, kept to reuse its buffer
+};
