@@ -46,7 +46,9 @@ AtomicTextFile::AtomicTextFile(const fs::path& target) : target_(target) {
     }
 }
 
-AtomicTextFile::~AtomicTextFile() { Discard(); }
+AtomicTextFile::~AtomicTextFile() {
+    Discard();
+}
 
 void AtomicTextFile::WriteLine(std::string_view line) {
     if (file_ == nullptr) {

@@ -8,16 +8,16 @@
 // beside the target and renames it over the target on Commit. Until then the target is
 // untouched, so a failed or abandoned write never leaves a half-written or damaged file.
 class AtomicTextFile {
-public:
+  public:
     explicit AtomicTextFile(const std::filesystem::path& target);  // throws FileError
-    ~AtomicTextFile();                                              // discards an uncommitted file
+    ~AtomicTextFile();                                             // discards an uncommitted file
     AtomicTextFile(const AtomicTextFile&) = delete;
     AtomicTextFile& operator=(const AtomicTextFile&) = delete;
 
     void WriteLine(std::string_view line);  // throws FileError
     void Commit();                          // throws FileError; the target then holds the lines
 
-private:
+  private:
     void Fail(const char* reason);
     void Discard() noexcept;
 

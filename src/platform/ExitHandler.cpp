@@ -5,7 +5,9 @@
 
 namespace {
 
-void EndProcess(int code) { std::exit(code); }
+void EndProcess(int code) {
+    std::exit(code);
+}
 
 ExitHandler& CurrentHandler() {
     static ExitHandler handler = EndProcess;

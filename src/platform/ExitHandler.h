@@ -10,11 +10,11 @@ using ExitHandler = std::function<void(int code)>;
 // Thrown by EndProgram when the installed handler returns instead of ending the process,
 // so the code that asked for the end never carries on.
 class ProgramEnded : public std::runtime_error {
-public:
+  public:
     explicit ProgramEnded(int code) : std::runtime_error("program ended"), code_(code) {}
     int code() const { return code_; }
 
-private:
+  private:
     int code_;
 };
 

@@ -23,4 +23,6 @@ MessageHandler SetMessageHandler(MessageHandler handler) {
     return std::exchange(CurrentHandler(), std::move(handler));
 }
 
-void ShowMessageBox(const String& text, const String& caption) { CurrentHandler()(text, caption); }
+void ShowMessageBox(const String& text, const String& caption) {
+    CurrentHandler()(text, caption);
+}

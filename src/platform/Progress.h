@@ -11,7 +11,7 @@ inline constexpr Color clYellow = 0xFFFF00;
 
 // The small part of a window control that a long reading shows its progress in.
 class ProgressControl {
-public:
+  public:
     virtual ~ProgressControl() = default;
     virtual String GetText() const = 0;
     virtual void SetText(const String& text) = 0;

@@ -10,7 +10,7 @@
 // An ordered list of text lines, kept back to back in one buffer so that a program of
 // a million lines costs little more than its text.
 class TStringList {
-public:
+  public:
     void Add(std::string_view line);
     void AddStrings(const TStringList& other);
     int Count() const { return static_cast<int>(ends_.size()); }
@@ -34,7 +34,7 @@ public:
     // Splits text into lines as LoadFromFile does and appends them.
     void AddText(std::string_view text);
 
-private:
+  private:
     std::string text_;
     std::vector<std::size_t> ends_;  // end offset of every line in text_
 };

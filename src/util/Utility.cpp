@@ -19,9 +19,15 @@ namespace {
 
 constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";
 
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool StartsNumber(char c) { return IsDigit(c) || c == '+' || c == '-' || c == '.'; }
+bool IsSeparator(char c) {
+    return c == '/' || c == '\\';
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool StartsNumber(char c) {
+    return IsDigit(c) || c == '+' || c == '-' || c == '.';
+}
 
 bool HasDrive(std::string_view path) {
     return path.size() >= 2 && path[1] == ':' &&
@@ -441,7 +447,8 @@ String FormatInt(int value, int digits) {
     const int width = digits >= 1 && digits <= 8 ? digits : 9;
     char magnitude[16];
     const long long wide = value;
-    const auto end = std::to_chars(magnitude, magnitude + sizeof magnitude, wide < 0 ? -wide : wide).ptr;
+    const auto end =
+        std::to_chars(magnitude, magnitude + sizeof magnitude, wide < 0 ? -wide : wide).ptr;
     const int digitCount = static_cast<int>(end - magnitude);
     const int sign = value < 0 ? 1 : 0;
     String result;
@@ -453,20 +460,100 @@ String FormatInt(int value, int digits) {
     return result;
 }
 
+namespace {
+
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3,  1e4,  1e5, 1e6,
+                                   1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+
+// The product below is within a quarter of a thousandth of the exact scaled value while it
+// stays under 2^40, so only values within that of a half need the exact path.
+bool RoundScaledQuickly(double value, int decimals, std::int64_t& units) {
+    if (decimals < 0 || decimals > 12) {
+        return false;
+    }
+    const double scaled = value * kPowersOfTen[decimals];
+    if (!(std::fabs(scaled) < 0x1p40)) {
+        return false;
+    }
+    const double whole = std::trunc(scaled);
+    const double fraction = std::fabs(scaled - whole);
+    if (std::fabs(fraction - 0.5) < 1e-3) {
+        return false;
+    }
+    units = static_cast<std::int64_t>(whole);
+    if (fraction > 0.5) {
+        units += scaled < 0 ? -1 : 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool RoundToUnits(double value, int decimals, std::int64_t& units) {
+    if (RoundScaledQuickly(value, decimals, units)) {
+        return true;
+    }
+    if (!std::isfinite(value) || decimals < 0 || decimals > 12 ||
+        std::fabs(value) * kPowersOfTen[decimals] >= 9e18) {
+        return false;
+    }
+    String text;
+    AppendReal(text, value, decimals);
+    std::int64_t whole = 0;
+    for (char c : text) {
+        if (IsDigit(c)) {
+            whole = whole * 10 + (c - '0');
+        }
+    }
+    units = text[0] == '-' ? -whole : whole;
+    return true;
+}
+
+void AppendUnits(String& out, std::int64_t units, int decimals) {
+    char digits[24];
+    const std::uint64_t magnitude =
+        units < 0 ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
+    char* end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
+    const int count = static_cast<int>(end - digits);
+    if (units < 0) {
+        out.push_back('-');
+    }
+    if (count <= decimals) {
+        out.push_back('0');  // at least one digit before the point
+        if (decimals > 0) {
+            out.push_back('.');
+            out.append(static_cast<std::size_t>(decimals - count), '0');
+            out.append(digits, static_cast<std::size_t>(count));
+        }
+        return;
+    }
+    out.append(digits, static_cast<std::size_t>(count - decimals));
+    if (decimals > 0) {
+        out.push_back('.');
+        out.append(end - decimals, static_cast<std::size_t>(decimals));
+    }
+}
+
 void AppendReal(String& out, double value, int decimals) {
+    std::int64_t units = 0;
+    if (RoundScaledQuickly(value, decimals, units)) {
+        AppendUnits(out, units, decimals);
+        return;
+    }
     decimals = std::clamp(decimals, 0, 60);
     char text[420];
     std::size_t length =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals).ptr - text;
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals).ptr -
+        text;
     // to_chars rounds exact halves to even; the printed form rounds them away from zero. A half
     // is exact only when the value has at most decimals + 1 binary places.
     const double scaled = std::ldexp(value, decimals + 1);
     if (std::isfinite(scaled) && std::trunc(scaled) == scaled) {
         char longer[420];
-        const std::size_t longerLength =
-            std::to_chars(longer, longer + sizeof longer, value, std::chars_format::fixed, decimals + 1)
-                .ptr -
-            longer;
+        const std::size_t longerLength = std::to_chars(longer, longer + sizeof longer, value,
+                                                       std::chars_format::fixed, decimals + 1)
+                                             .ptr -
+                                         longer;
         if (longer[longerLength - 1] == '5') {
             length = longerLength - (decimals == 0 ? 2 : 1);
             std::memcpy(text, longer, length);
@@ -490,7 +577,9 @@ String FormatReal(double value, int decimals) {
 
 // ---- Messages ----
 
-void ShowMessageText(const String& text) { ShowMessageBox(text, "Message"); }
+void ShowMessageText(const String& text) {
+    ShowMessageBox(text, "Message");
+}
 
 // ---- Math half ----
 
@@ -502,16 +591,32 @@ kPoint& kPoint::operator=(const kPoint& src) {
     return *this;
 }
 
-double MaxOf(double a, double b) { return a >= b ? a : b; }
-int MaxOf(int a, int b) { return b > a ? b : a; }
-double MinOf(double a, double b) { return a > b ? b : a; }
-int MinOf(int a, int b) { return b < a ? b : a; }
-double ToDegree(double rad) { return rad * 57.29577951308232; }
-double ToRadian(double deg) { return deg * 0.017453292519943295; }
+double MaxOf(double a, double b) {
+    return a >= b ? a : b;
+}
+int MaxOf(int a, int b) {
+    return b > a ? b : a;
+}
+double MinOf(double a, double b) {
+    return a > b ? b : a;
+}
+int MinOf(int a, int b) {
+    return b < a ? b : a;
+}
+double ToDegree(double rad) {
+    return rad * 57.29577951308232;
+}
+double ToRadian(double deg) {
+    return deg * 0.017453292519943295;
+}
 
-void SwapValues(double& a, double& b) { std::swap(a, b); }
+void SwapValues(double& a, double& b) {
+    std::swap(a, b);
+}
 
-bool IsZero(double x, int digits) { return std::fabs(x) <= PowerOfTenBelowOne(digits); }
+bool IsZero(double x, int digits) {
+    return std::fabs(x) <= PowerOfTenBelowOne(digits);
+}
 
 bool IsEqual(double a, double b) {
     const double difference = a - b;
@@ -525,23 +630,38 @@ double AngleOf(double x1, double y1, double x2, double y2) {
     return ToDegree(std::atan2(y2 - y1, x2 - x1));
 }
 
-double AngleOf(kPoint from, kPoint to) { return AngleOf(from.x, from.y, to.x, to.y); }
+double AngleOf(kPoint from, kPoint to) {
+    return AngleOf(from.x, from.y, to.x, to.y);
+}
 
 int DirectionOf(double x1, double y1, double x2, double y2) {
-    if (x2 > x1 && y2 > y1) return 1;
-    if (x2 < x1 && y2 > y1) return 2;
-    if (x2 < x1 && y2 < y1) return 3;
-    if (x2 > x1 && y2 < y1) return 4;
-    if (x1 == x2 && y1 == y2) return 360;
-    if (x1 < x2 && y1 == y2) return 0;
-    if (x1 == x2 && y1 < y2) return 90;
-    if (x1 > x2 && y1 == y2) return 180;
-    if (x1 == x2 && y1 > y2) return 270;
+    if (x2 > x1 && y2 > y1)
+        return 1;
+    if (x2 < x1 && y2 > y1)
+        return 2;
+    if (x2 < x1 && y2 < y1)
+        return 3;
+    if (x2 > x1 && y2 < y1)
+        return 4;
+    if (x1 == x2 && y1 == y2)
+        return 360;
+    if (x1 < x2 && y1 == y2)
+        return 0;
+    if (x1 == x2 && y1 < y2)
+        return 90;
+    if (x1 > x2 && y1 == y2)
+        return 180;
+    if (x1 == x2 && y1 > y2)
+        return 270;
     return -1;
 }
 
-double Hypot(double a, double b) { return std::sqrt(a * a + b * b); }
-double Hypot(double a, double b, double c) { return std::sqrt(a * a + b * b + c * c); }
+double Hypot(double a, double b) {
+    return std::sqrt(a * a + b * b);
+}
+double Hypot(double a, double b, double c) {
+    return std::sqrt(a * a + b * b + c * c);
+}
 
 double Distance(double x1, double y1, double x2, double y2) {
     return Hypot(std::fabs(x1 - x2), std::fabs(y1 - y2));

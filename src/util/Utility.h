@@ -44,13 +44,18 @@ String FormatInt(int value, int digits);
 String FormatReal(double value, int decimals);
 // FormatReal appended to out, without temporary strings, for the hot output paths.
 void AppendReal(String& out, double value, int decimals);
+// value in units of ten to the power -decimals, rounded as FormatReal rounds; false when the
+// value is not finite or too large for exact whole units.
+bool RoundToUnits(double value, int decimals, std::int64_t& units);
+// units of ten to the power -decimals printed as FormatReal prints them.
+void AppendUnits(String& out, std::int64_t units, int decimals);
 
 // ---- Messages ----
 void ShowMessageText(const String& text);  // caption "Message"
 
 // ---- Math half ----
 class kPoint {
-public:
+  public:
     kPoint(double x, double y) : x(x), y(y) {}
     kPoint(const kPoint& other) = default;
     virtual ~kPoint() = default;

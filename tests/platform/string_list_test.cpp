@@ -32,7 +32,8 @@ TEST(TStringList, LoadSplitsAtLineFeedsAndKeepsBytes) {
         {"A\nB", {"A", "B"}},
         {"A\r\n\r\nB\n", {"A", "", "B"}},
         {"X1\rY2\r\n", {"X1\rY2"}},  // a CR inside a line stays
-        {std::string("N1(\x83\x65\x83\x58\x83\x67)\0\xff\n", 13), {std::string("N1(\x83\x65\x83\x58\x83\x67)\0\xff", 12)}},
+        {std::string("N1(\x83\x65\x83\x58\x83\x67)\0\xff\n", 13),
+         {std::string("N1(\x83\x65\x83\x58\x83\x67)\0\xff", 12)}},
     };
     TempDir dir;
     for (const Case& c : cases) {

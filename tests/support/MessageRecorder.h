@@ -10,7 +10,7 @@
 // Records the message boxes and program ends that the code under test asks for, and puts the
 // previous handlers back when it goes out of scope.
 class MessageRecorder {
-public:
+  public:
     struct Message {
         std::string text;
         std::string caption;
@@ -31,7 +31,7 @@ public:
     std::vector<Message> messages;
     std::vector<int> exitCodes;
 
-private:
+  private:
     MessageHandler previousMessage_;
     ExitHandler previousExit_;
 };

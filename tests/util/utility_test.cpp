@@ -16,13 +16,16 @@ TEST(FormatReal, PrintsFixedDecimalsRoundedHalfAwayFromZero) {
         const char* text;
     };
     const Case cases[] = {
-        {12.5, 3, "12.500"},        {-0.00049, 3, "0.000"},       {-0.0005, 3, "-0.001"},
-        {1234.56789, 4, "1234.5679"}, {0.25, 4, "0.2500"},        {0.125, 2, "0.13"},
-        {-0.125, 2, "-0.13"},       {2.5, 0, "3"},                {9.96875, 4, "9.9688"},
-        {99.5, 0, "100"},           {-99.95, 1, "-100.0"},         {0.00004, 4, "0.0000"},
-        {-0.00004, 4, "0.0000"},    {123456.78, 4, "123456.7800"}, {-3, 4, "-3.0000"},
-        {500, 3, "500.000"},        {-0.0, 3, "0.000"},            {1e15, 1, "1000000000000000.0"},
-        {0.0625, 3, "0.063"},       {1.0005, 3, "1.000"},  // 1.0005 is stored just below the half
+        {12.5, 3, "12.500"},     {-0.00049, 3, "0.000"},
+        {-0.0005, 3, "-0.001"},  {1234.56789, 4, "1234.5679"},
+        {0.25, 4, "0.2500"},     {0.125, 2, "0.13"},
+        {-0.125, 2, "-0.13"},    {2.5, 0, "3"},
+        {9.96875, 4, "9.9688"},  {99.5, 0, "100"},
+        {-99.95, 1, "-100.0"},   {0.00004, 4, "0.0000"},
+        {-0.00004, 4, "0.0000"}, {123456.78, 4, "123456.7800"},
+        {-3, 4, "-3.0000"},      {500, 3, "500.000"},
+        {-0.0, 3, "0.000"},      {1e15, 1, "1000000000000000.0"},
+        {0.0625, 3, "0.063"},    {1.0005, 3, "1.000"},  // 1.0005 is stored just below the half
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FormatReal(c.value, c.decimals), c.text) << c.value << " with " << c.decimals;
@@ -38,9 +41,10 @@ TEST(FormatInt, PadsWithZerosInsideTheWidth) {
         int digits;
         const char* text;
     };
-    const Case cases[] = {{7, 2, "07"},   {28, 2, "28"},          {1, 1, "1"},
-                          {123, 2, "123"}, {5, 0, "000000005"},   {-5, 3, "-05"},
-                          {0, 1, "0"},     {5, 12, "000000005"},  {-2147483647 - 1, 1, "-2147483648"}};
+    const Case cases[] = {
+        {7, 2, "07"},    {28, 2, "28"},        {1, 1, "1"},
+        {123, 2, "123"}, {5, 0, "000000005"},  {-5, 3, "-05"},
+        {0, 1, "0"},     {5, 12, "000000005"}, {-2147483647 - 1, 1, "-2147483648"}};
     for (const Case& c : cases) {
         EXPECT_EQ(FormatInt(c.value, c.digits), c.text) << c.value << " with " << c.digits;
     }
@@ -52,10 +56,22 @@ TEST(TextToNumber, ReadsTheNumberAtAPosition) {
         int start;
         double value;
     };
-    const Case cases[] = {{"1.25", 1, 1.25}, {"1.25", 3, 25},   {"1 0.5", 1, 10.5}, {"X10", 1, 0},
-                          {"", 1, 0},        {"-.5", 1, -0.5},  {"0.002mm", 1, 0.002},
-                          {"+7", 1, 7},      {"-", 1, 0},       {".", 1, 0},        {"1.2.3", 1, 1.2},
-                          {"1E3", 1, 1000},  {"12", 5, 0},      {"\xE3\x80\x80" "3", 1, 3}};
+    const Case cases[] = {{"1.25", 1, 1.25},
+                          {"1.25", 3, 25},
+                          {"1 0.5", 1, 10.5},
+                          {"X10", 1, 0},
+                          {"", 1, 0},
+                          {"-.5", 1, -0.5},
+                          {"0.002mm", 1, 0.002},
+                          {"+7", 1, 7},
+                          {"-", 1, 0},
+                          {".", 1, 0},
+                          {"1.2.3", 1, 1.2},
+                          {"1E3", 1, 1000},
+                          {"12", 5, 0},
+                          {"\xE3\x80\x80"
+                           "3",
+                           1, 3}};
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(TextToNumber(c.text, c.start), c.value) << c.text << " at " << c.start;
     }
@@ -171,6 +187,44 @@ TEST(Messages, ShowMessageTextUsesTheMessageCaption) {
     ShowMessageText("\xE3\x82\xB3\xE3\x83\xA1");
     ASSERT_EQ(recorder.messages.size(), 1u);
     EXPECT_EQ(recorder.messages[0].caption, "Message");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RoundToUnits, AgreesWithFormatRealAndPrintsBack) {
+    const double values[] = {0.0,
+                             -0.0,
+                             0.00005,
+                             -0.00005,
+                             1.23455,
+                             -7.5e-5,
+                             0.125,
+                             12345.6789,
+                             -99999.99995,
+                             1e11,
+                             0.30000000000000004,
+                             1.0005,
+                             -2.00015,
+                             4.99999999,
+                             1234567.12345};
+    for (double value : values) {
+        for (int decimals : {0, 3, 4, 6}) {
+            std::int64_t units = 0;
+            ASSERT_TRUE(RoundToUnits(value, decimals, units)) << value;
+            String printed;
+            AppendUnits(printed, units, decimals);
+            EXPECT_EQ(printed, FormatReal(value, decimals)) << value << " with " << decimals;
+        }
+    }
+    std::int64_t units = 0;
+    EXPECT_FALSE(RoundToUnits(HUGE_VAL, 4, units));
+    EXPECT_FALSE(RoundToUnits(std::nan(""), 4, units));
+    EXPECT_FALSE(RoundToUnits(1e300, 4, units));
+    String printed;
+    AppendUnits(printed, -5, 4);
+    EXPECT_EQ(printed, "-0.0005");
 }
 
 }  // namespace
