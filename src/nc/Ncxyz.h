@@ -124,7 +124,8 @@ class kNcFeed {
     // The feed written in or carried into row (row 0: empty), without its F: 800. for
     // F800.; empty while no block had an F. Rows beyond those read clamp to the last.
     std::string_view GetFeedText(int row) const;
-    // 0 for index 0, else entry index of f (clamped) truncated toward zero.
+    // 0 for index 0, else entry index of f (clamped; entry n is row n + 1) truncated toward
+    // zero.
     int GetFeed(int index) const;
     void Reserve(int rows);
 

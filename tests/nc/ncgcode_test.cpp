@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "nc/Ncgcode.h"
+
+namespace {
+
+using GroupMember = kNcWord kNcGCode::*;
+
+struct Group {
+    GroupMember member;
+    const char* name;
+    const char* defaultText;
+    double defaultValue;
+};
+
+const Group kGroups[] = {
+    {&kNcGCode::nonModal, "nonModal", "G28", 28},
+    {&kNcGCode::motion, "motion", "G00", 0},
+    {&kNcGCode::plane, "plane", "G17", 17},
+    {&kNcGCode::distanceMode, "distanceMode", "G90", 90},
+    {&kNcGCode::radiusComp, "radiusComp", "G40", 40},
+    {&kNcGCode::lengthComp, "lengthComp", "G49", 49},
+    {&kNcGCode::cycle, "cycle", "G80", 80},
+    {&kNcGCode::returnLevel, "returnLevel", "G98", 98},
+    {&kNcGCode::macroCall, "macroCall", "G66", 66},
+    {&kNcGCode::workOffset, "workOffset", "G54", 54},
+    {&kNcGCode::extraWorkOffset, "extraWorkOffset", "G54.1P1", 1},
+};
+
+struct Stored {
+    GroupMember member;
+    const char* text;
+    double value;
+};
+
+struct BlockCase {
+    const char* block;
+    std::vector<Stored> stored;  // groups not named carry their defaults
+};
+
+const BlockCase kBlockCases[] = {
+    {"G91G01X10.", {{&kNcGCode::distanceMode, "G91", 91}, {&kNcGCode::motion, "G01", 1}}},
+    {"G1 X5.", {{&kNcGCode::motion, "G1", 1}}},
+    {"G02X10.Y0.I5.J0.", {{&kNcGCode::motion, "G02", 2}}},
+    {"G17G03X0Y10.R5.", {{&kNcGCode::plane, "G17", 17}, {&kNcGCode::motion, "G03", 3}}},
+    {"G43H1Z50.", {{&kNcGCode::lengthComp, "G43", 43}}},
+    {"G81X0Y0Z-5.R2.F100", {{&kNcGCode::cycle, "G81", 81}}},
+    {"G99G83Z-20.Q2.", {{&kNcGCode::returnLevel, "G99", 99}, {&kNcGCode::cycle, "G83", 83}}},
+    {"G28G91Z0", {{&kNcGCode::nonModal, "G28", 28}, {&kNcGCode::distanceMode, "G91", 91}}},
+    {"G55", {{&kNcGCode::workOffset, "G55", 55}}},
+    {"G54.1P3", {{&kNcGCode::extraWorkOffset, "G54.1P3", 3}}},
+    {"G54.1P#5", {{&kNcGCode::extraWorkOffset, "", NoValue}}},
+    {"G10G91X0", {}},
+    {"X10.Y20.", {}},
+    {"G00 G17", {{&kNcGCode::motion, "G00", 0}, {&kNcGCode::plane, "G17", 17}}},
+    // Beyond the basic table.
+    {"G1.5X1.", {{&kNcGCode::motion, "G1.5", 1.5}}},
+    {"G 01X1.", {}},
+    {"G90 G01 X5.", {{&kNcGCode::distanceMode, "G90", 90}, {&kNcGCode::motion, "G01", 1}}},
+    {"M03G01S100", {{&kNcGCode::motion, "G01", 1}}},
+    {"G04P500", {{&kNcGCode::nonModal, "G04", 4}}},
+    {"G41D1G01X1.", {{&kNcGCode::radiusComp, "G41", 41}, {&kNcGCode::motion, "G01", 1}}},
+    {"G67G66", {{&kNcGCode::macroCall, "G66", 66}}},
+    {"G59.5", {{&kNcGCode::workOffset, "G59.5", 59.5}}},
+    {"G54.10", {{&kNcGCode::workOffset, "G54.10", 54.1}}},
+    {"G21G91", {}},
+    {"G01G68G91", {{&kNcGCode::motion, "G01", 1}}},
+    {"G17G18G19G40G41G80G81",
+     {{&kNcGCode::plane, "G19", 19},
+      {&kNcGCode::radiusComp, "G41", 41},
+      {&kNcGCode::cycle, "G81", 81}}},
+    // Two words of one group: the last one written is stored, once.
+    {"G00G01", {{&kNcGCode::motion, "G01", 1}}},
+    {"G01G00X5.", {{&kNcGCode::motion, "G00", 0}}},
+    {"G90G91G90", {{&kNcGCode::distanceMode, "G90", 90}}},
+    // G54.1 is always consumed; a P number that cannot be read stores NoValue.
+    {"G54.1", {{&kNcGCode::extraWorkOffset, "", NoValue}}},
+    {"G54.1 P2", {{&kNcGCode::extraWorkOffset, "", NoValue}}},
+    {"G54.1P02", {{&kNcGCode::extraWorkOffset, "", NoValue}}},
+    {"G54.1P#01", {{&kNcGCode::extraWorkOffset, "", NoValue}}},
+    {"G54.1P+2", {{&kNcGCode::extraWorkOffset, "", NoValue}}},
+    {"G54.1P3G01X1.", {{&kNcGCode::extraWorkOffset, "G54.1P3", 3}, {&kNcGCode::motion, "G01", 1}}},
+    {"G54.1 P2 G91",
+     {{&kNcGCode::extraWorkOffset, "", NoValue}, {&kNcGCode::distanceMode, "G91", 91}}},
+    {"G54.1P02G01", {{&kNcGCode::extraWorkOffset, "", NoValue}, {&kNcGCode::motion, "G01", 1}}},
+    {"G54.1P3G54.1P4", {{&kNcGCode::extraWorkOffset, "G54.1P4", 4}}},
+    {"G54.1P4G54.1", {{&kNcGCode::extraWorkOffset, "", NoValue}}},
+    {"G54.1P12.7", {{&kNcGCode::extraWorkOffset, "G54.1P12", 12}}},
+};
+
+TEST(kNcGCode, StoresTheBlocksGWordsInTheirGroups) {
+    for (const BlockCase& c : kBlockCases) {
+        kNcGCode gcode;
+        EXPECT_EQ(gcode.Parse(c.block), 2) << c.block;
+        for (const Group& group : kGroups) {
+            std::string text = group.defaultText;
+            double value = group.defaultValue;
+            for (const Stored& stored : c.stored) {
+                if (stored.member == group.member) {
+                    text = stored.text;
+                    value = stored.value;
+                }
+            }
+            const kNcWord& word = gcode.*group.member;
+            EXPECT_EQ(word.GetCount(), 2) << c.block << " " << group.name;
+            EXPECT_EQ(word.GetText(1), text) << c.block << " " << group.name;
+            EXPECT_EQ(word.Get(1), value) << c.block << " " << group.name;
+        }
+    }
+}
+
+TEST(kNcGCode, ConstructionStoresTheDefaultsAsBlockZero) {
+    const kNcGCode gcode;
+    EXPECT_EQ(gcode.count, 1);
+    EXPECT_EQ(gcode.address, "G");
+    for (const Group& group : kGroups) {
+        const kNcWord& word = gcode.*group.member;
+        EXPECT_EQ(word.GetCount(), 1) << group.name;
+        EXPECT_EQ(word.GetText(0), group.defaultText) << group.name;
+        EXPECT_EQ(word.Get(0), group.defaultValue) << group.name;
+    }
+    EXPECT_EQ(gcode.extraWorkOffset.GetAddress(), "G54.1P");
+}
+
+TEST(kNcGCode, GroupsCarryFromBlockToBlock) {
+    kNcGCode gcode;
+    const char* blocks[] = {"G00", "G01", "X5.", "G28G91Z0", "G90X1."};
+    const char* motions[] = {"G00", "G00", "G01", "G01", "G01", "G01"};
+    const char* nonModals[] = {"G28", "G28", "G28", "G28", "G28", "G28"};
+    const char* distances[] = {"G90", "G90", "G90", "G90", "G91", "G90"};
+    int count = 1;
+    for (const char* block : blocks) {
+        EXPECT_EQ(gcode.Parse(block), ++count);
+    }
+    EXPECT_EQ(gcode.count, 6);
+    for (int n = 0; n < 6; ++n) {
+        EXPECT_EQ(gcode.motion.GetText(n), motions[n]) << n;
+        EXPECT_EQ(gcode.nonModal.GetText(n), nonModals[n]) << n;
+        EXPECT_EQ(gcode.distanceMode.GetText(n), distances[n]) << n;
+    }
+}
+
+TEST(kNcGCode, EveryGroupHoldsOneEntryPerBlock) {
+    kNcGCode gcode;
+    const char* blocks[] = {
+        "G00G01G02G03", "G54.1 P2G54.1P#3G54.1", "",          "G",         "GGG01", "G-1",
+        "G$1G01",       "G54.1P3G54.1P02",       "G17G18G17", "G99G98G99", "G10G00"};
+    for (const char* block : blocks) {
+        const int count = gcode.Parse(block);
+        for (const Group& group : kGroups) {
+            ASSERT_EQ((gcode.*group.member).GetCount(), count) << block << " " << group.name;
+        }
+    }
+    EXPECT_EQ(gcode.motion.GetText(7), "G$1G01") << "a $ value takes the rest of the block";
+}
+
+TEST(kNcGCode, UpdateWordCarriesOnlyAnEmptyText) {
+    kNcGCode gcode;
+    gcode.UpdateWord(gcode.motion, "G02");
+    gcode.UpdateWord(gcode.motion, "");
+    gcode.UpdateWord(gcode.extraWorkOffset, "G54.1P#5");
+    EXPECT_EQ(gcode.motion.GetText(1), "G02");
+    EXPECT_EQ(gcode.motion.GetText(2), "G02");
+    EXPECT_EQ(gcode.extraWorkOffset.GetText(1), "");
+    EXPECT_EQ(gcode.extraWorkOffset.Get(1), NoValue);
+}
+
+TEST(kNcGCode, ModalGroupsStayCompactOverAMillionBlocks) {
+    kNcGCode gcode;
+    constexpr int kBlocks = 1'000'000;
+    gcode.Reserve(kBlocks + 1);
+    const char* blocks[] = {"G01X1.F300", "G02X2.Y1.I1.", "G03X3.I1.", "X4."};
+    for (int n = 0; n < kBlocks; ++n) {
+        gcode.Parse(blocks[n % 4]);
+    }
+    EXPECT_EQ(gcode.count, kBlocks + 1);
+    EXPECT_EQ(gcode.motion.GetPooledCount(), 4);
+    EXPECT_EQ(gcode.plane.GetPooledCount(), 1);
+    EXPECT_EQ(gcode.motion.GetText(kBlocks), "G03");
+    EXPECT_EQ(gcode.motion.Get(kBlocks - 1), 3.0);
+}
+
+TEST(kNcGCode, AssignmentOfAFreshObjectStartsAgain) {
+    kNcGCode gcode;
+    gcode.Parse("G91G01");
+    gcode = kNcGCode();
+    EXPECT_EQ(gcode.count, 1);
+    EXPECT_EQ(gcode.distanceMode.GetCount(), 1);
+    EXPECT_EQ(gcode.Parse("G02"), 2);
+    EXPECT_EQ(gcode.distanceMode.GetLastText(), "G90");
+}
+
+}  // namespace

@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "nc/Ncword.h"
+#include "util/Utility.h"
+
+namespace {
+
+struct ParseCase {
+    const char* address;
+    const char* block;
+    const char* valueText;
+    double value;
+    const char* text;
+};
+
+// The lexical cases: what a word finds in a block, reads as its value and stores.
+const ParseCase kParseCases[] = {
+    {"X", "G01X12.5Y3", "12.5", 12.5, "X12.5"},
+    {"Y", "G01X12.5Y3", "3", 3.0, "Y3"},
+    {"X", "G01X-.5", "-.5", -0.5, "X-.5"},
+    {"X", "X+7", "+7", 7.0, "X+7"},
+    {"X", "X1.2.3", "1.2", 1.2, "X1.2"},
+    {"X", "X--5", "-", 0.0, "X-"},
+    {"X", "X1E3", "1", 1.0, "X1"},
+    {"X", "X 10.", "", NoValue, ""},
+    {"X", "X#101", "", NoValue, ""},
+    {"X", "x10.", "", NoValue, ""},
+    {"X", "G01X5.X6.", "5.", 5.0, "X5."},
+    {"X", "X$1Y2", "$1Y2", 0.0, "X$1Y2"},
+    {"Z", "G01X5.", "", NoValue, ""},
+    {"Z", "100", "", NoValue, ""},
+    {"G54.1P", "G54.1P3", "3", 3.0, "G54.1P3"},
+    {"X", "G01X", "", NoValue, ""},
+    {"X", "X.5", ".5", 0.5, "X.5"},
+    {"X", "X.", ".", 0.0, "X."},
+    {"X", "X-0.5+1", "-0.5", -0.5, "X-0.5"},
+    {"X", "X12 Y1", "12", 12.0, "X12"},
+    {"X", "X$ 1 2", "$ 1 2", 0.0, "X$ 1 2"},
+    {"F", "G01X1.F1200.5M08", "1200.5", 1200.5, "F1200.5"},
+    {"G", "G1.5", "1.5", 1.5, "G1.5"},
+    {"X", "", "", NoValue, ""},
+};
+
+TEST(kNcWord, ExtractsTheValueTextAfterTheFirstAddress) {
+    for (const ParseCase& c : kParseCases) {
+        const kNcWord word(c.address, 1);
+        EXPECT_EQ(word.ExtractValueText(c.block), c.valueText) << c.address << " in " << c.block;
+    }
+}
+
+TEST(kNcWord, ParseStoresOneValueAndOneTextPerBlock) {
+    for (const ParseCase& c : kParseCases) {
+        kNcWord word(c.address, 1);
+        EXPECT_EQ(word.Parse(c.block), 1);
+        EXPECT_EQ(word.GetCount(), 1);
+        EXPECT_EQ(word.GetTextCount(), 1);
+        EXPECT_EQ(word.Get(0), c.value) << c.address << " in " << c.block;
+        EXPECT_EQ(word.GetText(0), c.text) << c.address << " in " << c.block;
+        EXPECT_EQ(word.GetLastText(), c.text);
+    }
+}
+
+TEST(kNcWord, ValueIsTheNumberTheValueTextSpells) {
+    for (const ParseCase& c : kParseCases) {
+        if (*c.valueText == '\0') {
+            continue;
+        }
+        kNcWord word(c.address, 1);
+        word.Parse(c.block);
+        EXPECT_EQ(word.Get(0), TextToNumber(c.valueText, 1)) << c.valueText;
+    }
+}
+
+TEST(kNcWord, ExtractValueTextAnswersAViewIntoTheBlock) {
+    const std::string block = "G01X12.5Y3";
+    const kNcWord word("X", 1);
+    const std::string_view value = word.ExtractValueText(block);
+    EXPECT_EQ(value.data(), block.data() + 4);
+}
+
+TEST(kNcWord, NewWordHasNoTextAndNoValue) {
+    const kNcWord word("X", 1);
+    EXPECT_EQ(word.GetLastText(), "");
+    EXPECT_EQ(word.GetText(3), "");
+    EXPECT_EQ(word.Get(0), NoValue);
+    EXPECT_EQ(word.GetCount(), 0);
+    EXPECT_EQ(word.GetAddress(), "X");
+    EXPECT_EQ(word.IsReal(), 1);
+}
+
+TEST(kNcWord, SetValuePrintsTheCanonicalText) {
+    struct Case {
+        const char* address;
+        int isReal;
+        double value;
+        int digits;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"G", 0, 28.0, 2, "G28"},       {"G", 0, 0.0, 2, "G00"},
+        {"X", 1, 0.0, 3, "X0.000"},     {"G54.1P", 0, 1.0, 1, "G54.1P1"},
+        {"Z", 1, 500.0, 3, "Z500.000"}, {"N", 0, 0.0, 4, "N0000"},
+        {"T", 0, 5.9, 2, "T05"},        {"T", 0, -5.9, 3, "T-05"},
+        {"X", 1, -0.0004, 3, "X0.000"}, {"T", 0, 1e20, 1, "T2147483647"},
+    };
+    for (const Case& c : cases) {
+        kNcWord word(c.address, c.isReal);
+        EXPECT_EQ(word.SetValue(c.value, c.digits), 1);
+        EXPECT_EQ(word.GetText(0), c.text) << c.value;
+        EXPECT_EQ(word.Get(0), c.value) << "the value is kept as given";
+    }
+}
+
+TEST(kNcWord, ModalReadCarriesTheLastText) {
+    kNcWord word("X", 1);
+    const char* blocks[] = {"X5.", "Y1.", "X7."};
+    for (int n = 0; n < 3; ++n) {
+        word.ParseModal(blocks[n], n);
+    }
+    const char* texts[] = {"X5.", "X5.", "X7."};
+    const double values[] = {5, 5, 7};
+    for (int n = 0; n < 3; ++n) {
+        EXPECT_EQ(word.GetText(n), texts[n]);
+        EXPECT_EQ(word.Get(n), values[n]);
+    }
+}
+
+TEST(kNcWord, ModalReadOfAWordWithoutValueStoresNoValue) {
+    kNcWord word("X", 1);
+    word.ParseModal("Y1.", 0);
+    word.ParseModal("Y2.", 1);
+    word.ParseModal("X5.", 2);
+    EXPECT_EQ(word.GetText(0), "");
+    EXPECT_EQ(word.Get(0), NoValue);
+    EXPECT_EQ(word.GetText(1), "");
+    EXPECT_EQ(word.Get(1), NoValue);
+    EXPECT_EQ(word.GetText(2), "X5.");
+    EXPECT_EQ(word.Get(2), 5.0);
+}
+
+TEST(kNcWord, ModalReadWithoutOwnerBlockDoesNotCarry) {
+    kNcWord word("X", 1);
+    word.Parse("X5.");
+    word.ParseModal("Y1.", 0);
+    EXPECT_EQ(word.GetLastText(), "");
+    EXPECT_EQ(word.Get(1), NoValue);
+}
+
+TEST(kNcWord, CarryReadsTheCanonicalTextAnew) {
+    kNcWord word("X", 1);
+    word.SetValue(0.0001, 3);
+    word.Carry();
+    word.Carry();
+    EXPECT_EQ(word.Get(0), 0.0001);
+    EXPECT_EQ(word.GetText(1), "X0.000");
+    EXPECT_EQ(word.Get(1), 0.0) << "the carried text is read, not the set value";
+    EXPECT_EQ(word.Get(2), 0.0);
+    EXPECT_EQ(word.GetPooledCount(), 2);
+}
+
+TEST(kNcWord, CarryOfAnEmptyWordStoresNoValue) {
+    kNcWord word("S", 0);
+    EXPECT_EQ(word.Carry(), 1);
+    EXPECT_EQ(word.GetText(0), "");
+    EXPECT_EQ(word.Get(0), NoValue);
+}
+
+TEST(kNcWord, CarriesOfReadBackTextsStayCorrectWhileThePoolGrows) {
+    // Each carry re-reads a text held by the pool and stores a new pair from it, so the pool
+    // appends a copy of its own text while it may move.
+    kNcWord word("X", 1);
+    for (int n = 1; n <= 2000; ++n) {
+        const double value = n + 0.0001;
+        word.SetValue(value, 3);
+        word.Carry();
+        const std::string expected = std::string("X").append(FormatReal(value, 3));
+        ASSERT_EQ(word.GetText(2 * n - 1), expected);
+        ASSERT_EQ(word.Get(2 * n - 1), TextToNumber(FormatReal(value, 3), 1));
+    }
+}
+
+TEST(kNcWord, GetAndGetTextClampToTheEntries) {
+    kNcWord word("X", 1);
+    for (const char* block : {"X1.", "X2.", "X3."}) {
+        word.Parse(block);
+    }
+    struct Case {
+        int entry;
+        double value;
+        const char* text;
+        int position;
+    };
+    const Case cases[] = {{-4, 1, "X1.", 0}, {1, 2, "X2.", 1}, {2, 3, "X3.", 2}, {99, 3, "X3.", 2}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(word.Get(c.entry), c.value) << c.entry;
+        EXPECT_EQ(word.GetPosition(), c.position) << c.entry;
+        EXPECT_EQ(word.GetText(c.entry), c.text) << c.entry;
+    }
+}
+
+TEST(kNcWord, RepeatedTextsShareOnePooledPair) {
+    kNcWord word("X", 1);
+    word.SetValue(0, 3);
+    constexpr int kBlocks = 1'000'000;
+    for (int n = 0; n < kBlocks; ++n) {
+        word.ParseModal("G01Y5.", n + 1);
+    }
+    EXPECT_EQ(word.GetCount(), kBlocks + 1);
+    EXPECT_EQ(word.GetPooledCount(), 1);
+    EXPECT_EQ(word.GetText(kBlocks), "X0.000");
+    EXPECT_EQ(word.Get(kBlocks), 0.0);
+}
+
+TEST(kNcWord, AlternatingTextsArePooledOnce) {
+    kNcWord word("G", 0);
+    const char* blocks[] = {"G01X1.", "G02X2.I1.", "G03X3.I1.", "G00Z5."};
+    for (int n = 0; n < 4000; ++n) {
+        word.Parse(blocks[n % 4]);
+    }
+    EXPECT_EQ(word.GetPooledCount(), 4);
+    for (int n = 3996; n < 4000; ++n) {
+        EXPECT_EQ(word.GetText(n), std::string_view(blocks[n % 4]).substr(0, 3));
+        EXPECT_EQ(word.Get(n), n % 4 == 3 ? 0.0 : n % 4 + 1);
+    }
+}
+
+TEST(kNcWord, SameTextWithAnotherValueKeepsItsValue) {
+    kNcWord word("X", 1);
+    word.SetValue(0.0001, 3);
+    word.Parse("X0.000");
+    word.SetValue(0.0001, 3);
+    EXPECT_EQ(word.GetText(0), word.GetText(1));
+    EXPECT_EQ(word.GetText(2), "X0.000");
+    EXPECT_EQ(word.Get(0), 0.0001);
+    EXPECT_EQ(word.Get(1), 0.0);
+    EXPECT_EQ(word.Get(2), 0.0001);
+}
+
+TEST(kNcWord, CopiesAreIndependent) {
+    kNcWord word("X", 1);
+    word.Parse("X1.");
+    kNcWord copy = word;
+    copy.Parse("X2.");
+    EXPECT_EQ(word.GetCount(), 1);
+    EXPECT_EQ(copy.GetLastText(), "X2.");
+    word = kNcWord("X", 1);
+    EXPECT_EQ(word.GetCount(), 0);
+    EXPECT_EQ(word.GetLastText(), "");
+}
+
+TEST(ValueTextAt, ReadsFromTheGivenIndex) {
+    struct Case {
+        const char* text;
+        std::size_t start;
+        const char* valueText;
+    };
+    const Case cases[] = {{"G01X5.", 1, "01"}, {"G01X5.", 4, "5."},  {"G01X5.", 6, ""},
+                          {"G01X5.", 60, ""},  {"X$1 2", 1, "$1 2"}, {"X-", 1, "-"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(ValueTextAt(c.text, c.start), c.valueText) << c.text << " at " << c.start;
+    }
+}
+
+TEST(TruncateToInt, TruncatesTowardZeroWithinTheIntRange) {
+    struct Case {
+        double value;
+        int result;
+    };
+    const Case cases[] = {{1.9, 1},          {-1.9, -1},
+                          {NoValue, -99991}, {1e20, INT_MAX},
+                          {-1e20, INT_MIN},  {2147483647.5, INT_MAX},
+                          {-0.5, 0},         {std::numeric_limits<double>::quiet_NaN(), 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(TruncateToInt(c.value), c.result) << c.value;
+    }
+}
+
+}  // namespace
