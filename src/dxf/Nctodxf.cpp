@@ -1,0 +1,227 @@
+#include "dxf/Nctodxf.h"
+
+#include <cmath>
+#include <filesystem>
+#include <string_view>
+
+#include "platform/FileError.h"
+#include "util/Utility.h"
+
+namespace {
+
+constexpr int kLayerCenter = 1;
+constexpr int kLayerMove = 3;
+constexpr int kLayerNomal = 6;
+constexpr int kLayerCompensation = 7;
+constexpr int kLayerCycle = 8;
+
+constexpr double kUnsetMin = 9999.0;
+constexpr double kUnsetMax = -9999.0;
+constexpr int kDecimals = 4;
+
+std::string_view LayerNameOf(int layer) {
+    switch (layer) {
+        case 1:
+            return "Center";
+        case 2:
+            return "Circle";
+        case 3:
+            return "Move";
+        case 4:
+            return "Line";
+        case 5:
+            return "Arc";
+        case 6:
+            return "Nomal";
+        case 7:
+            return "Compensation";
+        case 8:
+            return "Cycle";
+        default:
+            return "Other";
+    }
+}
+
+// Appends "\n<code>\n<value>": one group after the entity's first line.
+void AppendGroup(String& out, std::string_view code, double value) {
+    out += '\n';
+    out.append(code);
+    out += '\n';
+    AppendReal(out, value, kDecimals);
+}
+
+// The entity writers replace out's content, so that one buffer serves a whole drawing. A LINE
+// spells its layer group "  8", the other entities " 8".
+void WriteLine(String& out, double x1, double y1, double x2, double y2, int layer) {
+    out.assign("  0\nLINE\n  8\n");
+    out.append(LayerNameOf(layer));
+    AppendGroup(out, " 10", x1);
+    AppendGroup(out, " 20", y1);
+    AppendGroup(out, " 11", x2);
+    AppendGroup(out, " 21", y2);
+}
+
+void WriteCircle(String& out, double cx, double cy, double r, int layer) {
+    out.assign("  0\nCIRCLE\n 8\n");
+    out.append(LayerNameOf(layer));
+    AppendGroup(out, " 10", cx);
+    AppendGroup(out, " 20", cy);
+    AppendGroup(out, " 40", r);
+}
+
+void WriteArc(String& out, double cx, double cy, double r, double startAngle, double endAngle,
+              int layer) {
+    out.assign("  0\nARC\n 8\n");
+    out.append(LayerNameOf(layer));
+    AppendGroup(out, " 10", cx);
+    AppendGroup(out, " 20", cy);
+    AppendGroup(out, " 40", r);
+    AppendGroup(out, " 50", startAngle);
+    AppendGroup(out, " 51", endAngle);
+}
+
+void WritePoint(String& out, double x, double y, int layer) {
+    out.assign("  0\nPOINT\n 8\n");
+    out.append(LayerNameOf(layer));
+    AppendGroup(out, " 10", x);
+    AppendGroup(out, " 20", y);
+}
+
+// Direction from the centre in degrees, 0 up to 360.
+double PositiveAngle(double cx, double cy, double x, double y) {
+    const double angle = AngleOf(cx, cy, x, y);
+    return angle < 0 ? angle + 360.0 : angle;
+}
+
+}  // namespace
+
+kNcToDxf::kNcToDxf(const kNcGeometry* geometry) : kNcToDxf(geometry, ExeFolder() + "TempFile/") {}
+
+kNcToDxf::kNcToDxf(const kNcGeometry* geometry, const String& templateFolder)
+    : tempDir(JoinPath(templateFolder, "")),
+      headerPath(tempDir + headerName),
+      footerPath(tempDir + footerName),
+      geometry(geometry) {}
+
+String kNcToDxf::LayerName(int layer) {
+    return String(LayerNameOf(layer));
+}
+
+String kNcToDxf::LineText(double x1, double y1, double x2, double y2, int layer) {
+    String text;
+    WriteLine(text, x1, y1, x2, y2, layer);
+    return text;
+}
+
+String kNcToDxf::ArcText(double cx, double cy, double r, double startAngle, double endAngle,
+                         int layer) {
+    if (endAngle - startAngle == 360.0) {
+        return CircleText(cx, cy, r, layer);
+    }
+    String text;
+    WriteArc(text, cx, cy, r, startAngle, endAngle, layer);
+    return text;
+}
+
+String kNcToDxf::CircleText(double cx, double cy, double r, int layer) {
+    String text;
+    WriteCircle(text, cx, cy, r, layer);
+    return text;
+}
+
+String kNcToDxf::PointText(double x, double y, int layer) {
+    String text;
+    WritePoint(text, x, y, layer);
+    return text;
+}
+
+void kNcToDxf::MakeDxf(TStringList& lines) const {
+    LoadHeader(lines);
+    double minX = geometry->GetMinX();
+    double maxX = geometry->GetMaxX();
+    double minY = geometry->GetMinY();
+    double maxY = geometry->GetMaxY();
+    // Without any X or Y value there is nothing to draw, but the file must still be complete.
+    const bool nothingProgrammed =
+        minX == kUnsetMin && maxX == kUnsetMax && minY == kUnsetMin && maxY == kUnsetMax;
+    if (!nothingProgrammed) {
+        // An axis without values spans the origin and the other axis's values.
+        const double hi = MaxOf(MaxOf(0.0, maxX), maxY);
+        const double lo = MinOf(MinOf(0.0, minX), minY);
+        minX = minX == kUnsetMin ? lo : minX;
+        maxX = maxX == kUnsetMax ? hi : maxX;
+        minY = minY == kUnsetMin ? lo : minY;
+        maxY = maxY == kUnsetMax ? hi : maxY;
+
+        String entity;
+        WriteLine(entity, minX, 0.0, maxX, 0.0, kLayerCenter);
+        lines.Add(entity);
+        WriteLine(entity, 0.0, minY, 0.0, maxY, kLayerCenter);
+        lines.Add(entity);
+        DrawRows(lines, entity);
+    }
+    LoadTextFile(lines, footerPath);
+}
+
+void kNcToDxf::LoadHeader(TStringList& lines) const {
+    std::error_code ec;
+    if (!std::filesystem::exists(headerPath, ec)) {
+        throw FileError(headerPath, "Cannot read the DXF header template",
+                        "the file is missing; put Hedder.dat back into the TempFile folder "
+                        "beside the program");
+    }
+    lines.LoadFromFile(headerPath);
+}
+
+void kNcToDxf::DrawRows(TStringList& lines, String& entity) const {
+    double penX = 0.0;
+    double penY = 0.0;
+    const int count = geometry->GetCount();
+    for (int row = 1; row < count; ++row) {
+        const double x = geometry->GetX(row);
+        const double y = geometry->GetY(row);
+        int layer = geometry->GetCompensation(row) != 0 ? kLayerCompensation : kLayerNomal;
+        if (geometry->IsCycle(row)) {
+            layer = kLayerCycle;
+            // A hole without a known tool diameter has no circle to show: mark its position.
+            const double diameter = geometry->GetToolDiameter(row);
+            if (diameter > 0) {
+                WriteCircle(entity, x, y, diameter / 2, kLayerCycle);
+            } else {
+                WritePoint(entity, x, y, kLayerCycle);
+            }
+            lines.Add(entity);
+        }
+
+        const int motion = geometry->GetMotion(row);
+        if (motion < 0 || motion > 3) {
+            continue;
+        }
+        if (motion == 0) {
+            layer = kLayerMove;
+        }
+        const double radius = motion >= 2 ? geometry->GetRadius(row) : 0.0;
+        // Arcs outside the XY plane, and arcs without a centre, show as their chord.
+        if (motion < 2 || geometry->GetPlane(row) != 17 || radius == 0) {
+            WriteLine(entity, penX, penY, x, y, layer);
+        } else {
+            const double cx = geometry->GetCenterX(row);
+            const double cy = geometry->GetCenterY(row);
+            double start = PositiveAngle(cx, cy, penX, penY);
+            double end = PositiveAngle(cx, cy, x, y);
+            // DXF arcs run counter-clockwise: a clockwise arc is the same arc from its end.
+            if (motion == 2) {
+                SwapValues(start, end);
+            }
+            const double sweep = std::fabs(end - start);
+            if (sweep == 0 || sweep == 360.0) {
+                WriteCircle(entity, cx, cy, radius, layer);
+            } else {
+                WriteArc(entity, cx, cy, radius, start, end, layer);
+            }
+        }
+        lines.Add(entity);
+        penX = x;
+        penY = y;
+    }
+}

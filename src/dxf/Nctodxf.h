@@ -1,0 +1,47 @@
+#pragma once
+
+#include "interpreter/Ncgeometry.h"
+#include "platform/String.h"
+#include "platform/TStringList.h"
+
+// Draws the tool path of an interpreted program as DXF text: the header template, the two axis
+// lines, one entity per move, marks for canned-cycle positions and the footer template, one list
+// entry per entity. The caller saves the list; the geometry is read, never owned.
+class kNcToDxf {
+  public:
+    // Reads the templates from the folder TempFile beside the running program.
+    explicit kNcToDxf(const kNcGeometry* geometry);
+    // Reads the templates from the given folder instead.
+    kNcToDxf(const kNcGeometry* geometry, const String& templateFolder);
+    virtual ~kNcToDxf() = default;
+
+    void SetGeometry(const kNcGeometry* geometry) { this->geometry = geometry; }
+    const String& GetHeaderPath() const { return headerPath; }
+    const String& GetFooterPath() const { return footerPath; }
+
+    // 1 "Center", 2 "Circle", 3 "Move", 4 "Line", 5 "Arc", 6 "Nomal", 7 "Compensation",
+    // 8 "Cycle", anything else "Other".
+    static String LayerName(int layer);
+    static String LineText(double x1, double y1, double x2, double y2, int layer);
+    // A sweep of exactly 360 degrees gives the CIRCLE instead.
+    static String ArcText(double cx, double cy, double r, double startAngle, double endAngle,
+                          int layer);
+    static String CircleText(double cx, double cy, double r, int layer);
+    static String PointText(double x, double y, int layer);
+
+    // Replaces the list's content by the drawing of the current geometry. Throws FileError when
+    // the header template cannot be read; a missing footer template is left out silently.
+    void MakeDxf(TStringList& lines) const;
+
+  private:
+    void LoadHeader(TStringList& lines) const;
+    void DrawRows(TStringList& lines, String& entity) const;
+
+    static constexpr const char* headerName = "Hedder.dat";
+    static constexpr const char* footerName = "Footer.dat";
+
+    String tempDir;  // ends in a separator
+    String headerPath;
+    String footerPath;
+    const kNcGeometry* geometry;
+};
