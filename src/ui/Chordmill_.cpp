@@ -1,0 +1,494 @@
+#include "ui/Chordmill_.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStyle>
+#include <QTabBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "ui/ABOUT.h"
+#include "ui/ClickableLabel.h"
+#include "ui/MessageDlg.h"
+#include "ui/Shell.h"
+#include "util/Utility.h"
+
+namespace {
+
+constexpr const char* kDropInstructions =
+    " 1.Set tolerances. \r\n"
+    " 2.Drop the NC file into the dialog.\r\n"
+    " 3. <Nc file Import and Convert >\r\n"
+    "    Button Click!";
+constexpr const char* kFolderFileName = "NcFile.NC";
+const QColor kCream(0xFF, 0xFB, 0xF0);
+
+// File names travel through the core as the bytes the file system uses.
+String ToPathString(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+QString ToDisplayText(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
+        .replace("\r\n", "\n");
+}
+
+int RunModal(QDialog& dialog) {
+    return dialog.exec();
+}
+
+QString ChooseNcFile(QWidget* parent, const QString& folder) {
+    return QFileDialog::getOpenFileName(parent, "Open NC file", folder,
+                                        "NC programs (*.nc *.NC *.tap *.ngc);;All files (*)");
+}
+
+QFrame* MakePanel(const char* name, QWidget* parent = nullptr) {
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(name);
+    return panel;
+}
+
+void SetPixelFont(QWidget* widget, int pixelSize) {
+    QFont font = widget->font();
+    font.setPixelSize(pixelSize);
+    widget->setFont(font);
+}
+
+// A read-only box for a name: the user may select and copy it but not tab into it.
+QLineEdit* MakeNameBox(const char* name, QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::ClickFocus);
+    return edit;
+}
+
+QLabel* MakeEditLabel(QLineEdit* edit, const QString& caption) {
+    auto* label = new QLabel(caption, edit->parentWidget());
+    label->setObjectName(edit->objectName() + "Label");
+    label->setBuddy(edit);
+    return label;
+}
+
+QPushButton* MakeBitmapButton(const char* name, const QString& caption, QStyle::StandardPixmap icon,
+                              QWidget* parent) {
+    auto* button = new QPushButton(parent->style()->standardIcon(icon), caption, parent);
+    button->setObjectName(name);
+    return button;
+}
+
+QPlainTextEdit* MakeMemo(const char* name, QWidget* parent) {
+    auto* memo = new QPlainTextEdit(parent);
+    memo->setObjectName(name);
+    memo->setReadOnly(true);
+    memo->setAcceptDrops(false);
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    return memo;
+}
+
+QSplitter* MakeSplitter(const char* name, Qt::Orientation orientation, QWidget* first,
+                        QWidget* second) {
+    auto* splitter = new QSplitter(orientation);
+    splitter->setObjectName(name);
+    splitter->setHandleWidth(3);
+    splitter->setChildrenCollapsible(false);
+    splitter->addWidget(first);
+    splitter->addWidget(second);
+    return splitter;
+}
+
+QString FirstLocalPath(const QMimeData& data) {
+    for (const QUrl& url : data.urls()) {
+        if (url.isLocalFile()) {
+            return url.toLocalFile();
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+DropNames NamesForDrop(const String& droppedPath) {
+    DropNames names;
+    if (IsDirectory(droppedPath)) {
+        names.workingDir = droppedPath;
+        names.orgFileName = kFolderFileName;
+        names.fileToRead = JoinPath(droppedPath, kFolderFileName);
+    } else {
+        names.workingDir = PathDir(droppedPath);
+        names.orgFileName = PathName(droppedPath);
+        names.fileToRead = droppedPath;
+    }
+    names.repFileName = UniqueFileName(names.fileToRead, "R");
+    names.orgDxfName = PathBase(names.fileToRead) + ".dxf";
+    names.repDxfName = PathBase(names.repFileName) + ".dxf";
+    names.repFilePath = JoinPath(names.workingDir, names.repFileName);
+    names.orgDxfPath = JoinPath(names.workingDir, names.orgDxfName);
+    names.repDxfPath = JoinPath(names.workingDir, names.repDxfName);
+    return names;
+}
+
+TChordmill_Form1::TChordmill_Form1(const QString& startPath, QWidget* parent)
+    : QMainWindow(parent),
+      startPath_(startPath),
+      dialogRunner_(RunModal),
+      fileChooser_(ChooseNcFile) {
+    setObjectName("Chordmill_Form1");
+    setWindowTitle(QStringLiteral("Chordmill_Form1") + " Ver1.4 ");
+    setAcceptDrops(true);
+    BuildMenu();
+
+    QFrame* pnlTop = BuildTopPanel();
+    QFrame* pnlLeft = BuildLeftPanel();
+    QFrame* pnlClient = BuildClientPanel();
+    pnlBottom = BuildBottomPanel();
+
+    QSplitter* splitLeft = MakeSplitter("splitLeft", Qt::Horizontal, pnlLeft, pnlClient);
+    splitLeft->setStretchFactor(1, 1);
+    splitLeft->setSizes({370, 468});
+    QSplitter* splitTop = MakeSplitter("splitTop", Qt::Vertical, pnlTop, splitLeft);
+    splitTop->setStretchFactor(1, 1);
+    QSplitter* splitBottom = MakeSplitter("splitBottom", Qt::Vertical, splitTop, pnlBottom);
+    splitBottom->setStretchFactor(0, 1);
+    setCentralWidget(splitBottom);
+    resize(838, 610 + menuBar()->sizeHint().height());
+
+    progress_ = std::make_unique<TEditProgress>(*editProgress);
+}
+
+void TChordmill_Form1::BuildMenu() {
+    MainMenu1 = menuBar();
+    MainMenu1->setObjectName("MainMenu1");
+    File1 = MainMenu1->addMenu("File");
+    File1->setObjectName("File1");
+    Open1 = File1->addAction("Open...", this, &TChordmill_Form1::Open1Click);
+    Open1->setObjectName("Open1");
+    Open1->setShortcut(QKeySequence::Open);
+    About1 = MainMenu1->addAction("About", this, &TChordmill_Form1::About1Click);
+    About1->setObjectName("About1");
+}
+
+QFrame* TChordmill_Form1::BuildTopPanel() {
+    QFrame* pnlTop = MakePanel("pnlTop");
+    leditWorkingDir = MakeNameBox("leditWorkingDir", pnlTop);
+    leditWorkingDir->setMinimumWidth(300);
+    sbtnExplorerOpen = new QToolButton(pnlTop);
+    sbtnExplorerOpen->setObjectName("sbtnExplorerOpen");
+    sbtnExplorerOpen->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    sbtnExplorerOpen->setFixedSize(39, 38);
+    sbtnExplorerOpen->setToolTip("Open the working folder");
+    connect(sbtnExplorerOpen, &QToolButton::clicked, this,
+            &TChordmill_Form1::sbtnExplorerOpenClick);
+
+    auto* layout = new QHBoxLayout(pnlTop);
+    layout->setContentsMargins(6, 1, 6, 1);
+    layout->addWidget(MakeEditLabel(leditWorkingDir, "Working Folder  "));
+    layout->addWidget(leditWorkingDir, 1);
+    layout->addWidget(sbtnExplorerOpen);
+    layout->addStretch(0);
+    return pnlTop;
+}
+
+QFrame* TChordmill_Form1::BuildLeftPanel() {
+    QFrame* pnlLeft = MakePanel("pnlLeft");
+
+    pnlDataInport = MakePanel("pnlDataInport", pnlLeft);
+    SetPixelFont(pnlDataInport, 16);
+    bbtnDataRead = MakeBitmapButton("bbtnDataRead", "Nc file Import and Convert ",
+                                    QStyle::SP_DialogOkButton, pnlDataInport);
+    bbtnDataRead->setMinimumSize(350, 57);
+    connect(bbtnDataRead, &QPushButton::clicked, this, &TChordmill_Form1::bbtnDataReadClick);
+    auto* inportLayout = new QHBoxLayout(pnlDataInport);
+    inportLayout->addWidget(bbtnDataRead, 0, Qt::AlignCenter);
+
+    QFrame* pnlCreateBtn = MakePanel("pnlCreateBtn", pnlLeft);
+    bbntCreateFile =
+        MakeBitmapButton("bbntCreateFile", "Create File ", QStyle::SP_DialogOkButton, pnlCreateBtn);
+    bbntCreateFile->setMinimumSize(350, 110);
+    bbntCreateFile->hide();
+    connect(bbntCreateFile, &QPushButton::clicked, this, &TChordmill_Form1::bbntCreateFileClick);
+    auto* createLayout = new QVBoxLayout(pnlCreateBtn);
+    createLayout->addWidget(bbntCreateFile, 0, Qt::AlignTop | Qt::AlignHCenter);
+
+    auto* layout = new QVBoxLayout(pnlLeft);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(BuildFilePanel());
+    layout->addWidget(pnlDataInport);
+    layout->addWidget(BuildDropPanel());
+    layout->addWidget(pnlCreateBtn, 1);
+    return pnlLeft;
+}
+
+QFrame* TChordmill_Form1::BuildFilePanel() {
+    QFrame* Panel1 = MakePanel("Panel1");
+    leditOrgFile = MakeNameBox("leditOrgFile", Panel1);
+    leditRepFile = MakeNameBox("leditRepFile", Panel1);
+    leditTolerance = new QLineEdit("0.002", Panel1);
+    leditTolerance->setObjectName("leditTolerance");
+    leditTolerance->setFixedWidth(154);
+    // A file dropped on the window must reach the window, not land here as text.
+    leditTolerance->setAcceptDrops(false);
+    editProgress = MakeNameBox("editProgress", Panel1);
+    editProgress->setFixedWidth(140);
+    bbtnAbort = MakeBitmapButton("bbtnAbort", "Abort", QStyle::SP_BrowserStop, Panel1);
+    bbtnAbort->setFixedSize(140, 25);
+    connect(bbtnAbort, &QPushButton::clicked, this, &TChordmill_Form1::bbtnAbortClick);
+
+    auto* layout = new QGridLayout(Panel1);
+    layout->setContentsMargins(12, 8, 12, 8);
+    layout->addWidget(MakeEditLabel(leditOrgFile, "Original file"), 0, 0, 1, 2);
+    layout->addWidget(leditOrgFile, 1, 0, 1, 2);
+    layout->addWidget(MakeEditLabel(leditRepFile, "Converted file"), 2, 0, 1, 2);
+    layout->addWidget(leditRepFile, 3, 0, 1, 2);
+    layout->addWidget(MakeEditLabel(leditTolerance, "Tolerance"), 4, 0);
+    layout->addWidget(leditTolerance, 5, 0, Qt::AlignLeft);
+    layout->addWidget(editProgress, 5, 1, Qt::AlignRight);
+    layout->addWidget(bbtnAbort, 6, 1, Qt::AlignRight);
+    Panel1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    return Panel1;
+}
+
+QFrame* TChordmill_Form1::BuildDropPanel() {
+    pnlDropMsg = MakePanel("pnlDropMsg");
+    pnlDropMsg->setAutoFillBackground(true);
+    pnlDropMsg->setMinimumHeight(160);
+    SetPixelFont(pnlDropMsg, 21);
+
+    stextDropMsg = new QLabel(pnlDropMsg);
+    stextDropMsg->setObjectName("stextDropMsg");
+    stextDropMsg->setTextFormat(Qt::PlainText);  // "<Nc file ...>" is not markup
+    stextDropMsg->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    stextDropMsg->setAutoFillBackground(true);
+    QPalette cream = stextDropMsg->palette();
+    cream.setColor(QPalette::Window, kCream);
+    stextDropMsg->setPalette(cream);
+
+    gboxDxf = new QGroupBox("DXF Create", pnlDropMsg);
+    gboxDxf->setObjectName("gboxDxf");
+    SetPixelFont(gboxDxf, 13);
+    gboxDxf->setMinimumWidth(350);
+    cboxDxf = new QCheckBox("Add DXF file creation", gboxDxf);
+    cboxDxf->setObjectName("cboxDxf");
+    connect(cboxDxf, &QCheckBox::toggled, this, &TChordmill_Form1::cboxDxfClick);
+    leditOrgDxf = MakeNameBox("leditOrgDxf", gboxDxf);
+    leditRepDxf = MakeNameBox("leditRepDxf", gboxDxf);
+    auto* dxfLayout = new QVBoxLayout(gboxDxf);
+    dxfLayout->addWidget(cboxDxf);
+    dxfLayout->addWidget(MakeEditLabel(leditOrgDxf, "Original DXF file"));
+    dxfLayout->addWidget(leditOrgDxf);
+    dxfLayout->addWidget(MakeEditLabel(leditRepDxf, "Converted DXF file"));
+    dxfLayout->addWidget(leditRepDxf);
+
+    // The text fills the panel; the DXF group lies over it once a conversion is done.
+    auto* layout = new QGridLayout(pnlDropMsg);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(stextDropMsg, 0, 0);
+    layout->addWidget(gboxDxf, 0, 0, Qt::AlignTop | Qt::AlignHCenter);
+    pnlDropMsg->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    return pnlDropMsg;
+}
+
+QFrame* TChordmill_Form1::BuildClientPanel() {
+    QFrame* pnlClient = MakePanel("pnlClient");
+    TabSet1 = new QTabBar(pnlClient);
+    TabSet1->setObjectName("TabSet1");
+    SetPixelFont(TabSet1, 16);
+    TabSet1->addTab("original Data");
+    TabSet1->addTab("converted Data");
+    TabSet1->setExpanding(false);
+    connect(TabSet1, &QTabBar::currentChanged, this, &TChordmill_Form1::TabSet1Click);
+    Memo1 = MakeMemo("Memo1", pnlClient);
+    Memo2 = MakeMemo("Memo2", pnlClient);
+
+    auto* layout = new QVBoxLayout(pnlClient);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(TabSet1, 0, Qt::AlignLeft);
+    layout->addWidget(Memo1, 1);
+    layout->addWidget(Memo2, 1);
+    layout->addStretch(0);
+    return pnlClient;
+}
+
+ClickableLabel* TChordmill_Form1::BuildBottomPanel() {
+    auto* panel = new ClickableLabel(
+        "Chordmill: turns G02/G03 arcs into G01 chords within your tolerance. Click for help. ");
+    panel->setObjectName("pnlBottom");
+    panel->setTextFormat(Qt::PlainText);
+    panel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setMinimumHeight(24);
+    connect(panel, &ClickableLabel::clicked, this, &TChordmill_Form1::pnlBottomClick);
+    connect(panel, &ClickableLabel::entered, this, &TChordmill_Form1::pnlBottomMouseEnter);
+    return panel;
+}
+
+void TChordmill_Form1::SetDialogRunner(DialogRunner runner) {
+    dialogRunner_ = runner ? std::move(runner) : RunModal;
+}
+
+void TChordmill_Form1::SetFileChooser(FileChooser chooser) {
+    fileChooser_ = chooser ? std::move(chooser) : ChooseNcFile;
+}
+
+void TChordmill_Form1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // Qt activates a window whenever the user comes back to it; the reset belongs to
+    // the first showing only.
+    if (!activated_) {
+        activated_ = true;
+        FormActivate();
+    }
+}
+
+void TChordmill_Form1::FormActivate() {
+    // step 2: construct the interpreter here (tool change 6, "(" ")" and two empty pairs).
+    ResetWindow();
+    if (!startPath_.isEmpty()) {
+        AcceptDroppedFile(QDir::cleanPath(QFileInfo(startPath_).absoluteFilePath()));
+    }
+}
+
+void TChordmill_Form1::ResetWindow() {
+    // step 2: Reset() the interpreter first.
+    originalLines_.Clear();
+    convertedLines_.Clear();
+    leditOrgFile->clear();
+    leditRepFile->clear();
+    progress_->Clear();
+    Memo1->clear();
+    Memo2->clear();
+    Memo1->hide();
+    Memo2->hide();
+    TabSet1->setCurrentIndex(0);
+    abortFlag_ = 0;
+    QPalette yellow = pnlDropMsg->palette();
+    yellow.setColor(QPalette::Window, QColor::fromRgb(clYellow));
+    pnlDropMsg->setPalette(yellow);
+    SetDropMessage(kDropInstructions);
+    pnlDataInport->hide();
+    dxfOption_ = false;
+    gboxDxf->hide();
+    leditOrgDxf->setEnabled(false);
+    leditRepDxf->setEnabled(false);
+    bbntCreateFile->hide();
+    cboxDxf->setChecked(false);
+    leditOrgDxf->clear();
+    leditRepDxf->clear();
+}
+
+void TChordmill_Form1::AcceptDroppedFile(const QString& path) {
+    raise();
+    activateWindow();
+    names_ = NamesForDrop(ToPathString(path));
+    ResetWindow();
+    pnlDataInport->show();
+    leditWorkingDir->setText(ToDisplayText(names_.workingDir));
+    leditOrgFile->setText(ToDisplayText(names_.orgFileName));
+    leditRepFile->setText(ToDisplayText(names_.repFileName));
+    leditOrgDxf->setText(ToDisplayText(names_.orgDxfName));
+    leditRepDxf->setText(ToDisplayText(names_.repDxfName));
+    bbtnDataRead->setFocus();
+}
+
+void TChordmill_Form1::dragEnterEvent(QDragEnterEvent* event) {
+    if (!FirstLocalPath(*event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void TChordmill_Form1::dropEvent(QDropEvent* event) {
+    const QString path = FirstLocalPath(*event->mimeData());
+    if (path.isEmpty()) {
+        return;
+    }
+    event->acceptProposedAction();
+    AcceptDroppedFile(path);
+}
+
+void TChordmill_Form1::bbtnDataReadClick() {
+    // step 2: the conversion run.
+}
+
+void TChordmill_Form1::bbtnAbortClick() {
+    abortFlag_ = 1;
+}
+
+void TChordmill_Form1::bbntCreateFileClick() {
+    // step 2: write the converted file and the DXF files, report, close.
+}
+
+void TChordmill_Form1::cboxDxfClick() {
+    dxfOption_ = cboxDxf->isChecked();
+    leditOrgDxf->setEnabled(dxfOption_);
+    leditRepDxf->setEnabled(dxfOption_);
+}
+
+void TChordmill_Form1::TabSet1Click() {
+    const bool original = TabSet1->currentIndex() == 0;
+    Memo2->setVisible(!original);
+    Memo1->setVisible(original);
+}
+
+void TChordmill_Form1::sbtnExplorerOpenClick() {
+    const QString folder =
+        names_.workingDir.empty() ? QDir::homePath() : ToDisplayText(names_.workingDir);
+    OpenInShell(QUrl::fromLocalFile(folder));
+}
+
+void TChordmill_Form1::About1Click() {
+    TAboutBox box(this);
+    box.OwnerTop = y();
+    box.OwnerLeft = x();
+    dialogRunner_(box);
+}
+
+void TChordmill_Form1::Open1Click() {
+    const QString folder =
+        names_.workingDir.empty() ? QDir::homePath() : ToDisplayText(names_.workingDir);
+    const QString path = fileChooser_(this, folder);
+    if (!path.isEmpty()) {
+        AcceptDroppedFile(path);
+    }
+}
+
+void TChordmill_Form1::pnlBottomClick() {
+    OpenInShell(HelpPageUrl());
+}
+
+void TChordmill_Form1::pnlBottomMouseEnter() {
+    pnlBottom->setCursor(Qt::PointingHandCursor);
+}
+
+int TChordmill_Form1::ShowMessageDlg(int mode, std::initializer_list<std::string_view> texts) {
+    TMessageDlg_Form dialog(this);
+    dialog.OwnerTop = y();
+    dialog.OwnerLeft = x();
+    dialog.SetMode(mode);
+    for (std::string_view text : texts) {
+        dialog.AddText(text);
+    }
+    return dialogRunner_(dialog);
+}
+
+void TChordmill_Form1::SetDropMessage(std::string_view text) {
+    stextDropMsg->setText(ToDisplayText(text));
+}

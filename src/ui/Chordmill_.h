@@ -1,0 +1,140 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string_view>
+
+#include "platform/String.h"
+#include "platform/TStringList.h"
+#include "ui/EditProgress.h"
+
+class ClickableLabel;
+class QAction;
+class QCheckBox;
+class QDialog;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QPushButton;
+class QSplitter;
+class QTabBar;
+class QToolButton;
+
+// The names a drop sets; they stay until the next drop.
+struct DropNames {
+    String workingDir;   // the dropped file's folder, or the dropped folder itself
+    String fileToRead;   // the dropped file, or NcFile.NC in the dropped folder
+    String orgFileName;  // name and extension of the file to read
+    String repFileName;  // the converted file's name, free at the time of the drop
+    String orgDxfName;
+    String repDxfName;
+    String repFilePath;
+    String orgDxfPath;
+    String repDxfPath;
+};
+
+// Works out every name from a dropped file or folder path.
+DropNames NamesForDrop(const String& droppedPath);
+
+// The main window: takes the dropped NC file, shows the names of the files a conversion
+// will write, holds the tolerance and shows the original and the converted program.
+class TChordmill_Form1 : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    // Shows a modal dialog and answers its result. Tests replace it to answer without a human.
+    using DialogRunner = std::function<int(QDialog& dialog)>;
+    // Asks for an NC file, starting in folder; answers an empty text when the user cancels.
+    using FileChooser = std::function<QString(QWidget* parent, const QString& folder)>;
+
+    // startPath: a file or folder from the command line, taken as a drop once the window shows.
+    explicit TChordmill_Form1(const QString& startPath = {}, QWidget* parent = nullptr);
+
+    void SetDialogRunner(DialogRunner runner);  // an empty runner restores QDialog::exec
+    void SetFileChooser(FileChooser chooser);   // an empty chooser restores the file dialog
+
+    // Back to the state that waits for a drop; the tolerance and working folder stay.
+    void ResetWindow();
+    // Takes a dropped file or folder and shows the names a conversion will use.
+    void AcceptDroppedFile(const QString& path);
+
+    void bbtnDataReadClick();
+    void bbtnAbortClick();
+    void bbntCreateFileClick();
+    void cboxDxfClick();
+    void TabSet1Click();
+    void sbtnExplorerOpenClick();
+    void About1Click();
+    void Open1Click();
+    void pnlBottomClick();
+    void pnlBottomMouseEnter();
+
+    // Shows the program's message dialog beside this window with the given buttons
+    // (TMessageDlg_Form::SetMode) and texts, and answers its ModalResult.
+    int ShowMessageDlg(int mode, std::initializer_list<std::string_view> texts);
+    // The instruction panel's text; "\r\n" starts a new line.
+    void SetDropMessage(std::string_view text);
+
+    char AbortFlag() const { return abortFlag_; }
+    bool DxfOption() const { return dxfOption_; }
+    const DropNames& Names() const { return names_; }
+    ProgressControl& Progress() { return *progress_; }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+  private:
+    void FormActivate();
+    void BuildMenu();
+    QFrame* BuildTopPanel();
+    QFrame* BuildLeftPanel();
+    QFrame* BuildFilePanel();
+    QFrame* BuildDropPanel();
+    QFrame* BuildClientPanel();
+    ClickableLabel* BuildBottomPanel();
+
+    QMenuBar* MainMenu1 = nullptr;
+    QMenu* File1 = nullptr;
+    QAction* Open1 = nullptr;
+    QAction* About1 = nullptr;
+    QToolButton* sbtnExplorerOpen = nullptr;
+    QLineEdit* leditWorkingDir = nullptr;
+    ClickableLabel* pnlBottom = nullptr;
+    QLineEdit* leditOrgFile = nullptr;
+    QLineEdit* leditRepFile = nullptr;
+    QLineEdit* leditTolerance = nullptr;
+    QLineEdit* editProgress = nullptr;
+    QPushButton* bbtnAbort = nullptr;
+    QFrame* pnlDataInport = nullptr;
+    QPushButton* bbtnDataRead = nullptr;
+    QFrame* pnlDropMsg = nullptr;
+    QLabel* stextDropMsg = nullptr;
+    QGroupBox* gboxDxf = nullptr;
+    QCheckBox* cboxDxf = nullptr;
+    QLineEdit* leditOrgDxf = nullptr;
+    QLineEdit* leditRepDxf = nullptr;
+    QPushButton* bbntCreateFile = nullptr;
+    QTabBar* TabSet1 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QPlainTextEdit* Memo2 = nullptr;
+
+    std::unique_ptr<TEditProgress> progress_;
+    TStringList originalLines_;
+    TStringList convertedLines_;
+    char abortFlag_ = 0;
+    bool dxfOption_ = false;
+    bool activated_ = false;
+    QString startPath_;
+    DropNames names_;
+    DialogRunner dialogRunner_;
+    FileChooser fileChooser_;
+};

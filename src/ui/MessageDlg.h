@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+#include <string_view>
+
+class QPushButton;
+class QTextEdit;
+
+// Modal results of the program's dialogs.
+enum ModalResult { mrOk = 1, mrCancel = 2, mrAbort = 3 };
+
+// The program's own message box: a text area and up to three buttons. The caller sets
+// OwnerTop/OwnerLeft, picks the buttons with SetMode, adds the text and shows it modally;
+// the result is mrOk, mrCancel (also when closed by the window button) or mrAbort.
+class TMessageDlg_Form : public QDialog {
+    Q_OBJECT
+
+  public:
+    explicit TMessageDlg_Form(QWidget* owner);
+
+    // 1: OK; 2: OK and Cancel; 3: OK, Cancel and Abort; any other value: no button.
+    void SetMode(int mode);
+    // One entry of the text; "\r\n" inside it starts a new line.
+    void AddText(std::string_view text);
+
+    // Places the dialog beside its owner and shows the text.
+    void FormActivate();
+
+    int OwnerTop = 0;
+    int OwnerLeft = 0;
+
+    // Closing with the window button or Escape answers like Cancel.
+    void reject() override;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    QTextEdit* reditMsg;
+    QPushButton* bbtnOK;
+    QPushButton* bbtnCancel;
+    QPushButton* bbtnAbort;
+    QStringList lines_;
+};

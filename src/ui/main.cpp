@@ -1,0 +1,51 @@
+#include <QApplication>
+#include <QMessageBox>
+#include <exception>
+
+#include "platform/Messages.h"
+#include "ui/ArcPicture.h"
+#include "ui/Chordmill_.h"
+
+namespace {
+
+// An error that leaves an event handler is shown, and the window carries on as it was.
+class ChordmillApplication : public QApplication {
+  public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& error) {
+            ShowError(QString::fromUtf8(error.what()));
+        } catch (...) {
+            ShowError({});
+        }
+        return false;
+    }
+
+  private:
+    static void ShowError(const QString& text) {
+        QMessageBox::critical(activeWindow(), "Chordmill", text);
+    }
+};
+
+void ShowMessageInBox(const String& text, const String& caption) {
+    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(caption),
+                    QString::fromStdString(text), QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    ChordmillApplication application(argc, argv);
+    application.setWindowIcon(QIcon(DrawArcIntoChords(QSize(64, 64))));
+    SetMessageHandler(ShowMessageInBox);
+    // The core's exit handler ends the process with the code it is given, as the window needs.
+
+    TChordmill_Form1 form(QApplication::arguments().value(1));
+    form.show();
+    application.exec();
+    return 0;
+}
