@@ -1,0 +1,408 @@
+#include "convert/ArcToChords.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "nc/Ncword.h"
+#include "plane/Gcircle.h"
+#include "plane/Gline.h"
+#include "plane/Gpoint.h"
+#include "util/Utility.h"
+
+namespace {
+
+constexpr int kX = 0;
+constexpr int kY = 1;
+constexpr int kZ = 2;
+constexpr char kAxisLetters[] = {'X', 'Y', 'Z'};
+constexpr int kChordDecimals = 4;
+constexpr int kMaxEndDecimals = 6;
+constexpr double kMaxChords = 1e6;
+constexpr double kSamePoint = 1e-9;
+// Positions beyond this are not machine positions; printing them in whole units could overflow.
+constexpr double kLargestPosition = 1e11;
+constexpr double kPowersOfTen[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+
+// The plane's axes as a right-handed frame (u, v) with its normal, so that G03 turns
+// counter-clockwise in (u, v) seen from the positive normal axis: XY, ZX and YZ.
+struct Frame {
+    int u, v, normal;
+};
+
+Frame FrameOf(int plane) {
+    if (plane == 18) {
+        return {kZ, kX, kY};
+    }
+    if (plane == 19) {
+        return {kY, kZ, kX};
+    }
+    return {kX, kY, kZ};
+}
+
+struct Arc {
+    Frame frame{};
+    double start[3]{};
+    double end[3]{};
+    double centre[3]{};  // meaningful on u and v
+    double radius = 0;
+    bool clockwise = false;
+    bool helix = false;
+};
+
+Arc ReadArc(const kNcGeometry& geometry, int row) {
+    Arc arc;
+    const int plane = geometry.GetPlane(row);
+    arc.frame = FrameOf(plane);
+    arc.start[kX] = geometry.GetX(row - 1);
+    arc.start[kY] = geometry.GetY(row - 1);
+    arc.start[kZ] = geometry.GetZ(row - 1);
+    arc.end[kX] = geometry.GetX(row);
+    arc.end[kY] = geometry.GetY(row);
+    arc.end[kZ] = geometry.GetZ(row);
+    if (plane == 18) {
+        arc.centre[kX] = geometry.GetCenterX(row);
+        arc.centre[kZ] = geometry.GetCenterZ(row);
+    } else if (plane == 19) {
+        arc.centre[kY] = geometry.GetCenterY(row);
+        arc.centre[kZ] = geometry.GetCenterZ(row);
+    } else {
+        arc.centre[kX] = geometry.GetCenterX(row);
+        arc.centre[kY] = geometry.GetCenterY(row);
+    }
+    arc.radius = geometry.GetRadius(row);
+    arc.clockwise = geometry.IsG02(row);
+    arc.helix = arc.start[arc.frame.normal] != arc.end[arc.frame.normal];
+    return arc;
+}
+
+bool InRange(double value) { return std::fabs(value) <= kLargestPosition; }
+
+bool ArcInRange(const Arc& arc) {
+    for (int axis = 0; axis < 3; ++axis) {
+        if (!InRange(arc.start[axis]) || !InRange(arc.end[axis]) || !InRange(arc.centre[axis])) {
+            return false;
+        }
+    }
+    return InRange(arc.radius);
+}
+
+bool MovesInPlane(const Arc& arc) {
+    return arc.start[arc.frame.u] != arc.end[arc.frame.u] ||
+           arc.start[arc.frame.v] != arc.end[arc.frame.v];
+}
+
+// Decimals of the block's own X, Y and Z words, so the end point keeps what was programmed.
+int EndDecimals(std::string_view code) {
+    int decimals = kChordDecimals;
+    for (char letter : kAxisLetters) {
+        const std::size_t at = code.find(letter);
+        if (at == std::string_view::npos) {
+            continue;
+        }
+        const std::string_view value = ValueTextAt(code, at + 1);
+        const std::size_t point = value.find('.');
+        if (point != std::string_view::npos) {
+            decimals = std::max(decimals, static_cast<int>(value.size() - point - 1));
+        }
+    }
+    return std::min(decimals, kMaxEndDecimals);
+}
+
+// The words of the arc block that the first chord line carries besides the chord itself:
+// N and G words (other than G02/G03) before it, M, S, T, H, D words and comments after it.
+struct CarriedWords {
+    String before;
+    String after;
+};
+
+CarriedWords CarriedWordsOf(std::string_view code, std::string_view comments) {
+    CarriedWords words;
+    const auto appendAfter = [&words](std::string_view word) {
+        if (!words.after.empty()) {
+            words.after += ' ';
+        }
+        words.after += word;
+    };
+    for (std::size_t at = 0; at < code.size(); ++at) {
+        const char letter = code[at];
+        if (std::string_view("NGMSTHD").find(letter) == std::string_view::npos) {
+            continue;
+        }
+        const std::string_view value = ValueTextAt(code, at + 1);
+        if (value.empty()) {
+            continue;
+        }
+        std::size_t length = 1 + value.size();
+        if (letter == 'G' && value == "54.1" && at + length < code.size() &&
+            code[at + length] == 'P') {
+            length += 1 + ValueTextAt(code, at + length + 1).size();
+        }
+        const std::string_view word = code.substr(at, length);
+        at += length - 1;
+        if (letter == 'G') {
+            const int number = TruncateToInt(TextToNumber(value, 1));
+            if (number != 2 && number != 3) {
+                words.before += word;
+            }
+        } else if (letter == 'N') {
+            words.before += word;
+        } else {
+            appendAfter(word);
+        }
+    }
+    if (!comments.empty()) {
+        appendAfter(comments);
+    }
+    return words;
+}
+
+double Hypot2(double a, double b) { return std::sqrt(a * a + b * b); }
+
+// How far the arc strays from the chord p-q that spans the given angle, as printed.
+double ChordDeviation(const Arc& arc, double pu, double pv, double qu, double qv, double span) {
+    const double cu = arc.centre[arc.frame.u];
+    const double cv = arc.centre[arc.frame.v];
+    double deviation = std::max(std::fabs(Hypot2(pu - cu, pv - cv) - arc.radius),
+                                std::fabs(Hypot2(qu - cu, qv - cv) - arc.radius));
+    const double length = Hypot2(qu - pu, qv - pv);
+    if (length > 0) {
+        const double toLine = std::fabs((qu - pu) * (cv - pv) - (qv - pv) * (cu - pu)) / length;
+        deviation = std::max(deviation, span > 180 ? arc.radius + toLine : arc.radius - toLine);
+    }
+    return deviation;
+}
+
+// Builds the chord lines: positions as printed, absolute or as increments of the printed
+// positions, so that the increments of an arc add up exactly to the programmed one.
+class ChordWriter {
+public:
+    ChordWriter(const Arc& arc, bool incremental, LineSink& sink)
+        : arc_(arc), incremental_(incremental), sink_(sink) {
+        line_.reserve(96);
+        printedU_ = arc.start[arc.frame.u];
+        printedV_ = arc.start[arc.frame.v];
+    }
+
+    void BeginLine(std::string_view before) {
+        line_.clear();
+        line_ += before;
+        line_ += "G01";
+    }
+
+    // Appends the axis words of a point; answers it as printed, in the plane.
+    void AppendPoint(const double point[3], int decimals, const double* increments) {
+        bool first = true;
+        double printed[3];
+        for (int axis = 0; axis < 3; ++axis) {
+            if (!Written(axis)) {
+                continue;
+            }
+            if (!first) {
+                line_ += ' ';
+            }
+            first = false;
+            line_ += kAxisLetters[axis];
+            std::int64_t units = 0;
+            if (incremental_) {
+                // The increment from the last printed position, in whole printed units.
+                const std::int64_t scale = ScaleBetween(decimals);
+                std::int64_t target = 0;
+                if (increments != nullptr) {
+                    RoundToUnits(increments[axis], decimals, target);
+                } else {
+                    RoundToUnits(point[axis] - arc_.start[axis], decimals, target);
+                }
+                units = target - offsetUnits_[axis] * scale;
+                offsetUnits_[axis] = target / scale;
+                printed[axis] = arc_.start[axis] + static_cast<double>(target) / kPowersOfTen[decimals];
+            } else {
+                RoundToUnits(point[axis], decimals, units);
+                printed[axis] = static_cast<double>(units) / kPowersOfTen[decimals];
+            }
+            AppendUnits(line_, units, decimals);
+        }
+        lastU_ = Written(arc_.frame.u) ? printed[arc_.frame.u] : point[arc_.frame.u];
+        lastV_ = Written(arc_.frame.v) ? printed[arc_.frame.v] : point[arc_.frame.v];
+    }
+
+    void Append(std::string_view text) { line_ += text; }
+
+    void EndLine(double span, ChordStats& stats) {
+        sink_.AddLine(line_);
+        ++stats.chordLines;
+        stats.maxDeviation =
+            std::max(stats.maxDeviation, ChordDeviation(arc_, printedU_, printedV_, lastU_, lastV_, span));
+        printedU_ = lastU_;
+        printedV_ = lastV_;
+    }
+
+private:
+    bool Written(int axis) const {
+        return axis == arc_.frame.u || axis == arc_.frame.v || arc_.helix;
+    }
+
+    // Chord points are printed with four decimals; the closing line may use more.
+    static std::int64_t ScaleBetween(int decimals) {
+        return static_cast<std::int64_t>(kPowersOfTen[decimals - kChordDecimals]);
+    }
+
+    const Arc& arc_;
+    const bool incremental_;
+    LineSink& sink_;
+    String line_;
+    std::int64_t offsetUnits_[3]{};  // printed increments so far, in chord units
+    double printedU_, printedV_;     // the last point written, as printed
+    double lastU_ = 0, lastV_ = 0;
+};
+
+}  // namespace
+
+String DescribeArcProblem(ArcProblem problem) {
+    switch (problem) {
+        case ArcProblem::None: return "";
+        case ArcProblem::Unformable:
+            return "the arc has no centre: give I/J/K offsets or an R word that reaches the end point";
+        case ArcProblem::NoStep:
+            return "the radius is too large for this tolerance: use a larger tolerance";
+        case ArcProblem::TooManyChords:
+            return "the arc would need more than 1,000,000 chords: use a larger tolerance";
+        case ArcProblem::NotFinite:
+            return "a position, centre or radius is out of range";
+    }
+    return "";
+}
+
+bool IsFullCircle(const kNcGeometry& geometry, int row) {
+    if (!(geometry.IsG02(row) || geometry.IsG03(row)) || geometry.GetRadius(row) == 0) {
+        return false;
+    }
+    const Arc arc = ReadArc(geometry, row);
+    return std::fabs(arc.end[arc.frame.u] - arc.start[arc.frame.u]) <= kSamePoint &&
+           std::fabs(arc.end[arc.frame.v] - arc.start[arc.frame.v]) <= kSamePoint;
+}
+
+bool EndPointOffCircle(const kNcGeometry& geometry, int row) {
+    const Arc arc = ReadArc(geometry, row);
+    if (!(arc.radius > 0)) {
+        return false;
+    }
+    const double distance =
+        Hypot2(arc.end[arc.frame.u] - arc.centre[arc.frame.u], arc.end[arc.frame.v] - arc.centre[arc.frame.v]);
+    const double off = std::fabs(distance - arc.radius);
+    return off > 0.005 && off > 0.001 * arc.radius;
+}
+
+ArcProblem ArcToChords(const kNcGeometry& geometry, int row, double tolerance, LineSink& sink,
+                       ChordStats& stats) {
+    const Arc arc = ReadArc(geometry, row);
+    if (!ArcInRange(arc)) {
+        return ArcProblem::NotFinite;
+    }
+    const double r = arc.radius;
+    const bool fullCircle = IsFullCircle(geometry, row);
+    if (r == 0 && MovesInPlane(arc)) {
+        return ArcProblem::Unformable;
+    }
+    const int u = arc.frame.u;
+    const int v = arc.frame.v;
+
+    // Directions of start and end seen from the centre.
+    GCircle circle(0, 0, 0);
+    circle.Set(arc.centre[u], arc.centre[v], r);
+    const GPoint centre(kPoint(arc.centre[u], arc.centre[v]));
+    GLine toStart(0, 0, 0);
+    GLine toEnd(0, 0, 0);
+    toStart.Set(centre, GPoint(kPoint(arc.start[u], arc.start[v])));
+    toEnd.Set(centre, GPoint(kPoint(arc.end[u], arc.end[v])));
+    const double startAngle = toStart.GetAngle(-1);
+    double endAngle = toEnd.GetAngle(-1);
+    double sweep;
+    if (fullCircle) {
+        sweep = arc.clockwise ? -360.0 : 360.0;
+    } else {
+        if (arc.clockwise && startAngle < endAngle) {
+            endAngle -= 360;
+        } else if (!arc.clockwise && startAngle > endAngle) {
+            endAngle += 360;
+        }
+        sweep = endAngle - startAngle;
+    }
+
+    // The angle step whose chord strays from the arc by exactly the tolerance.
+    double step = 0;
+    long long points = 0;
+    if (r > 0 && tolerance < 2 * r && sweep != 0) {
+        step = 2 * ToDegree(std::acos((r - tolerance) / r));
+        if (!(step > 0) || !std::isfinite(step)) {
+            return ArcProblem::NoStep;
+        }
+        const double count = std::fabs(sweep / step);
+        if (count > kMaxChords) {
+            return ArcProblem::TooManyChords;
+        }
+        points = static_cast<long long>(count);
+        if (arc.clockwise) {
+            step = -step;
+        }
+    }
+
+    const String code = geometry.GetCodeText(row);
+    const CarriedWords carried = CarriedWordsOf(code, geometry.GetCommentText(row));
+    const bool incremental = geometry.GetDistanceMode(row) == 91;
+    ChordWriter writer(arc, incremental, sink);
+    const std::string_view feed = geometry.GetFeedText(row);
+    double point[3] = {arc.start[kX], arc.start[kY], arc.start[kZ]};
+    double angle = startAngle;
+    GLine ray(0, 0, 0);
+    for (long long k = 1; k <= points; ++k) {
+        angle += step;
+        ray.Set(centre, angle);
+        const kPoint onCircle = GPoint(ray, circle, 2).GetPoint();
+        point[u] = onCircle.x;
+        point[v] = onCircle.y;
+        if (arc.helix) {
+            const int normal = arc.frame.normal;
+            point[normal] = arc.start[normal] + (arc.end[normal] - arc.start[normal]) * ((angle - startAngle) / sweep);
+        }
+        writer.BeginLine(k == 1 ? std::string_view(carried.before) : std::string_view());
+        writer.AppendPoint(point, kChordDecimals, nullptr);
+        writer.Append(" ");
+        if (k == 1) {
+            writer.Append("F");
+            writer.Append(feed);
+            if (!carried.after.empty()) {
+                writer.Append(" ");
+                writer.Append(carried.after);
+            }
+        }
+        writer.EndLine(std::fabs(step), stats);
+    }
+
+    // The closing line goes to the programmed end point, with the block's own precision.
+    const bool closingFirst = points == 0;
+    writer.BeginLine(closingFirst ? std::string_view(carried.before) : std::string_view());
+    double increments[3] = {0, 0, 0};
+    if (incremental) {
+        const kNcWord* words[] = {&geometry.x, &geometry.y, &geometry.z};
+        for (int axis = 0; axis < 3; ++axis) {
+            if (code.find(kAxisLetters[axis]) != std::string_view::npos) {
+                increments[axis] = words[axis]->Get(row);
+            }
+        }
+    }
+    writer.AppendPoint(arc.end, EndDecimals(code), incremental ? increments : nullptr);
+    if (closingFirst) {
+        if (geometry.givenFlags.Get(row - 1) == 1 && !feed.empty()) {
+            writer.Append(" F");
+            writer.Append(feed);
+        }
+        if (!carried.after.empty()) {
+            writer.Append(" ");
+            writer.Append(carried.after);
+        }
+    }
+    const double closingSpan = std::fabs(sweep) - static_cast<double>(points) * std::fabs(step);
+    writer.EndLine(closingSpan, stats);
+    ++stats.arcs;
+    return ArcProblem::None;
+}

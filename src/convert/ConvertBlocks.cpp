@@ -1,0 +1,69 @@
+#include "convert/ConvertBlocks.h"
+
+#include <cmath>
+
+namespace {
+
+void Record(std::vector<BlockIssue>& issues, long long& count, const kNcGeometry& geometry,
+            int row, String reason) {
+    ++count;
+    if (issues.size() < ConversionReport::kKeptIssues) {
+        issues.push_back({row, geometry.GetText(row), std::move(reason)});
+    }
+}
+
+bool PositionInRange(const kNcGeometry& geometry, int row) {
+    return std::isfinite(geometry.GetX(row)) && std::isfinite(geometry.GetY(row)) &&
+           std::isfinite(geometry.GetZ(row));
+}
+
+}  // namespace
+
+void ConvertBlocks(const kNcGeometry& geometry, double tolerance, const MessagePump& pump,
+                   LineSink& converted, ConversionReport& report) {
+    const int rows = geometry.GetCount();
+    report.linesRead = rows - 1;
+    for (int row = 1; row < rows; ++row) {
+        if (pump) {
+            pump();
+        }
+        if (!PositionInRange(geometry, row)) {
+            Record(report.errors, report.errorCount, geometry, row,
+                   "a number is too large to be a position");
+            continue;
+        }
+        // The first block has no known start, so it is never an arc.
+        const bool arc = row >= 2 && (geometry.IsG02(row) || geometry.IsG03(row)) &&
+                         (geometry.IsMove(row) || IsFullCircle(geometry, row));
+        if (!arc) {
+            converted.AddLine(geometry.GetTextView(row));
+            continue;
+        }
+        const ArcProblem problem = ArcToChords(geometry, row, tolerance, converted, report.chords);
+        if (problem != ArcProblem::None) {
+            Record(report.errors, report.errorCount, geometry, row, DescribeArcProblem(problem));
+        } else if (EndPointOffCircle(geometry, row)) {
+            Record(report.warnings, report.warningCount, geometry, row,
+                   "the end point is off the arc's circle");
+        }
+    }
+}
+
+String DescribeIssues(const String& file, const std::vector<BlockIssue>& issues, long long count,
+                      std::size_t listed) {
+    String text;
+    std::size_t shown = 0;
+    for (const BlockIssue& issue : issues) {
+        if (shown == listed) {
+            break;
+        }
+        text += file + ":" + std::to_string(issue.line) + ": " + issue.reason + ": " + issue.text +
+                "\n";
+        ++shown;
+    }
+    if (count > static_cast<long long>(shown)) {
+        text += "... and " + std::to_string(count - static_cast<long long>(shown)) +
+                " more in " + file + "\n";
+    }
+    return text;
+}

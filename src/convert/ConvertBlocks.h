@@ -1,0 +1,40 @@
+#pragma once
+
+#include <vector>
+
+#include "convert/ArcToChords.h"
+#include "convert/LineSink.h"
+#include "interpreter/Ncgeometry.h"
+#include "platform/Progress.h"
+#include "platform/String.h"
+
+// A block the run could not convert, or converted with a doubt.
+struct BlockIssue {
+    int line = 0;  // 1-based line of the program
+    String text;
+    String reason;
+};
+
+// What a run found. Only the first issues are kept; the counts are complete.
+struct ConversionReport {
+    static constexpr std::size_t kKeptIssues = 100;
+
+    int linesRead = 0;
+    ChordStats chords;
+    std::vector<BlockIssue> errors;
+    long long errorCount = 0;
+    std::vector<BlockIssue> warnings;  // end points off their circle
+    long long warningCount = 0;
+
+    bool HasErrors() const { return errorCount > 0; }
+};
+
+// Walks rows 1 to the last: arc blocks become their chords, every other block is copied as
+// it was read. The pump runs once per row. With errors in the report the lines written to
+// converted are incomplete and must not be used.
+void ConvertBlocks(const kNcGeometry& geometry, double tolerance, const MessagePump& pump,
+                   LineSink& converted, ConversionReport& report);
+
+// "file:line: reason: text" lines for the first issues, and how many more there are.
+String DescribeIssues(const String& file, const std::vector<BlockIssue>& issues, long long count,
+                      std::size_t listed);

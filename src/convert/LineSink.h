@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/TStringList.h"
+
+// Receives the converted program line by line: the window keeps the lines for its tab, the
+// command line streams them into the output file.
+class LineSink {
+public:
+    virtual ~LineSink() = default;
+    virtual void AddLine(std::string_view line) = 0;
+};
+
+class StringListSink : public LineSink {
+public:
+    explicit StringListSink(TStringList& lines) : lines_(lines) {}
+    void AddLine(std::string_view line) override { lines_.Add(line); }
+
+private:
+    TStringList& lines_;
+};
