@@ -108,7 +108,7 @@ std::size_t kNcGCode::GroupOf(std::string_view valueText) {
     if (valueText.empty()) {
         return kNoGroup;
     }
-    const double number = std::trunc(TextToNumber(valueText, 1));
+    const double number = std::trunc(ValueOfText(valueText));
     if (!(number >= 0 && number < 100)) {
         return kNoGroup;
     }

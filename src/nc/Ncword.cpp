@@ -45,6 +45,40 @@ std::string_view ValueTextAt(std::string_view text, std::size_t start) {
     return text.substr(start, end - start);
 }
 
+double ValueOfText(std::string_view valueText) {
+    // A decimal of at most 15 digits is an integer below 2^53 divided by a power of ten of at
+    // most 10^15, both exact doubles, so one division rounds it correctly, as TextToNumber
+    // does. Anything else goes to TextToNumber itself.
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::size_t i = 0;
+    const bool negative = !valueText.empty() && valueText[0] == '-';
+    if (!valueText.empty() && (valueText[0] == '-' || valueText[0] == '+')) {
+        i = 1;
+    }
+    std::uint64_t digits = 0;
+    int digitCount = 0;
+    int decimals = 0;
+    bool afterPoint = false;
+    for (; i < valueText.size(); ++i) {
+        const char c = valueText[i];
+        if (c == '.' && !afterPoint) {
+            afterPoint = true;
+            continue;
+        }
+        if (!IsDigit(c) || ++digitCount > 15) {
+            return TextToNumber(valueText, 1);
+        }
+        digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+        decimals += afterPoint ? 1 : 0;
+    }
+    if (digitCount == 0) {
+        return TextToNumber(valueText, 1);
+    }
+    const double value = static_cast<double>(digits) / kPowersOfTen[decimals];
+    return negative ? -value : value;
+}
+
 int TruncateToInt(double value) {
     if (value != value) {
         return 0;
@@ -72,21 +106,15 @@ std::string_view kNcWord::ExtractValueText(std::string_view block) const {
 }
 
 int kNcWord::Parse(std::string_view block) {
-    const std::string_view value = ExtractValueText(block);
-    lastReadsBackItself_ = true;
-    if (value.empty()) {
-        return Store({}, NoValue);
-    }
-    // The address stands right before its value text, so the word text is a view too.
-    const std::string_view text(value.data() - address_.size(), address_.size() + value.size());
-    return Store(text, TextToNumber(value, 1));
+    return StoreValueText(ExtractValueText(block));
 }
 
 int kNcWord::ParseModal(std::string_view block, int ownerCount) {
-    if (ExtractValueText(block).empty() && ownerCount > 0) {
+    const std::string_view value = ExtractValueText(block);
+    if (value.empty() && ownerCount > 0) {
         return Carry();
     }
-    return Parse(block);
+    return StoreValueText(value);
 }
 
 int kNcWord::Carry() {
@@ -95,6 +123,18 @@ int kNcWord::Carry() {
         return GetCount();
     }
     return Parse(GetLastText());
+}
+
+int kNcWord::ParseOrDefault(std::string_view block, std::string_view defaultText) {
+    const std::string_view value = ExtractValueText(block);
+    if (!value.empty() || entries_.empty()) {
+        return StoreValueText(value);
+    }
+    if (LastEntryIs(defaultText)) {
+        entries_.push_back(entries_.back());
+        return GetCount();
+    }
+    return Parse(defaultText);
 }
 
 int kNcWord::SetValue(double value, int digits) {
@@ -133,6 +173,22 @@ void kNcWord::Reserve(int entries) {
     if (entries > 0) {
         entries_.reserve(static_cast<std::size_t>(entries));
     }
+}
+
+int kNcWord::StoreValueText(std::string_view valueText) {
+    lastReadsBackItself_ = true;
+    if (valueText.empty()) {
+        return Store({}, NoValue);
+    }
+    // The address stands right before its value text, so the word text is a view too.
+    const std::string_view text(valueText.data() - address_.size(),
+                                address_.size() + valueText.size());
+    return Store(text, ValueOfText(valueText));
+}
+
+// Whether the last entry holds text as read from it, so that reading text repeats it.
+bool kNcWord::LastEntryIs(std::string_view text) const {
+    return lastReadsBackItself_ && texts_.Get(entries_.back()) == text;
 }
 
 int kNcWord::Store(std::string_view text, double value) {

@@ -14,6 +14,10 @@
 // nothing there can start a value. The answer is a view into text.
 std::string_view ValueTextAt(std::string_view text, std::size_t start);
 
+// TextToNumber(valueText, 1) for a value text as ValueTextAt answers it, without its cost
+// for the plain decimals that make up nearly every word.
+double ValueOfText(std::string_view valueText);
+
 // value truncated toward zero; values beyond the int range are clamped and NaN gives 0, so
 // no block text can make the conversion undefined.
 int TruncateToInt(double value);
@@ -44,6 +48,9 @@ class kNcWord : public kDoubleList {
     int ParseModal(std::string_view block, int ownerCount);
     // Appends the last text again, read anew; an empty word appends an empty text.
     int Carry();
+    // Reads the word from block; a block without a value reads defaultText instead once the
+    // word holds an entry (the arc centre offsets, which are 0 when not written).
+    int ParseOrDefault(std::string_view block, std::string_view defaultText);
     // Appends value with its canonical text: decimals for a real word, zero-padded digits
     // (value truncated) for an integer word.
     int SetValue(double value, int digits);
@@ -62,7 +69,11 @@ class kNcWord : public kDoubleList {
   private:
     using kDoubleList::Add;  // values are added per pooled text, never per entry
 
+    // valueText must be a view that ExtractValueText answered, standing right after the
+    // address in its text.
+    int StoreValueText(std::string_view valueText);
     int Store(std::string_view text, double value);
+    bool LastEntryIs(std::string_view text) const;
 
     String address_;
     int isReal_;

@@ -4,15 +4,6 @@
 
 namespace {
 
-// Arc centre offsets are not modal: a block without one stores zero, as this text.
-void ParseOffset(kNcWord& word, std::string_view block, std::string_view zeroText) {
-    if (word.ExtractValueText(block).empty() && word.GetTextCount() > 0) {
-        word.Parse(zeroText);
-    } else {
-        word.Parse(block);
-    }
-}
-
 // Blanks and "//" can only stand in a value text that starts with "$"; they are rare
 // enough to be cleaned with the general helpers.
 bool NeedsCleaning(std::string_view feedText) {
@@ -76,9 +67,9 @@ int kNcXYZIJK::Set(double xValue, double yValue, double zValue, double iValue, d
 
 int kNcXYZIJK::Parse(std::string_view block) {
     kNcXYZ::Parse(block);
-    ParseOffset(i, block, "I0.000");
-    ParseOffset(j, block, "J0.000");
-    ParseOffset(k, block, "K0.000");
+    i.ParseOrDefault(block, "I0.000");
+    j.ParseOrDefault(block, "J0.000");
+    k.ParseOrDefault(block, "K0.000");
     return count;
 }
 

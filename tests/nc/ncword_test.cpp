@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "nc/Ncword.h"
@@ -184,6 +187,28 @@ TEST(kNcWord, CarriesOfReadBackTextsStayCorrectWhileThePoolGrows) {
     }
 }
 
+TEST(kNcWord, ParseOrDefaultReadsTheDefaultOnlyAfterAFirstEntry) {
+    kNcWord word("I", 1);
+    const char* blocks[] = {"G01X1.", "G02X2.I5.", "G01X3.", "G01X4.", "G02I-1."};
+    const char* texts[] = {"", "I5.", "I0.000", "I0.000", "I-1."};
+    const double values[] = {NoValue, 5, 0, 0, -1};
+    for (int n = 0; n < 5; ++n) {
+        EXPECT_EQ(word.ParseOrDefault(blocks[n], "I0.000"), n + 1);
+    }
+    for (int n = 0; n < 5; ++n) {
+        EXPECT_EQ(word.GetText(n), texts[n]) << n;
+        EXPECT_EQ(word.Get(n), values[n]) << n;
+    }
+}
+
+TEST(kNcWord, ParseOrDefaultReadsTheDefaultTextAnew) {
+    kNcWord word("I", 1);
+    word.SetValue(0.0004, 3);
+    word.ParseOrDefault("X1.", "I0.000");
+    EXPECT_EQ(word.GetText(1), "I0.000");
+    EXPECT_EQ(word.Get(1), 0.0) << "the default text is read, not the last value repeated";
+}
+
 TEST(kNcWord, GetAndGetTextClampToTheEntries) {
     kNcWord word("X", 1);
     for (const char* block : {"X1.", "X2.", "X3."}) {
@@ -263,6 +288,59 @@ TEST(ValueTextAt, ReadsFromTheGivenIndex) {
                           {"G01X5.", 60, ""},  {"X$1 2", 1, "$1 2"}, {"X-", 1, "-"}};
     for (const Case& c : cases) {
         EXPECT_EQ(ValueTextAt(c.text, c.start), c.valueText) << c.text << " at " << c.start;
+    }
+}
+
+TEST(ValueOfText, ReadsLikeTextToNumber) {
+    const char* texts[] = {"0",
+                           "-0",
+                           "+0",
+                           "12.5",
+                           "-.5",
+                           "+7",
+                           "-",
+                           ".",
+                           "-.",
+                           "+",
+                           "1.2.3",
+                           "$1Y2",
+                           "007.250",
+                           "0.1",
+                           "0.3",
+                           "1200.",
+                           "123456789012345",
+                           "1234567890123456",
+                           "0.000000000000001",
+                           "0.0000000000000001",
+                           "99999999999999999999",
+                           "1.7976931348623157",
+                           "-2147483648",
+                           ""};
+    for (const char* text : texts) {
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(ValueOfText(text)),
+                  std::bit_cast<std::uint64_t>(TextToNumber(text, 1)))
+            << text;
+    }
+}
+
+TEST(ValueOfText, ReadsRandomDecimalsLikeTextToNumber) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::uniform_int_distribution<int> length(1, 18);
+    std::uniform_int_distribution<int> sign(0, 2);
+    for (int n = 0; n < 100000; ++n) {
+        std::string text = sign(random) == 0 ? "-" : sign(random) == 0 ? "+" : "";
+        const int digits = length(random);
+        const int point = std::uniform_int_distribution<int>(0, digits)(random);
+        for (int d = 0; d < digits; ++d) {
+            if (d == point) {
+                text.push_back('.');
+            }
+            text.push_back(static_cast<char>('0' + digit(random)));
+        }
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(ValueOfText(text)),
+                  std::bit_cast<std::uint64_t>(TextToNumber(text, 1)))
+            << text;
     }
 }
 
