@@ -75,7 +75,9 @@ Arc ReadArc(const kNcGeometry& geometry, int row) {
     return arc;
 }
 
-bool InRange(double value) { return std::fabs(value) <= kLargestPosition; }
+bool InRange(double value) {
+    return std::fabs(value) <= kLargestPosition;
+}
 
 bool ArcInRange(const Arc& arc) {
     for (int axis = 0; axis < 3; ++axis) {
@@ -156,7 +158,9 @@ CarriedWords CarriedWordsOf(std::string_view code, std::string_view comments) {
     return words;
 }
 
-double Hypot2(double a, double b) { return std::sqrt(a * a + b * b); }
+double Hypot2(double a, double b) {
+    return std::sqrt(a * a + b * b);
+}
 
 // How far the arc strays from the chord p-q that spans the given angle, as printed.
 double ChordDeviation(const Arc& arc, double pu, double pv, double qu, double qv, double span) {
@@ -175,7 +179,7 @@ double ChordDeviation(const Arc& arc, double pu, double pv, double qu, double qv
 // Builds the chord lines: positions as printed, absolute or as increments of the printed
 // positions, so that the increments of an arc add up exactly to the programmed one.
 class ChordWriter {
-public:
+  public:
     ChordWriter(const Arc& arc, bool incremental, LineSink& sink)
         : arc_(arc), incremental_(incremental), sink_(sink) {
         line_.reserve(96);
@@ -214,7 +218,8 @@ public:
                 }
                 units = target - offsetUnits_[axis] * scale;
                 offsetUnits_[axis] = target / scale;
-                printed[axis] = arc_.start[axis] + static_cast<double>(target) / kPowersOfTen[decimals];
+                printed[axis] =
+                    arc_.start[axis] + static_cast<double>(target) / kPowersOfTen[decimals];
             } else {
                 RoundToUnits(point[axis], decimals, units);
                 printed[axis] = static_cast<double>(units) / kPowersOfTen[decimals];
@@ -230,13 +235,13 @@ public:
     void EndLine(double span, ChordStats& stats) {
         sink_.AddLine(line_);
         ++stats.chordLines;
-        stats.maxDeviation =
-            std::max(stats.maxDeviation, ChordDeviation(arc_, printedU_, printedV_, lastU_, lastV_, span));
+        stats.maxDeviation = std::max(
+            stats.maxDeviation, ChordDeviation(arc_, printedU_, printedV_, lastU_, lastV_, span));
         printedU_ = lastU_;
         printedV_ = lastV_;
     }
 
-private:
+  private:
     bool Written(int axis) const {
         return axis == arc_.frame.u || axis == arc_.frame.v || arc_.helix;
     }
@@ -259,9 +264,11 @@ private:
 
 String DescribeArcProblem(ArcProblem problem) {
     switch (problem) {
-        case ArcProblem::None: return "";
+        case ArcProblem::None:
+            return "";
         case ArcProblem::Unformable:
-            return "the arc has no centre: give I/J/K offsets or an R word that reaches the end point";
+            return "the arc has no centre: give I/J/K offsets or an R word that reaches the end "
+                   "point";
         case ArcProblem::NoStep:
             return "the radius is too large for this tolerance: use a larger tolerance";
         case ArcProblem::TooManyChords:
@@ -286,8 +293,8 @@ bool EndPointOffCircle(const kNcGeometry& geometry, int row) {
     if (!(arc.radius > 0)) {
         return false;
     }
-    const double distance =
-        Hypot2(arc.end[arc.frame.u] - arc.centre[arc.frame.u], arc.end[arc.frame.v] - arc.centre[arc.frame.v]);
+    const double distance = Hypot2(arc.end[arc.frame.u] - arc.centre[arc.frame.u],
+                                   arc.end[arc.frame.v] - arc.centre[arc.frame.v]);
     const double off = std::fabs(distance - arc.radius);
     return off > 0.005 && off > 0.001 * arc.radius;
 }
@@ -362,7 +369,8 @@ ArcProblem ArcToChords(const kNcGeometry& geometry, int row, double tolerance, L
         point[v] = onCircle.y;
         if (arc.helix) {
             const int normal = arc.frame.normal;
-            point[normal] = arc.start[normal] + (arc.end[normal] - arc.start[normal]) * ((angle - startAngle) / sweep);
+            point[normal] = arc.start[normal] +
+                            (arc.end[normal] - arc.start[normal]) * ((angle - startAngle) / sweep);
         }
         writer.BeginLine(k == 1 ? std::string_view(carried.before) : std::string_view());
         writer.AppendPoint(point, kChordDecimals, nullptr);

@@ -4,8 +4,8 @@
 
 namespace {
 
-void Record(std::vector<BlockIssue>& issues, long long& count, const kNcGeometry& geometry,
-            int row, String reason) {
+void Record(std::vector<BlockIssue>& issues, long long& count, const kNcGeometry& geometry, int row,
+            String reason) {
     ++count;
     if (issues.size() < ConversionReport::kKeptIssues) {
         issues.push_back({row, geometry.GetText(row), std::move(reason)});
@@ -26,6 +26,12 @@ void ConvertBlocks(const kNcGeometry& geometry, double tolerance, const MessageP
     for (int row = 1; row < rows; ++row) {
         if (pump) {
             pump();
+        }
+        // Only a last line can still be unbalanced here: earlier ones end the reading.
+        if (geometry.GetCommentStateOf(row) == -1) {
+            Record(report.errors, report.errorCount, geometry, row,
+                   "the comment brackets ( ) do not balance");
+            continue;
         }
         if (!PositionInRange(geometry, row)) {
             Record(report.errors, report.errorCount, geometry, row,
@@ -62,8 +68,8 @@ String DescribeIssues(const String& file, const std::vector<BlockIssue>& issues,
         ++shown;
     }
     if (count > static_cast<long long>(shown)) {
-        text += "... and " + std::to_string(count - static_cast<long long>(shown)) +
-                " more in " + file + "\n";
+        text += "... and " + std::to_string(count - static_cast<long long>(shown)) + " more in " +
+                file + "\n";
     }
     return text;
 }

@@ -2,21 +2,31 @@
 
 #include <string_view>
 
+#include "platform/AtomicTextFile.h"
 #include "platform/TStringList.h"
 
 // Receives the converted program line by line: the window keeps the lines for its tab, the
 // command line streams them into the output file.
 class LineSink {
-public:
+  public:
     virtual ~LineSink() = default;
     virtual void AddLine(std::string_view line) = 0;
 };
 
 class StringListSink : public LineSink {
-public:
+  public:
     explicit StringListSink(TStringList& lines) : lines_(lines) {}
     void AddLine(std::string_view line) override { lines_.Add(line); }
 
-private:
+  private:
     TStringList& lines_;
+};
+
+class FileSink : public LineSink {
+  public:
+    explicit FileSink(AtomicTextFile& file) : file_(file) {}
+    void AddLine(std::string_view line) override { file_.WriteLine(line); }
+
+  private:
+    AtomicTextFile& file_;
 };

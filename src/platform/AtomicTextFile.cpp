@@ -13,6 +13,10 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+constexpr std::size_t kBufferSize = 1 << 16;
+}
+
 AtomicTextFile::AtomicTextFile(const fs::path& target) : target_(target) {
     std::error_code ec;
     if (fs::is_directory(target, ec)) {
@@ -37,6 +41,7 @@ AtomicTextFile::AtomicTextFile(const fs::path& target) : target_(target) {
         umask(mask);
         fchmod(descriptor, 0666 & ~mask);
     }
+    buffer_.reserve(kBufferSize + 256);
     file_ = fdopen(descriptor, "wb");
     if (file_ == nullptr) {
         const int error = errno;
@@ -54,16 +59,26 @@ void AtomicTextFile::WriteLine(std::string_view line) {
     if (file_ == nullptr) {
         throw FileError(target_, "Cannot write", "the file is already closed");
     }
-    if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() ||
-        std::fwrite("\r\n", 1, 2, file_) != 2) {
+    buffer_.append(line);
+    buffer_.append("\r\n");
+    if (buffer_.size() >= kBufferSize) {
+        Flush();
+    }
+}
+
+void AtomicTextFile::Flush() {
+    if (!buffer_.empty() &&
+        std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
         Fail(std::strerror(errno));
     }
+    buffer_.clear();
 }
 
 void AtomicTextFile::Commit() {
     if (file_ == nullptr) {
         throw FileError(target_, "Cannot write", "the file is already closed");
     }
+    Flush();
     if (std::fflush(file_) != 0 || fsync(fileno(file_)) != 0) {
         Fail(std::strerror(errno));
     }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 // Writes a text file line by line (each line followed by CR LF) into a temporary file
@@ -18,10 +19,12 @@ class AtomicTextFile {
     void Commit();                          // throws FileError; the target then holds the lines
 
   private:
+    void Flush();
     void Fail(const char* reason);
     void Discard() noexcept;
 
     std::filesystem::path target_;
     std::filesystem::path temporary_;
     std::FILE* file_ = nullptr;
+    std::string buffer_;  // lines gathered for the next write
 };

@@ -1,0 +1,190 @@
+#include "cli/CliRun.h"
+
+#include <iostream>
+
+#include "cli/CommandLine.h"
+#include "cli/TableWriter.h"
+#include "cli/TerminalProgress.h"
+#include "convert/ConvertBlocks.h"
+#include "convert/LineSink.h"
+#include "convert/OutputFiles.h"
+#include "convert/Tolerance.h"
+#include "interpreter/Ncgeometry.h"
+#include "platform/AtomicTextFile.h"
+#include "platform/ExitHandler.h"
+#include "platform/FileError.h"
+#include "platform/Messages.h"
+#include "util/Utility.h"
+
+namespace {
+
+constexpr std::size_t kListedIssues = 20;
+
+// Puts the message and exit handlers of the command line in place for the run: messages go
+// to err, and ending the program leaves it to the run to report where and why.
+class CliHandlers {
+  public:
+    explicit CliHandlers(std::ostream& err)
+        : previousMessage_(SetMessageHandler([&err](const String& text, const String&) {
+              err << "chordmill-cli: " << text << '\n';
+          })),
+          previousExit_(SetExitHandler([](int) {})) {}
+    ~CliHandlers() {
+        SetMessageHandler(std::move(previousMessage_));
+        SetExitHandler(std::move(previousExit_));
+    }
+    CliHandlers(const CliHandlers&) = delete;
+    CliHandlers& operator=(const CliHandlers&) = delete;
+
+  private:
+    MessageHandler previousMessage_;
+    ExitHandler previousExit_;
+};
+
+void PrintReportLines(const String& text, std::ostream& out) {
+    out << ReplaceAll(text, "\r\n", "\n") << '\n';
+}
+
+String Summary(const String& file, const ConversionReport& report, const String& tolerance) {
+    String text = file + ": " + std::to_string(report.linesRead) + " lines read, " +
+                  std::to_string(report.chords.arcs) + " arcs converted, " +
+                  std::to_string(report.chords.chordLines) +
+                  " chord lines written, largest chord deviation ";
+    AppendReal(text, report.chords.maxDeviation, 6);
+    return text + " (tolerance " + tolerance + ")";
+}
+
+class Converter {
+  public:
+    Converter(const CliOptions& options, double tolerance, std::ostream& out, std::ostream& err)
+        : options_(options), tolerance_(tolerance), out_(out), err_(err) {}
+
+    int Run(const String& input) {
+        names_ = NamesForInput(input);
+        try {
+            if (options_.table) {
+                TerminalProgress progress;
+                geometry_.ReadFile(names_.fileToRead, &progress, nullptr, {});
+                progress.Clear();
+                WriteTable(geometry_, out_);
+                return 0;
+            }
+            return options_.toStdout ? ConvertToStdout() : ConvertToFile();
+        } catch (const FileError& error) {
+            err_ << "chordmill-cli: " << error.what() << '\n';
+        } catch (const ProgramEnded&) {
+            const int row = geometry_.GetCount() - 1;
+            err_ << names_.fileToRead << ':' << row
+                 << ": the comment brackets ( ) do not balance: " << geometry_.GetText(row) << '\n';
+        }
+        err_ << names_.fileToRead << ": nothing written\n";
+        return 1;
+    }
+
+  private:
+    bool Convert(LineSink& sink) {
+        TerminalProgress progress;
+        geometry_.ReadFile(names_.fileToRead, &progress, nullptr, {});
+        const int rows = geometry_.GetCount() - 1;
+        ConvertBlocks(
+            geometry_, tolerance_, [&progress, rows] { progress.CountRow(rows); }, sink, report_);
+        progress.Clear();
+        if (report_.HasErrors()) {
+            err_ << DescribeIssues(names_.fileToRead, report_.errors, report_.errorCount,
+                                   kListedIssues);
+            return false;
+        }
+        if (report_.warningCount > 0) {
+            err_ << "warning: " << report_.warningCount
+                 << " arcs end off their circle; converted as programmed:\n"
+                 << DescribeIssues(names_.fileToRead, report_.warnings, report_.warningCount,
+                                   kListedIssues);
+        }
+        return true;
+    }
+
+    int ConvertToFile() {
+        const String target =
+            options_.output.empty() ? names_.ConvertedPath() : String(options_.output);
+        AtomicTextFile file(target);
+        FileSink sink(file);
+        if (!Convert(sink)) {
+            err_ << names_.fileToRead << ": nothing written\n";
+            return 1;
+        }
+        file.Commit();
+        if (!options_.quiet) {
+            OutputNames shown = names_;
+            shown.convertedFileName =
+                options_.output.empty() ? names_.convertedFileName : PathName(options_.output);
+            if (!options_.output.empty()) {
+                shown.workingFolder = PathDir(options_.output);
+            }
+            PrintReportLines(ReportTextA(shown, false), out_);
+            PrintReportLines(ReportTextB(false), out_);
+            out_ << Summary(names_.fileToRead, report_, options_.tolerance) << '\n';
+        }
+        return 0;
+    }
+
+    int ConvertToStdout() {
+        // Kept until the whole run succeeded, so a failing input prints nothing.
+        TStringList lines;
+        StringListSink sink(lines);
+        if (!Convert(sink)) {
+            err_ << names_.fileToRead << ": nothing written\n";
+            return 1;
+        }
+        String block;
+        for (int i = 0; i < lines.Count(); ++i) {
+            block.assign(lines[i]);
+            block += "\r\n";
+            out_ << block;
+        }
+        if (!options_.quiet) {
+            err_ << Summary(names_.fileToRead, report_, options_.tolerance) << '\n';
+        }
+        return 0;
+    }
+
+    const CliOptions& options_;
+    const double tolerance_;
+    std::ostream& out_;
+    std::ostream& err_;
+    OutputNames names_;
+    kNcGeometry geometry_;
+    ConversionReport report_;
+};
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    CliOptions options;
+    std::string error;
+    if (!ParseCommandLine(args, options, error)) {
+        err << "chordmill-cli: " << error << "\nTry 'chordmill-cli --help'.\n";
+        return 2;
+    }
+    if (options.help) {
+        out << UsageText();
+        return 0;
+    }
+    if (options.version) {
+        out << "chordmill-cli " << CHORDMILL_VERSION << '\n';
+        return 0;
+    }
+    double tolerance = 0;
+    if (!options.table && !ParseTolerance(options.tolerance, tolerance, error)) {
+        err << "chordmill-cli: " << error << '\n';
+        return 2;
+    }
+    const CliHandlers handlers(err);
+    int status = 0;
+    for (const std::string& input : options.inputs) {
+        Converter converter(options, tolerance, out, err);
+        if (converter.Run(input) != 0) {
+            status = 1;
+        }
+    }
+    return status;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What the user asked for on the command line.
+struct CliOptions {
+    std::string tolerance = "0.002";
+    std::string output;  // -o: the converted file instead of the unique name beside the input
+    bool toStdout = false;
+    bool table = false;
+    bool dxf = false;
+    bool quiet = false;
+    bool help = false;
+    bool version = false;
+    std::vector<std::string> inputs;
+};
+
+// Parses argv (without the program name). Answers false with a message for wrong usage.
+bool ParseCommandLine(const std::vector<std::string>& args, CliOptions& options,
+                      std::string& error);
+
+std::string UsageText();

@@ -1,0 +1,48 @@
+#include "cli/TerminalProgress.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+constexpr auto kInterval = std::chrono::milliseconds(100);
+}
+
+TerminalProgress::TerminalProgress() : enabled_(isatty(STDERR_FILENO) != 0) {}
+
+TerminalProgress::~TerminalProgress() {
+    Clear();
+}
+
+void TerminalProgress::SetText(const String& text) {
+    text_ = text;
+    Show("reading line " + text);
+}
+
+void TerminalProgress::CountRow(int rows) {
+    ++rowsConverted_;
+    Show("converting block " + std::to_string(rowsConverted_) + "/" + std::to_string(rows));
+}
+
+void TerminalProgress::Show(const String& text) {
+    if (!enabled_) {
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (shown_ && now - lastShown_ < kInterval) {
+        return;
+    }
+    lastShown_ = now;
+    shown_ = true;
+    std::fprintf(stderr, "\r\033[K%s", text.c_str());
+    std::fflush(stderr);
+}
+
+void TerminalProgress::Clear() {
+    if (enabled_ && shown_) {
+        std::fprintf(stderr, "\r\033[K");
+        std::fflush(stderr);
+        shown_ = false;
+    }
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <chrono>
+
+#include "platform/Progress.h"
+
+// Shows the reader's progress text on standard error, a few times a second at most, when
+// standard error is a terminal; otherwise shows nothing.
+class TerminalProgress : public ProgressControl {
+  public:
+    TerminalProgress();
+    ~TerminalProgress() override;
+
+    String GetText() const override { return text_; }
+    void SetText(const String& text) override;
+    Color GetColor() const override { return color_; }
+    void SetColor(Color color) override { color_ = color; }
+
+    // Counts converted rows for the display between reading and writing.
+    void CountRow(int rows);
+    void Clear();
+
+  private:
+    void Show(const String& text);
+
+    bool enabled_;
+    String text_;
+    Color color_ = 0;
+    int rowsConverted_ = 0;
+    std::chrono::steady_clock::time_point lastShown_{};
+    bool shown_ = false;
+};

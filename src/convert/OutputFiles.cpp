@@ -1,0 +1,45 @@
+#include "convert/OutputFiles.h"
+
+#include "util/Utility.h"
+
+String OutputNames::ConvertedPath() const {
+    return JoinPath(workingFolder, convertedFileName);
+}
+String OutputNames::OriginalDxfPath() const {
+    return JoinPath(workingFolder, originalDxfName);
+}
+String OutputNames::ConvertedDxfPath() const {
+    return JoinPath(workingFolder, convertedDxfName);
+}
+
+OutputNames NamesForInput(const String& chosenPath) {
+    OutputNames names;
+    if (IsDirectory(chosenPath)) {
+        names.workingFolder = chosenPath;
+        names.originalFileName = "NcFile.NC";
+        names.fileToRead = JoinPath(chosenPath, names.originalFileName);
+    } else {
+        names.workingFolder = PathDir(chosenPath);
+        names.originalFileName = PathName(chosenPath);
+        names.fileToRead = chosenPath;
+    }
+    names.convertedFileName = UniqueFileName(names.fileToRead, "R");
+    names.originalDxfName = PathBase(names.fileToRead) + ".dxf";
+    names.convertedDxfName = PathBase(names.convertedFileName) + ".dxf";
+    return names;
+}
+
+String ReportTextA(const OutputNames& names, bool withDxf) {
+    String text = names.workingFolder + "\r\n" + "\r\n" + names.convertedFileName;
+    if (withDxf) {
+        text += "\r\n" + names.originalDxfName + "\r\n" + names.convertedDxfName;
+    }
+    return text;
+}
+
+String ReportTextB(bool withDxf) {
+    if (withDxf) {
+        return "-------------------------\r\nI created multiple files.";
+    }
+    return "-----------------\r\nI created a file.";
+}

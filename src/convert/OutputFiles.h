@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/String.h"
+
+// The files a conversion reads and writes, worked out once when a file or folder is chosen.
+struct OutputNames {
+    String workingFolder;      // the file's folder, or the chosen folder itself
+    String fileToRead;         // the file, or "NcFile.NC" in the chosen folder
+    String originalFileName;   // name with extension of the file to read
+    String convertedFileName;  // the first free name_RNN.ext beside it
+    String originalDxfName;    // name of the file to read with ".dxf"
+    String convertedDxfName;   // name of the converted file with ".dxf"
+
+    String ConvertedPath() const;
+    String OriginalDxfPath() const;
+    String ConvertedDxfPath() const;
+};
+
+// The names for a chosen path: a folder stands for the file "NcFile.NC" in it.
+OutputNames NamesForInput(const String& chosenPath);
+
+// The two texts of the report after writing: the folder and the names written, then the
+// closing line for one file or for several.
+String ReportTextA(const OutputNames& names, bool withDxf);
+String ReportTextB(bool withDxf);
