@@ -1,8 +1,8 @@
 """Reads the drawings that chordmill-dxf-sample writes for a few small programs with ezdxf.
 
 Every drawing must load without recovery, close every section and table it opens, pass ezdxf's
-audit without errors or fixes, declare our layers, and hold
-exactly the entities each program should give, counted per kind and layer.
+audit without errors or fixes, declare our layers, and hold exactly the entities its program
+should give, counted per kind and layer.
 
 Usage: check_dxf.py PATH/TO/chordmill-dxf-sample
 """
