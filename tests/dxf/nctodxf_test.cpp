@@ -223,6 +223,15 @@ TEST_F(DxfDrawing, CycleRowsAreMarkedWithTheToolCircleOrAPoint) {
     };
     EXPECT_EQ(Moves({"G81 X20. Y30. Z-5. R2."}), withoutDiameter);
     EXPECT_EQ(geometry.GetToolDiameter(1), -999.0);
+
+    // A diameter of zero has no circle to show either.
+    const std::vector<std::string> zeroDiameter = {
+        kNcToDxf::LineText(0, 0, 0, 0, 3),
+        kNcToDxf::PointText(20, 30, 8),
+        kNcToDxf::LineText(0, 0, 20, 30, 3),
+    };
+    EXPECT_EQ(Moves({"(T1 D=0.)", "G81 X20. Y30. Z-5. R2."}), zeroDiameter);
+    EXPECT_EQ(geometry.GetToolDiameter(2), 0.0);
 }
 
 TEST_F(DxfDrawing, ProgramWithoutXOrYIsAnEmptyButCompleteDrawing) {
