@@ -113,6 +113,12 @@ class Converter {
             return 1;
         }
         file.Commit();
+        written_ = target;
+        if (options_.dxf) {
+            TStringList converted;
+            converted.LoadFromFile(target);
+            WriteDxfFiles(*geometry_.GetTexts(), converted, names_);
+        }
         if (!options_.quiet) {
             OutputNames shown = names_;
             shown.convertedFileName =
@@ -120,8 +126,8 @@ class Converter {
             if (!options_.output.empty()) {
                 shown.workingFolder = PathDir(options_.output);
             }
-            PrintReportLines(ReportTextA(shown, false), out_);
-            PrintReportLines(ReportTextB(false), out_);
+            PrintReportLines(ReportTextA(shown, options_.dxf), out_);
+            PrintReportLines(ReportTextB(options_.dxf), out_);
             out_ << Summary(names_.fileToRead, report_, options_.tolerance) << '\n';
         }
         return 0;
@@ -152,6 +158,7 @@ class Converter {
     std::ostream& out_;
     std::ostream& err_;
     OutputNames names_;
+    String written_;  // the converted program, once it is in place
     kNcGeometry geometry_;
     ConversionReport report_;
 };

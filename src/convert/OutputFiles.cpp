@@ -1,5 +1,7 @@
 #include "convert/OutputFiles.h"
 
+#include "dxf/Nctodxf.h"
+#include "interpreter/Ncgeometry.h"
 #include "util/Utility.h"
 
 String OutputNames::ConvertedPath() const {
@@ -42,4 +44,21 @@ String ReportTextB(bool withDxf) {
         return "-------------------------\r\nI created multiple files.";
     }
     return "-----------------\r\nI created a file.";
+}
+
+void WriteDxfFiles(const TStringList& originalLines, const TStringList& convertedLines,
+                   const OutputNames& names) {
+    kNcGeometry geometry;
+    TStringList drawing;
+    geometry.ReadLines(originalLines);
+    kNcToDxf writer(&geometry);
+    writer.MakeDxf(drawing);
+    drawing.SaveToFile(names.OriginalDxfPath());
+
+    geometry.Reset();
+    drawing.Clear();
+    geometry.ReadLines(convertedLines);
+    writer.SetGeometry(&geometry);
+    writer.MakeDxf(drawing);
+    drawing.SaveToFile(names.ConvertedDxfPath());
 }

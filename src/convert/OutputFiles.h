@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/String.h"
+#include "platform/TStringList.h"
 
 // The files a conversion reads and writes, worked out once when a file or folder is chosen.
 struct OutputNames {
@@ -23,3 +24,9 @@ OutputNames NamesForInput(const String& chosenPath);
 // closing line for one file or for several.
 String ReportTextA(const OutputNames& names, bool withDxf);
 String ReportTextB(bool withDxf);
+
+// Draws the program as read (its lines after the initial-state text) and the converted
+// program, and saves the two drawings under their names. Throws FileError when a template
+// cannot be read or a drawing cannot be saved; a drawing saved before stays.
+void WriteDxfFiles(const TStringList& originalLines, const TStringList& convertedLines,
+                   const OutputNames& names);

@@ -161,3 +161,28 @@ TEST(Cli, HelpAndVersion) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Cli, DxfWritesBothDrawingsAndReportsThem) {
+    TempDir dir;
+    const std::string input = dir.Write("PART.NC", kProgram);
+    const CliResult result = RunTool({"--dxf", input});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out.rfind(dir.path().string() +
+                                   "\n\nPART_R01.NC\nPART.dxf\nPART_R01.dxf\n"
+                                   "-------------------------\nI created multiple files.\n",
+                               0),
+              0u)
+        << result.out;
+    for (const char* name : {"PART.dxf", "PART_R01.dxf"}) {
+        const std::string drawing = TempDir::Read(dir / name);
+        EXPECT_NE(drawing.find("ENTITIES"), std::string::npos) << name;
+        EXPECT_EQ(drawing.substr(drawing.size() - 5), "EOF\r\n") << name;
+    }
+    EXPECT_NE(TempDir::Read(dir / "PART.dxf").find("ARC"), std::string::npos);
+    EXPECT_EQ(TempDir::Read(dir / "PART_R01.dxf").find("ARC"), std::string::npos)
+        << "the converted program has no arcs left";
+}
+
+}  // namespace
