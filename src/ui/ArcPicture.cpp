@@ -27,7 +27,7 @@ QPixmap DrawArcIntoChords(QSize size) {
     painter.setRenderHint(QPainter::Antialiasing);
 
     const double side = std::min(size.width(), size.height());
-    const double line = std::max(1.0, side / 64.0);
+    const double line = std::max(1.0, side / 128.0);
     const QPointF centre(size.width() / 2.0, size.height() * 0.58);
     const double radius = side * 0.4;
     const QRectF circleBox(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
@@ -48,7 +48,7 @@ QPixmap DrawArcIntoChords(QSize size) {
     painter.drawPolyline(chords);
     painter.setBrush(QColor(210, 60, 30));
     for (const QPointF& point : chords) {
-        painter.drawEllipse(point, 1.5 * line, 1.5 * line);
+        painter.drawEllipse(point, 2 * line, 2 * line);
     }
 
     // The arc centre, as I and J give it.

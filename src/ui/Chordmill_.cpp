@@ -202,7 +202,6 @@ QFrame* TChordmill_Form1::BuildTopPanel() {
     layout->addWidget(MakeEditLabel(leditWorkingDir, "Working Folder  "));
     layout->addWidget(leditWorkingDir, 1);
     layout->addWidget(sbtnExplorerOpen);
-    layout->addStretch(0);
     return pnlTop;
 }
 
@@ -360,7 +359,8 @@ void TChordmill_Form1::showEvent(QShowEvent* event) {
 }
 
 void TChordmill_Form1::FormActivate() {
-    // step 2: construct the interpreter here (tool change 6, "(" ")" and two empty pairs).
+    // The interpreter and the line lists live as long as the window; this only starts
+    // the wait for a drop.
     ResetWindow();
     if (!startPath_.isEmpty()) {
         AcceptDroppedFile(QDir::cleanPath(QFileInfo(startPath_).absoluteFilePath()));
@@ -368,7 +368,7 @@ void TChordmill_Form1::FormActivate() {
 }
 
 void TChordmill_Form1::ResetWindow() {
-    // step 2: Reset() the interpreter first.
+    geometry_.Reset();
     originalLines_.Clear();
     convertedLines_.Clear();
     leditOrgFile->clear();

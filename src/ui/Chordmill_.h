@@ -7,6 +7,7 @@
 #include <memory>
 #include <string_view>
 
+#include "interpreter/Ncgeometry.h"
 #include "platform/String.h"
 #include "platform/TStringList.h"
 #include "ui/EditProgress.h"
@@ -128,6 +129,7 @@ class TChordmill_Form1 : public QMainWindow {
     QPlainTextEdit* Memo2 = nullptr;
 
     std::unique_ptr<TEditProgress> progress_;
+    kNcGeometry geometry_{6, "(", ")", "", "", "", ""};
     TStringList originalLines_;
     TStringList convertedLines_;
     char abortFlag_ = 0;

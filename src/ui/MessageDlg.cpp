@@ -16,10 +16,6 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
     QFont font = button->font();
     font.setPixelSize(16);
     button->setFont(font);
-    // Hidden buttons keep their place, so OK and Cancel stay where they always are.
-    QSizePolicy policy = button->sizePolicy();
-    policy.setRetainSizeWhenHidden(true);
-    button->setSizePolicy(policy);
     return button;
 }
 
