@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "nc/Ncword.h"
+
 namespace {
 
 void Record(std::vector<BlockIssue>& issues, long long& count, const kNcGeometry& geometry, int row,
@@ -10,6 +12,18 @@ void Record(std::vector<BlockIssue>& issues, long long& count, const kNcGeometry
     if (issues.size() < ConversionReport::kKeptIssues) {
         issues.push_back({row, geometry.GetText(row), std::move(reason)});
     }
+}
+
+// A block that names no axis, offset or radius (an M06 tool change while G02 is in force)
+// only moves where the machine takes it by itself; it is kept as it is.
+bool WritesArcWords(std::string_view code) {
+    for (std::size_t at = 0; at < code.size(); ++at) {
+        if (std::string_view("XYZIJKR").find(code[at]) != std::string_view::npos &&
+            !ValueTextAt(code, at + 1).empty()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool PositionInRange(const kNcGeometry& geometry, int row) {
@@ -38,9 +52,12 @@ void ConvertBlocks(const kNcGeometry& geometry, double tolerance, const MessageP
                    "a number is too large to be a position");
             continue;
         }
-        // The first block has no known start, so it is never an arc.
+        // The first block has no known start, so it is never an arc; in a canned cycle a
+        // block is a hole position, whatever motion was in force before.
         const bool arc = row >= 2 && (geometry.IsG02(row) || geometry.IsG03(row)) &&
-                         (geometry.IsMove(row) || IsFullCircle(geometry, row));
+                         !geometry.IsCycle(row) &&
+                         (geometry.IsMove(row) || IsFullCircle(geometry, row)) &&
+                         WritesArcWords(geometry.GetCodeText(row));
         if (!arc) {
             converted.AddLine(geometry.GetTextView(row));
             continue;

@@ -33,3 +33,29 @@ TEST(ArcToChords, WorkedExampleComesOutByteForByte) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ConvertBlocks, CannedCycleBlocksStayHolePositionsWhileAnArcIsModal) {
+    ConversionReport report;
+    const std::vector<std::string> program = {
+        "G90G00X0Y0Z5.", "G02X10.Y0.I5.J0.F300", "G99G81X-3.Y24.Z-5.R2.F300", "X-1.Y27.", "G80",
+        "G00Z50."};
+    const auto out = Convert(program, 0.002, &report);
+    EXPECT_FALSE(report.HasErrors());
+    ASSERT_GE(out.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(out.end() - 4, out.end()),
+              std::vector<std::string>(program.end() - 4, program.end()));
+}
+
+TEST(ConvertBlocks, AToolChangeWhileAnArcIsModalIsKept) {
+    ConversionReport report;
+    const std::vector<std::string> program = {"G90G00X0Y0Z5.", "G02X10.Y0.I5.J0.F300", "T4M06",
+                                              "M03S1000"};
+    const auto out = Convert(program, 0.002, &report);
+    EXPECT_FALSE(report.HasErrors());
+    EXPECT_EQ(std::vector<std::string>(out.end() - 2, out.end()),
+              std::vector<std::string>(program.end() - 2, program.end()));
+}
+
+}  // namespace
