@@ -35,7 +35,6 @@ constexpr const char* kDropInstructions =
     " 2.Drop the NC file into the dialog.\r\n"
     " 3. <Nc file Import and Convert >\r\n"
     "    Button Click!";
-constexpr const char* kFolderFileName = "NcFile.NC";
 const QColor kCream(0xFF, 0xFB, 0xF0);
 
 // File names travel through the core as the bytes the file system uses.
@@ -124,26 +123,6 @@ QString FirstLocalPath(const QMimeData& data) {
 }
 
 }  // namespace
-
-DropNames NamesForDrop(const String& droppedPath) {
-    DropNames names;
-    if (IsDirectory(droppedPath)) {
-        names.workingDir = droppedPath;
-        names.orgFileName = kFolderFileName;
-        names.fileToRead = JoinPath(droppedPath, kFolderFileName);
-    } else {
-        names.workingDir = PathDir(droppedPath);
-        names.orgFileName = PathName(droppedPath);
-        names.fileToRead = droppedPath;
-    }
-    names.repFileName = UniqueFileName(names.fileToRead, "R");
-    names.orgDxfName = PathBase(names.fileToRead) + ".dxf";
-    names.repDxfName = PathBase(names.repFileName) + ".dxf";
-    names.repFilePath = JoinPath(names.workingDir, names.repFileName);
-    names.orgDxfPath = JoinPath(names.workingDir, names.orgDxfName);
-    names.repDxfPath = JoinPath(names.workingDir, names.repDxfName);
-    return names;
-}
 
 TChordmill_Form1::TChordmill_Form1(const QString& startPath, QWidget* parent)
     : QMainWindow(parent),
@@ -398,14 +377,14 @@ void TChordmill_Form1::ResetWindow() {
 void TChordmill_Form1::AcceptDroppedFile(const QString& path) {
     raise();
     activateWindow();
-    names_ = NamesForDrop(ToPathString(path));
+    names_ = NamesForInput(ToPathString(path));
     ResetWindow();
     pnlDataInport->show();
-    leditWorkingDir->setText(ToDisplayText(names_.workingDir));
-    leditOrgFile->setText(ToDisplayText(names_.orgFileName));
-    leditRepFile->setText(ToDisplayText(names_.repFileName));
-    leditOrgDxf->setText(ToDisplayText(names_.orgDxfName));
-    leditRepDxf->setText(ToDisplayText(names_.repDxfName));
+    leditWorkingDir->setText(ToDisplayText(names_.workingFolder));
+    leditOrgFile->setText(ToDisplayText(names_.originalFileName));
+    leditRepFile->setText(ToDisplayText(names_.convertedFileName));
+    leditOrgDxf->setText(ToDisplayText(names_.originalDxfName));
+    leditRepDxf->setText(ToDisplayText(names_.convertedDxfName));
     bbtnDataRead->setFocus();
 }
 
@@ -450,7 +429,7 @@ void TChordmill_Form1::TabSet1Click() {
 
 void TChordmill_Form1::sbtnExplorerOpenClick() {
     const QString folder =
-        names_.workingDir.empty() ? QDir::homePath() : ToDisplayText(names_.workingDir);
+        names_.workingFolder.empty() ? QDir::homePath() : ToDisplayText(names_.workingFolder);
     OpenInShell(QUrl::fromLocalFile(folder));
 }
 
@@ -463,7 +442,7 @@ void TChordmill_Form1::About1Click() {
 
 void TChordmill_Form1::Open1Click() {
     const QString folder =
-        names_.workingDir.empty() ? QDir::homePath() : ToDisplayText(names_.workingDir);
+        names_.workingFolder.empty() ? QDir::homePath() : ToDisplayText(names_.workingFolder);
     const QString path = fileChooser_(this, folder);
     if (!path.isEmpty()) {
         AcceptDroppedFile(path);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string_view>
 
+#include "convert/OutputFiles.h"
 #include "interpreter/Ncgeometry.h"
 #include "platform/String.h"
 #include "platform/TStringList.h"
@@ -27,22 +28,6 @@ class QPushButton;
 class QSplitter;
 class QTabBar;
 class QToolButton;
-
-// The names a drop sets; they stay until the next drop.
-struct DropNames {
-    String workingDir;   // the dropped file's folder, or the dropped folder itself
-    String fileToRead;   // the dropped file, or NcFile.NC in the dropped folder
-    String orgFileName;  // name and extension of the file to read
-    String repFileName;  // the converted file's name, free at the time of the drop
-    String orgDxfName;
-    String repDxfName;
-    String repFilePath;
-    String orgDxfPath;
-    String repDxfPath;
-};
-
-// Works out every name from a dropped file or folder path.
-DropNames NamesForDrop(const String& droppedPath);
 
 // The main window: takes the dropped NC file, shows the names of the files a conversion
 // will write, holds the tolerance and shows the original and the converted program.
@@ -85,7 +70,7 @@ class TChordmill_Form1 : public QMainWindow {
 
     char AbortFlag() const { return abortFlag_; }
     bool DxfOption() const { return dxfOption_; }
-    const DropNames& Names() const { return names_; }
+    const OutputNames& Names() const { return names_; }  // set by the last drop
     ProgressControl& Progress() { return *progress_; }
 
   protected:
@@ -136,7 +121,7 @@ class TChordmill_Form1 : public QMainWindow {
     bool dxfOption_ = false;
     bool activated_ = false;
     QString startPath_;
-    DropNames names_;
+    OutputNames names_;
     DialogRunner dialogRunner_;
     FileChooser fileChooser_;
 };

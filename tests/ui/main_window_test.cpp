@@ -285,12 +285,12 @@ class MainWindowTest : public QObject {
         QCOMPARE(Text(form, "leditRepFile"), shown[1]);
         QCOMPARE(Text(form, "leditOrgDxf"), shown[2]);
         QCOMPARE(Text(form, "leditRepDxf"), shown[3]);
-        const DropNames& names = form.Names();
-        QCOMPARE(QString::fromStdString(names.workingDir), workingDir);
+        const OutputNames& names = form.Names();
+        QCOMPARE(QString::fromStdString(names.workingFolder), workingDir);
         QCOMPARE(QString::fromStdString(names.fileToRead), temp.filePath(toRead));
-        QCOMPARE(QString::fromStdString(names.repFilePath), workingDir + "/" + shown[1]);
-        QCOMPARE(QString::fromStdString(names.orgDxfPath), workingDir + "/" + shown[2]);
-        QCOMPARE(QString::fromStdString(names.repDxfPath), workingDir + "/" + shown[3]);
+        QCOMPARE(QString::fromStdString(names.ConvertedPath()), workingDir + "/" + shown[1]);
+        QCOMPARE(QString::fromStdString(names.OriginalDxfPath()), workingDir + "/" + shown[2]);
+        QCOMPARE(QString::fromStdString(names.ConvertedDxfPath()), workingDir + "/" + shown[3]);
         QVERIFY(Part<QFrame>(form, "pnlDataInport")->isVisible());
         QVERIFY(!Part<QGroupBox>(form, "gboxDxf")->isVisible());
         QVERIFY(!Part<QPushButton>(form, "bbntCreateFile")->isVisible());
