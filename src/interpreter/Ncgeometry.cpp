@@ -5,6 +5,8 @@
 #include <cmath>
 #include <utility>
 
+#include "interpreter/CommentText.h"
+#include "interpreter/SpecialBlocks.h"
 #include "platform/ExitHandler.h"
 #include "util/Utility.h"
 
@@ -18,16 +20,9 @@ bool Contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }
 
-// 1-based position of needle in text, 0 when absent or when needle is empty.
-int Pos(std::string_view needle, std::string_view text) {
-    if (needle.empty()) {
-        return 0;
-    }
-    const std::size_t found = text.find(needle);
-    return found == std::string_view::npos ? 0 : static_cast<int>(found) + 1;
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
 }
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The axis is programmed when its letter is followed by a digit or by a minus and a digit.
 bool AxisGiven(std::string_view code, char letter) {
@@ -59,10 +54,18 @@ ArcBox BoxOfArc(double sA, double sB, double eA, double eB, double cA, double cB
     }
     const auto extend = [&](int axisAngle) {
         switch (axisAngle) {
-            case 0: box.aMax = cA + r; break;
-            case 90: box.bMax = cB + r; break;
-            case 180: box.aMin = cA - r; break;
-            default: box.bMin = cB - r; break;
+            case 0:
+                box.aMax = cA + r;
+                break;
+            case 90:
+                box.bMax = cB + r;
+                break;
+            case 180:
+                box.aMin = cA - r;
+                break;
+            default:
+                box.bMin = cB - r;
+                break;
         }
     };
     if (startQuadrant != endQuadrant) {
@@ -82,8 +85,10 @@ ArcBox BoxOfArc(double sA, double sB, double eA, double eB, double cA, double cB
     }
     double startAngle = AngleOf(cA, cB, sA, sB);
     double endAngle = AngleOf(cA, cB, eA, eB);
-    if (startAngle < 0) startAngle += 360;
-    if (endAngle < 0) endAngle += 360;
+    if (startAngle < 0)
+        startAngle += 360;
+    if (endAngle < 0)
+        endAngle += 360;
     const bool allAround = IsEqual(startAngle, endAngle) ||
                            (clockwise ? startAngle < endAngle : startAngle > endAngle);
     if (allAround) {
@@ -163,8 +168,8 @@ void kNcGeometry::Reset() {
 void kNcGeometry::Initialize(int changeCode, String open1, String close1, String open2,
                              String close2, String open3, String close3) {
     texts = TStringList();
-    for (kDoubleList* column : {&endX, &endY, &endZ, &centerX, &centerY, &centerZ, &radius,
-                                &toolDiameter}) {
+    for (kDoubleList* column :
+         {&endX, &endY, &endZ, &centerX, &centerY, &centerZ, &radius, &toolDiameter}) {
         *column = kDoubleList();
     }
     commentStates = kIntList();
@@ -206,14 +211,20 @@ void kNcGeometry::ResetExtents() {
     minY = 9999.0;
 }
 
-void kNcGeometry::Reserve(int rows) {
+void kNcGeometry::ReserveFor(int lines) {
+    // Reserving exactly for every small reading would copy the whole table each time; the
+    // columns double by themselves.
+    if (lines < rowCount) {
+        return;
+    }
+    const int rows = rowCount + lines;
     kNcXYZIJK::Reserve(rows);
     kNcGCode::Reserve(rows);
     kNcTool::Reserve(rows);
     kNcNumber::Reserve(rows);
     kNcFeed::Reserve(rows);
-    for (kDoubleList* column : {&endX, &endY, &endZ, &centerX, &centerY, &centerZ, &radius,
-                                &toolDiameter}) {
+    for (kDoubleList* column :
+         {&endX, &endY, &endZ, &centerX, &centerY, &centerZ, &radius, &toolDiameter}) {
         column->Reserve(rows);
     }
     commentStates.Reserve(rows);
@@ -235,7 +246,7 @@ int kNcGeometry::ReadLinesWithProgress(const TStringList& lines, ProgressControl
     String savedText;
     String ofCount = FormatInt(count, 1);
     ofCount.insert(ofCount.begin(), '/');
-    Reserve(rowCount + count);
+    ReserveFor(count);
     for (int i = 0; i < count; ++i) {
         if (i == count - 1 && progress != nullptr) {
             savedText = progress->GetText();
@@ -261,7 +272,7 @@ int kNcGeometry::ReadLinesWithProgress(const TStringList& lines, ProgressControl
 }
 
 int kNcGeometry::ReadLines(const TStringList& lines) {
-    Reserve(rowCount + lines.Count());
+    ReserveFor(lines.Count());
     for (int i = 0; i < lines.Count(); ++i) {
         AddBlock(lines[i]);
     }
@@ -270,6 +281,12 @@ int kNcGeometry::ReadLines(const TStringList& lines) {
 
 int kNcGeometry::AddBlock(std::string_view line) {
     const int row = rowCount;
+    // Unbalanced delimiters end the program before the next line is read, so the table
+    // never holds half a row.
+    if (PreviousCommentState(row) == -1) {
+        ShowMessageText("コメント構文エラー");
+        EndProgram(-1);
+    }
     texts.Add(line);
     xGiven = false;
     yGiven = false;
@@ -277,7 +294,15 @@ int kNcGeometry::AddBlock(std::string_view line) {
     const int state = GetCommentState(row);
     working = GetCodeText(row);
     SetAxisFlags(working);
-    RewriteSpecialBlocks(row);
+    const double previousEnd[] = {endX.Get(row - 1), endY.Get(row - 1), endZ.Get(row - 1)};
+    const SpecialBlock special = RewriteSpecialBlocks(
+        working, {toolChangeCode, toolChangeX, toolChangeY, toolChangeZ}, previousEnd);
+    if (special.dwell) {
+        xGiven = false;
+    }
+    if (special.toolChange) {
+        ResetExtents();
+    }
 
     kNcXYZIJK::Parse(working);
     kNcTool::Parse(working);
@@ -288,11 +313,6 @@ int kNcGeometry::AddBlock(std::string_view line) {
     toolDiameter.Add(state == 0 ? toolDiameter.Get(row - 1)
                                 : ToolDiameterOf(row, GetCommentText(row)));
     EvaluateMotion(row);
-
-    if (PreviousCommentState(row) == -1) {
-        ShowMessageText("コメント構文エラー");
-        EndProgram(-1);
-    }
     commentStates.Add(state);
     return ++rowCount;
 }
@@ -303,51 +323,6 @@ void kNcGeometry::SetAxisFlags(std::string_view code) {
     }
     xGiven = AxisGiven(code, 'X');
     yGiven = AxisGiven(code, 'Y');
-}
-
-void kNcGeometry::RewriteSpecialBlocks(int row) {
-    // Dwell: the X of G04 is a time in seconds, not a position.
-    if (Contains(working, "G04") || Contains(working, "G4")) {
-        kNcGCode dwell;
-        dwell.Parse(working);
-        if (TruncateToInt(dwell.nonModal.Get(1)) == 4 && Contains(working, "X")) {
-            xGiven = false;
-            const double milliseconds = NumberAfter(working, "X") * 1000;
-            working = "G04P" + FormatInt(TruncateToInt(milliseconds), 1);
-        }
-    }
-    // Reference return: the block's own axis words are not positions.
-    if (Contains(working, "G28")) {
-        working = "G28";
-    }
-    const kNcWord toolChangeWord("M", 0);
-    const std::string_view firstM = toolChangeWord.ExtractValueText(working);
-    if (!firstM.empty() && TruncateToInt(TextToNumber(firstM, 1)) == toolChangeCode) {
-        working += 'X';
-        AppendReal(working, toolChangeX, 3);
-        working += 'Y';
-        AppendReal(working, toolChangeY, 3);
-        working += 'Z';
-        AppendReal(working, toolChangeZ, 3);
-        ResetExtents();
-    }
-    if (Contains(working, "M99")) {
-        working += "\nG90G00X0Y0Z500.";
-    }
-    if (Contains(working, "G92")) {
-        working += "\nG91G00X0Y0Z0.";
-    }
-    // Back to absolute: axes the block does not program keep the position reached so far.
-    if (Contains(working, "G90")) {
-        const double previous[] = {endX.Get(row - 1), endY.Get(row - 1), endZ.Get(row - 1)};
-        const char letters[] = {'X', 'Y', 'Z'};
-        for (int axis = 0; axis < 3; ++axis) {
-            if (working.find(letters[axis]) == String::npos) {
-                working += letters[axis];
-                AppendReal(working, previous[axis], 5);
-            }
-        }
-    }
 }
 
 double kNcGeometry::ToolDiameterOf(int row, std::string_view commentText) const {
@@ -435,13 +410,13 @@ void kNcGeometry::EvaluateArc(int row) {
     double r = Hypot(p, q);
 
     const bool moving = IsMove(row);
-    const bool offsetsWritten = !offsetA->ExtractValueText(working).empty() ||
-                                !offsetB->ExtractValueText(working).empty();
+    const bool offsetsWritten =
+        !offsetA->ExtractValueText(working).empty() || !offsetB->ExtractValueText(working).empty();
     const kNcWord radiusWord("R", 1);
     const std::string_view rText = radiusWord.ExtractValueText(working);
     if (moving && !offsetsWritten && !rText.empty()) {
-        const CentreFromR centre = CentreOfRadiusArc(sA, sB, eA, eB, TextToNumber(rText, 1),
-                                                     clockwise, planeCode == 18);
+        const CentreFromR centre =
+            CentreOfRadiusArc(sA, sB, eA, eB, TextToNumber(rText, 1), clockwise, planeCode == 18);
         if (centre.formed) {
             p = centre.a - sA;
             q = centre.b - sB;
@@ -493,36 +468,72 @@ bool kNcGeometry::IsArcUnformable(int row) const {
 
 // ---- Accessors ----
 
-double kNcGeometry::GetX(int row) const { return endX.Get(LastRowFor(row)); }
-double kNcGeometry::GetY(int row) const { return endY.Get(LastRowFor(row)); }
-double kNcGeometry::GetZ(int row) const { return endZ.Get(LastRowFor(row)); }
-double kNcGeometry::GetCenterX(int row) const { return centerX.Get(LastRowFor(row)); }
-double kNcGeometry::GetCenterY(int row) const { return centerY.Get(LastRowFor(row)); }
-double kNcGeometry::GetCenterZ(int row) const { return centerZ.Get(LastRowFor(row)); }
-double kNcGeometry::GetRadius(int row) const { return radius.Get(LastRowFor(row)); }
-double kNcGeometry::GetToolDiameter(int row) const { return toolDiameter.Get(LastRowFor(row)); }
-int kNcGeometry::GetMotion(int row) const { return TruncateToInt(motion.Get(LastRowFor(row))); }
-bool kNcGeometry::IsG00(int row) const { return GetMotion(row) == 0; }
-bool kNcGeometry::IsG01(int row) const { return GetMotion(row) == 1; }
-bool kNcGeometry::IsG02(int row) const { return GetMotion(row) == 2; }
-bool kNcGeometry::IsG03(int row) const { return GetMotion(row) == 3; }
-bool kNcGeometry::IsCycle(int row) const { return TruncateToInt(cycle.Get(LastRowFor(row))) != 80; }
+double kNcGeometry::GetX(int row) const {
+    return endX.Get(LastRowFor(row));
+}
+double kNcGeometry::GetY(int row) const {
+    return endY.Get(LastRowFor(row));
+}
+double kNcGeometry::GetZ(int row) const {
+    return endZ.Get(LastRowFor(row));
+}
+double kNcGeometry::GetCenterX(int row) const {
+    return centerX.Get(LastRowFor(row));
+}
+double kNcGeometry::GetCenterY(int row) const {
+    return centerY.Get(LastRowFor(row));
+}
+double kNcGeometry::GetCenterZ(int row) const {
+    return centerZ.Get(LastRowFor(row));
+}
+double kNcGeometry::GetRadius(int row) const {
+    return radius.Get(LastRowFor(row));
+}
+double kNcGeometry::GetToolDiameter(int row) const {
+    return toolDiameter.Get(LastRowFor(row));
+}
+int kNcGeometry::GetMotion(int row) const {
+    return TruncateToInt(motion.Get(LastRowFor(row)));
+}
+bool kNcGeometry::IsG00(int row) const {
+    return GetMotion(row) == 0;
+}
+bool kNcGeometry::IsG01(int row) const {
+    return GetMotion(row) == 1;
+}
+bool kNcGeometry::IsG02(int row) const {
+    return GetMotion(row) == 2;
+}
+bool kNcGeometry::IsG03(int row) const {
+    return GetMotion(row) == 3;
+}
+bool kNcGeometry::IsCycle(int row) const {
+    return TruncateToInt(cycle.Get(LastRowFor(row))) != 80;
+}
 
 int kNcGeometry::GetCompensation(int row) const {
     const int code = TruncateToInt(radiusComp.Get(LastRowFor(row)));
     return code == 40 ? 0 : code;
 }
 
-int kNcGeometry::GetPlane(int row) const { return TruncateToInt(plane.Get(row)); }
+int kNcGeometry::GetPlane(int row) const {
+    return TruncateToInt(plane.Get(row));
+}
 
 int kNcGeometry::GetDistanceMode(int row) const {
     return TruncateToInt(distanceMode.Get(LastRowFor(row)));
 }
 
-int kNcGeometry::GetCommentStateOf(int row) const { return commentStates.Get(LastRowFor(row)); }
+int kNcGeometry::GetCommentStateOf(int row) const {
+    return commentStates.Get(LastRowFor(row));
+}
 
-String kNcGeometry::GetText(int row) const { return texts.Strings(row); }
-std::string_view kNcGeometry::GetTextView(int row) const { return texts[row]; }
+String kNcGeometry::GetText(int row) const {
+    return texts.Strings(row);
+}
+std::string_view kNcGeometry::GetTextView(int row) const {
+    return texts[row];
+}
 
 // ---- Comments ----
 
@@ -532,118 +543,17 @@ int kNcGeometry::PreviousCommentState(int row) const {
 
 int kNcGeometry::CommentStateOf(std::string_view line, std::string_view open,
                                 std::string_view close, int row) const {
-    const int previous = PreviousCommentState(row);
-    if (previous != 0 && previous != 1 && previous != 2) {
-        return -1;
-    }
-    int f = Pos(open, line);
-    int g = Pos(close, line);
-    if (f > 0 && close.empty()) {
-        return 1;
-    }
-    if ((previous == 0 || previous == 1) && f == 0 && g == 0) {
-        return 0;
-    }
-    int depth = previous == 0 ? 1 : previous;
-    const int cut = static_cast<int>(std::max(open.size(), close.size()));
-    const int length = static_cast<int>(line.size());
-    String rest(line);
-    while (f > 0 || g > 0) {
-        int p;
-        if (f == 0 || (g > 0 && g <= f)) {
-            p = g;
-            --depth;
-        } else {
-            p = f;
-            ++depth;
-        }
-        rest = MidText(rest, p + cut, length - p);
-        f = Pos(open, rest);
-        g = Pos(close, rest);
-    }
-    if (depth == 1 || depth == 2) {
-        return close.empty() ? depth - 1 : depth;
-    }
-    return -1;
+    return CommentStateOfLine(line, open, close, PreviousCommentState(row));
 }
 
 String kNcGeometry::StripComment(std::string_view line, std::string_view open,
                                  std::string_view close, int row) const {
-    // After a line that leaves a comment open, the open delimiter comments out the rest.
-    if (PreviousCommentState(row) == 2) {
-        close = {};
-    }
-    String s(line);
-    if (s.empty()) {
-        return s;
-    }
-    int f = open.empty() ? 1 : Pos(open, s);
-    if (f == 0 && close.empty()) {
-        return s;
-    }
-    int g = close.empty() ? static_cast<int>(s.size()) : Pos(close, s);
-    const int cut = static_cast<int>(std::max(open.size(), close.size()));
-    while (!s.empty()) {
-        if (f == 0 && g > 0) {
-            f = 1;  // a close without an open removes from the start of the line
-        }
-        if (f > 0 && g == 0) {
-            g = static_cast<int>(s.size());  // an open without a close removes to the end
-        }
-        if (f == 0 && g == 0) {
-            break;
-        }
-        if (g < f) {
-            f = 1;
-        }
-        s = ReplaceFirst(s, MidText(s, f, g - f + cut), "");
-        f = Pos(open, s);
-        g = Pos(close, s);
-        if (close.empty()) {
-            break;
-        }
-    }
-    return s;
+    return StripCommentOfLine(line, open, close, PreviousCommentState(row));
 }
 
 String kNcGeometry::ExtractComment(std::string_view line, std::string_view open,
                                    std::string_view close, int row) const {
-    if (PreviousCommentState(row) == 2) {
-        close = {};
-    }
-    String comments;
-    String s(line);
-    if (s.empty()) {
-        return comments;
-    }
-    int f = open.empty() ? 1 : Pos(open, s);
-    if (f == 0 && close.empty()) {
-        return comments;
-    }
-    int g = close.empty() ? static_cast<int>(s.size()) : Pos(close, s);
-    const int cut = static_cast<int>(std::max(open.size(), close.size()));
-    while (!s.empty()) {
-        if (f == 0 && g > 0) {
-            f = 1;
-        }
-        if (f > 0 && g == 0) {
-            g = static_cast<int>(s.size());
-        }
-        if (f == 0 && g == 0) {
-            break;
-        }
-        if (g < f) {
-            f = 1;
-        }
-        comments += MidText(s, f, g - f + cut);
-        s = MidText(s, g + 1, static_cast<int>(s.size()));
-        f = Pos(open, s);
-        g = Pos(close, s);
-        if (close.empty()) {
-            break;
-        }
-    }
-    return comments;
+    return ExtractCommentOfLine(line, open, close, PreviousCommentState(row));
 }
 
 int kNcGeometry::GetCommentState(int row) const {

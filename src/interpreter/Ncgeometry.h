@@ -13,8 +13,12 @@
 // The interpreted program: one row per block. Row 0 is the initial state (G90G00G17 at
 // X0 Y0 Z500); row i is line i of the program. Accessors that take a row read the last row
 // for row 0 and clamp other rows into the table; GetText and GetPlane take rows as they are.
-class kNcGeometry : public kNcXYZIJK, public kNcGCode, public kNcTool, public kNcNumber, public kNcFeed {
-public:
+class kNcGeometry : public kNcXYZIJK,
+                    public kNcGCode,
+                    public kNcTool,
+                    public kNcNumber,
+                    public kNcFeed {
+  public:
     explicit kNcGeometry(int toolChangeCode = 6, String open1 = "(", String close1 = ")",
                          String open2 = "", String close2 = "", String open3 = "",
                          String close3 = "");
@@ -29,8 +33,8 @@ public:
     // after one with unbalanced comment delimiters, ends the program through EndProgram.
     int ReadFile(const String& path, ProgressControl* progress, char* abortFlag,
                  const MessagePump& pump);  // throws FileError when the file cannot be read
-    int ReadLinesWithProgress(const TStringList& lines, ProgressControl* progress,
-                              char* abortFlag, const MessagePump& pump);
+    int ReadLinesWithProgress(const TStringList& lines, ProgressControl* progress, char* abortFlag,
+                              const MessagePump& pump);
     int ReadLines(const TStringList& lines);
     int AddBlock(std::string_view line);
 
@@ -77,14 +81,13 @@ public:
     String GetCodeText(int row) const;
     String GetCommentText(int row) const;
 
-private:
+  private:
     void Initialize(int changeCode, String open1, String close1, String open2, String close2,
                     String open3, String close3);
-    void Reserve(int rows);
+    void ReserveFor(int lines);
     int LastRowFor(int row) const { return row == 0 ? rowCount - 1 : row; }
     int PreviousCommentState(int row) const;
     void SetAxisFlags(std::string_view code);
-    void RewriteSpecialBlocks(int row);
     double ToolDiameterOf(int row, std::string_view commentText) const;
     void EvaluateMotion(int row);
     void EvaluateArc(int row);
