@@ -41,6 +41,16 @@ class CliHandlers {
     ExitHandler previousExit_;
 };
 
+// No line holds anything but blanks (the first entry is the initial state, not a line).
+bool IsBlank(const TStringList& texts) {
+    for (int row = 1; row < texts.Count(); ++row) {
+        if (!RemoveBlanks(texts[row]).empty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void PrintReportLines(const String& text, std::ostream& out) {
     out << ReplaceAll(text, "\r\n", "\n") << '\n';
 }
@@ -86,6 +96,12 @@ class Converter {
         TerminalProgress progress;
         geometry_.ReadFile(names_.fileToRead, &progress, nullptr, {});
         const int rows = geometry_.GetCount() - 1;
+        if (IsBlank(*geometry_.GetTexts())) {
+            progress.Clear();
+            err_ << names_.fileToRead
+                 << ": the program has no blocks; there is nothing to convert\n";
+            return false;
+        }
         ConvertBlocks(
             geometry_, tolerance_, [&progress, rows] { progress.CountRow(rows); }, sink, report_);
         progress.Clear();

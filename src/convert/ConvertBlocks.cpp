@@ -47,6 +47,11 @@ void ConvertBlocks(const kNcGeometry& geometry, double tolerance, const MessageP
                    "the comment brackets ( ) do not balance");
             continue;
         }
+        if (geometry.GetTextView(row).find('\0') != std::string_view::npos) {
+            Record(report.errors, report.errorCount, geometry, row,
+                   "the line holds NUL bytes, so the file is not an NC program text");
+            continue;
+        }
         if (!PositionInRange(geometry, row)) {
             Record(report.errors, report.errorCount, geometry, row,
                    "a number is too large to be a position");

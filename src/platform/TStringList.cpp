@@ -82,19 +82,19 @@ void TStringList::Clear() {
 }
 
 void TStringList::AddText(std::string_view text) {
+    // A line ends at LF, CR LF or a lone CR (files from old systems end their lines in CR).
     std::size_t start = 0;
     while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        const bool lastLine = end == std::string_view::npos;
-        if (lastLine) {
-            end = text.size();
+        const std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            Add(text.substr(start));
+            return;
         }
-        std::size_t lineEnd = end;
-        if (!lastLine && lineEnd > start && text[lineEnd - 1] == '\r') {
-            --lineEnd;
-        }
-        Add(text.substr(start, lineEnd - start));
+        Add(text.substr(start, end - start));
         start = end + 1;
+        if (text[end] == '\r' && start < text.size() && text[start] == '\n') {
+            ++start;
+        }
     }
 }
 

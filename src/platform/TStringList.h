@@ -23,8 +23,8 @@ class TStringList {
     void Delete(int index);  // throws std::out_of_range like operator[]
     void Clear();
 
-    // Replaces the content by the file's lines: split at LF, a CR that ends a line is
-    // dropped, a last line without a line break counts, an empty file has no lines.
+    // Replaces the content by the file's lines: a line ends at LF, CR LF or a lone CR; a last
+    // line without a line break counts; an empty file has no lines.
     // Throws FileError naming the path.
     void LoadFromFile(const std::filesystem::path& path);
     // Writes every line followed by CR LF, replacing the target atomically.

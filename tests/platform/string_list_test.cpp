@@ -31,7 +31,8 @@ TEST(TStringList, LoadSplitsAtLineFeedsAndKeepsBytes) {
         {"A\r\nB\r\n", {"A", "B"}},
         {"A\nB", {"A", "B"}},
         {"A\r\n\r\nB\n", {"A", "", "B"}},
-        {"X1\rY2\r\n", {"X1\rY2"}},  // a CR inside a line stays
+        {"X1\rY2\r", {"X1", "Y2"}},  // old systems end lines in CR alone
+        {"X1\r\rY2\n\r\n", {"X1", "", "Y2", ""}},
         {std::string("N1(\x83\x65\x83\x58\x83\x67)\0\xff\n", 13),
          {std::string("N1(\x83\x65\x83\x58\x83\x67)\0\xff", 12)}},
     };
