@@ -94,6 +94,22 @@ TEST(AtomicTextFile, AnAbandonedWriteLeavesTheOldFile) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
+TEST(AtomicTextFile, AFolderThatVanishesBeforeTheEndIsReported) {
+    TempDir dir;
+    const std::filesystem::path folder = dir.path() / "out";
+    std::filesystem::create_directory(folder);
+    AtomicTextFile writer((folder / "prog.nc").string());
+    writer.WriteLine("G00X0");
+    std::filesystem::remove_all(folder);
+    try {
+        writer.Commit();
+        FAIL() << "committing into a removed folder must fail";
+    } catch (const FileError& error) {
+        EXPECT_NE(std::string(error.what()).find("prog.nc"), std::string::npos) << error.what();
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
 TEST(TStringList, IndexDeleteAndAppend) {
     TStringList list;
     list.AddText("A\nBB\nCCC");
