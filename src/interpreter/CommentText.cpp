@@ -42,6 +42,8 @@ class CutLine {
     explicit CutLine(std::string_view line) : line_(line) {}
 
     std::size_t Size() const { return kept_.size() + line_.size() - rest_; }
+    // Where the last piece was cut out, as a 1-based position: the rest starts there.
+    std::size_t RestPosition() const { return kept_.size() + 1; }
 
     // 1-based position of the first occurrence of delimiter, 0 when there is none. The kept
     // text never holds a whole delimiter, but a longer one can start in it and end in the rest.
@@ -70,11 +72,11 @@ class CutLine {
             const std::size_t keep = begin - kept_.size();
             kept_.append(line_.substr(rest_, keep));
             rest_ += keep + (end - begin);
-        } else if (end >= kept_.size()) {
+        } else {
+            // Only a delimiter that straddles the kept text starts a piece in it, and every
+            // piece runs at least to the end of its delimiter, so the piece ends in the rest.
             rest_ += end - kept_.size();
             kept_.resize(begin);
-        } else {
-            kept_.erase(begin, end - begin);
         }
     }
 
@@ -140,17 +142,16 @@ String StripCommentOfLine(std::string_view line, std::string_view open, std::str
     const std::size_t cut = std::max(open.size(), close.size());
     CutLine s(line);
     while (s.Size() > 0) {
-        if (f == 0 && g > 0) {
-            f = 1;  // a close without an open removes from the start of the line
+        // A close before any open ends a comment nested in the one cut out last, so it
+        // removes from where that one was (on the first pass: from the start of the line).
+        if (g > 0 && (f == 0 || g < f)) {
+            f = std::min(s.RestPosition(), g);
         }
         if (f > 0 && g == 0) {
             g = s.Size();  // an open without a close removes to the end
         }
         if (f == 0 && g == 0) {
             break;
-        }
-        if (g < f) {
-            f = 1;
         }
         s.Cut(f, g - f + cut);
         f = s.Find(opens, open);

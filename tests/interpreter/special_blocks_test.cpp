@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "InterpreterTestSupport.h"
+#include "interpreter/Ncgeometry.h"
+#include "interpreter/SpecialBlocks.h"
+
+namespace {
+
+struct RewriteCase {
+    const char* code;
+    const char* working;
+    bool dwell;
+    bool toolChange;
+};
+
+// From the code text to the working text, with the tool before the block at X1.5 Y-2.25 Z30.
+const RewriteCase kRewrites[] = {
+    {"G04X2.", "G04P2000", true, false},
+    {"G4X0.0015", "G04P1", true, false},
+    {"G04 X1.5", "G04P1500", true, false},
+    {"N5G04X2.M08", "G04P2000", true, false},  // the other words go too
+    {"G04P500", "G04P500", false, false},
+    {"G40X2.", "G40X2.", false, false},  // G4 is found in G40, which is no dwell
+    {"G43H1X2.", "G43H1X2.", false, false},
+    {"G41G04X1.", "G04P1000", true, false},
+    {"G91G28Z0.", "G28", false, false},
+    {"G28X10.Y0", "G28", false, false},
+    {"T5M06", "T5M06X0.000Y0.000Z500.000", false, true},
+    {"M6T5", "M6T5X0.000Y0.000Z500.000", false, true},
+    {"T5M06Z100.", "T5M06Z100.X0.000Y0.000Z500.000", false, true},
+    {"M03M06", "M03M06", false, false},  // only the first M word counts
+    {"M99", "M99\nG90G00X0Y0Z500.", false, false},
+    {"G92X0Y0", "G92X0Y0\nG91G00X0Y0Z0.", false, false},
+    {"G90X1.", "G90X1.Y-2.25000Z30.00000", false, false},
+    {"G90", "G90X1.50000Y-2.25000Z30.00000", false, false},
+    {"G90G01X1.Y2.Z3.", "G90G01X1.Y2.Z3.", false, false},
+    {"G90T1M06", "G90T1M06X0.000Y0.000Z500.000", false, true},
+    {"G01X1.", "G01X1.", false, false},
+    {"", "", false, false},
+};
+
+TEST(SpecialBlocks, RewriteTheCodeTextIntoTheWorkingText) {
+    const double previousEnd[] = {1.5, -2.25, 30.0};
+    for (const RewriteCase& c : kRewrites) {
+        String working = c.code;
+        const SpecialBlock found = RewriteSpecialBlocks(working, ToolChangeRule{}, previousEnd);
+        EXPECT_EQ(working, c.working) << c.code;
+        EXPECT_EQ(found.dwell, c.dwell) << c.code;
+        EXPECT_EQ(found.toolChange, c.toolChange) << c.code;
+    }
+}
+
+TEST(SpecialBlocks, ToolChangeFollowsTheRule) {
+    const double previousEnd[] = {0, 0, 0};
+    String working = "M07";
+    EXPECT_TRUE(RewriteSpecialBlocks(working, {7, -10, 20.5, 300}, previousEnd).toolChange);
+    EXPECT_EQ(working, "M07X-10.000Y20.500Z300.000");
+    working = "M06";
+    EXPECT_FALSE(RewriteSpecialBlocks(working, {7, -10, 20.5, 300}, previousEnd).toolChange);
+    EXPECT_EQ(working, "M06");
+}
+
+TEST(SpecialBlocks, ADwellKeepsThePositionAndTheExtents) {
+    kNcGeometry geometry;
+    AddBlocks(geometry, {"G01X5.Y1.", "G04X2.", "G4X0.0015", "G04P500"});
+    for (int row = 2; row <= 4; ++row) {
+        EXPECT_EQ(geometry.GetX(row), 5.0) << row;
+        EXPECT_EQ(geometry.nonModal.GetText(row), "G04") << row;
+    }
+    EXPECT_EQ(geometry.GetMaxX(), 5.0);
+    EXPECT_EQ(geometry.GetMinX(), 5.0);
+    EXPECT_EQ(geometry.GetText(3), "G4X0.0015");  // the line itself is kept as read
+    // Right after a tool change the dwell's X programs nothing either.
+    AddBlocks(geometry, {"T2M06", "G04X2."});
+    EXPECT_EQ(geometry.GetX(6), 0.0);
+    EXPECT_EQ(geometry.GetMaxX(), -9999.0);
+    EXPECT_EQ(geometry.GetMinX(), 9999.0);
+}
+
+TEST(SpecialBlocks, G40IsNoDwell) {
+    kNcGeometry geometry;
+    AddBlocks(geometry, {"G01X5.", "G40X2."});
+    EXPECT_EQ(geometry.GetX(2), 2.0);
+    EXPECT_EQ(geometry.GetMinX(), 2.0);
+    EXPECT_EQ(geometry.GetCompensation(2), 0);
+}
+
+TEST(SpecialBlocks, AReferenceReturnKeepsPositionAndDistanceMode) {
+    kNcGeometry geometry;
+    AddBlocks(geometry, {"G90G01X10.Z20.", "G91G28Z5.X3."});
+    EXPECT_EQ(geometry.GetX(2), 10.0);
+    EXPECT_EQ(geometry.GetZ(2), 20.0);
+    EXPECT_EQ(geometry.GetDistanceMode(2), 90);
+    EXPECT_EQ(geometry.GetMaxX(), 10.0);  // its X is no programmed position
+    EXPECT_EQ(geometry.nonModal.GetText(2), "G28");
+}
+
+TEST(SpecialBlocks, AToolChangeMovesToTheChangePositionAndClearsTheExtents) {
+    kNcGeometry geometry;
+    AddBlocks(geometry, {"G90G01X30.Y-4.Z7.", "T5M06"});
+    EXPECT_EQ(geometry.GetX(2), 0.0);
+    EXPECT_EQ(geometry.GetY(2), 0.0);
+    EXPECT_EQ(geometry.GetZ(2), 500.0);
+    EXPECT_EQ(geometry.GetMaxX(), -9999.0);
+    EXPECT_EQ(geometry.GetMinX(), 9999.0);
+    EXPECT_EQ(geometry.GetMaxY(), -9999.0);
+    EXPECT_EQ(geometry.GetMinY(), 9999.0);
+    AddBlocks(geometry, {"G01X7.", "T6M06Z100.", "M03M06"});
+    EXPECT_EQ(geometry.GetMaxX(), -9999.0);  // cleared again by the second change
+    EXPECT_EQ(geometry.GetX(4), 0.0);
+    EXPECT_EQ(geometry.GetZ(4), 100.0);  // the block's own Z wins
+    EXPECT_EQ(geometry.GetZ(5), 100.0);  // M03M06 is no tool change
+    AddBlocks(geometry, {"X-2.Y3."});
+    EXPECT_EQ(geometry.GetMaxX(), -2.0);
+    EXPECT_EQ(geometry.GetMinX(), -2.0);
+    EXPECT_EQ(geometry.GetMaxY(), 3.0);
+}
+
+TEST(SpecialBlocks, SubprogramEndReturnsToTheStart) {
+    for (const char* before : {"G90G01X12.Y3.Z-4.", "G91G02X12.Y3.Z-4.I6."}) {
+        kNcGeometry geometry;
+        AddBlocks(geometry, {"G18", before, "M99", "X5."});
+        EXPECT_EQ(geometry.GetX(3), 0.0) << before;
+        EXPECT_EQ(geometry.GetY(3), 0.0) << before;
+        EXPECT_EQ(geometry.GetZ(3), 500.0) << before;
+        EXPECT_TRUE(geometry.IsG00(4)) << before;
+        EXPECT_EQ(geometry.GetDistanceMode(4), 90) << before;
+        EXPECT_EQ(geometry.GetX(4), 5.0) << before;
+        EXPECT_EQ(geometry.GetZ(4), 500.0) << before;
+        EXPECT_EQ(geometry.GetPlane(4), 18) << before;  // M99 does not set the plane
+    }
+}
+
+TEST(SpecialBlocks, CoordinateSettingKeepsThePositionInIncrementalMode) {
+    kNcGeometry geometry;
+    AddBlocks(geometry, {"G90G01X10.Y4.", "G92X0Y0", "Y1."});
+    EXPECT_EQ(geometry.GetX(2), 10.0);
+    EXPECT_EQ(geometry.GetY(2), 4.0);
+    EXPECT_EQ(geometry.GetDistanceMode(2), 91);
+    EXPECT_EQ(geometry.GetY(3), 5.0);
+}
+
+TEST(SpecialBlocks, ReturnToAbsoluteModeMovesToTheProgrammedPosition) {
+    kNcGeometry geometry;
+    AddBlocks(geometry, {
+                            "G90G01X10.Y1.Z-1.",
+                            "G91X5.Y2.",  // 15, 3
+                            "X1.",        // 16, 3
+                            "G90Y10.",    // 16, 10: X and Z keep what was reached
+                            "X3.",        // 3, 10
+                            "G91Z-2.",    // 3, 10, -3
+                            "G90X4.Y5.Z6.",
+                        });
+    const double expected[][3] = {{10, 1, -1}, {15, 3, -1}, {16, 3, -1}, {16, 10, -1},
+                                  {3, 10, -1}, {3, 10, -3}, {4, 5, 6}};
+    for (int row = 1; row <= 7; ++row) {
+        EXPECT_DOUBLE_EQ(geometry.GetX(row), expected[row - 1][0]) << row;
+        EXPECT_DOUBLE_EQ(geometry.GetY(row), expected[row - 1][1]) << row;
+        EXPECT_DOUBLE_EQ(geometry.GetZ(row), expected[row - 1][2]) << row;
+    }
+}
+
+TEST(SpecialBlocks, IncrementalMovesAddOnlyTheAxesTheBlockNames) {
+    kNcGeometry geometry;
+    AddBlocks(geometry, {"G90X10.", "G91G01X5.", "X5.", "Y1.", "Z-0.5"});
+    EXPECT_EQ(geometry.GetX(2), 15.0);
+    EXPECT_EQ(geometry.GetX(3), 20.0);
+    EXPECT_EQ(geometry.GetX(4), 20.0);
+    EXPECT_EQ(geometry.GetY(4), 1.0);
+    EXPECT_EQ(geometry.GetZ(5), 499.5);
+    EXPECT_EQ(geometry.GetMaxX(), 20.0);
+    EXPECT_EQ(geometry.GetMinX(), 10.0);
+}
+
+struct ToolDataCase {
+    const char* line;
+    double diameter;
+};
+
+// Each line after a block that set the diameter to 3.
+const ToolDataCase kToolData[] = {
+    {"(T1 D=10.)", 10.0},
+    {"(D=6. R=0.5)", 6.0},
+    {"(DIA=12.)", 12.0},
+    {"(TOOLDIAMETER = 8)", 8.0},
+    {"(t1 d=4.5)", 4.5},
+    {"G01X1.(D = 6 .)", 6.0},
+    {"(DIA=7.)(D=5.)", 7.0},  // the later key in key order wins, wherever it stands
+    {"(TOOLDIAMETER=8)(D=2)", 8.0},
+    {"(R=1.)", -999.0},
+    {"(CR=1.)", -999.0},
+    {"(ROUGH)", 3.0},
+    {"G01X1.", 3.0},
+    {"G01X1.(", 3.0},
+    {"D=9.", 3.0},  // only comments carry tool data
+};
+
+TEST(SpecialBlocks, ToolDiameterComesFromComments) {
+    for (const ToolDataCase& c : kToolData) {
+        kNcGeometry geometry;
+        AddBlocks(geometry, {"(D=3.)", c.line, "G01Y1."});
+        EXPECT_EQ(geometry.GetToolDiameter(1), 3.0);
+        EXPECT_EQ(geometry.GetToolDiameter(2), c.diameter) << c.line;
+        EXPECT_EQ(geometry.GetToolDiameter(3), c.diameter) << c.line;
+    }
+}
+
+TEST(SpecialBlocks, ToolDiameterIsNoneUntilAComment) {
+    kNcGeometry geometry;
+    AddBlocks(geometry, {"G01X1.", "(ROUGH)"});
+    EXPECT_EQ(geometry.GetToolDiameter(1), -999.0);
+    EXPECT_EQ(geometry.GetToolDiameter(2), -999.0);
+}
+
+TEST(SpecialBlocks, AxisFlagsNeedADigitAfterTheLetter) {
+    struct FlagCase {
+        const char* line;
+        bool x;
+        bool y;
+    };
+    const FlagCase cases[] = {
+        {"G01X-12.5Y3.", true, true}, {"G01X.5Y-.5", false, false}, {"G01X$1Y2.", false, true},
+        {"G01X1.$Y", true, false},    {"G01 X 1.", false, false},   {"G28X1.Y1.", false, false},
+        {"X+1.", false, false},       {"X1.(Y2.)", true, false},
+    };
+    for (const FlagCase& c : cases) {
+        kNcGeometry geometry;
+        AddBlocks(geometry, {c.line});
+        EXPECT_EQ(geometry.GetMaxX() != -9999.0, c.x) << c.line;
+        EXPECT_EQ(geometry.GetMaxY() != -9999.0, c.y) << c.line;
+    }
+}
+
+}  // namespace
