@@ -162,18 +162,39 @@ double Hypot2(double a, double b) {
     return std::sqrt(a * a + b * b);
 }
 
-// How far the arc strays from the chord p-q that spans the given angle, as printed.
+// How far the chord p-q, as printed, and the arc that spans the given angle between its ends
+// stray from each other: at the chord's ends off the circle, where the chord passes nearest
+// the centre, or, for an arc of more than half a turn, where it bulges away beyond the centre.
 double ChordDeviation(const Arc& arc, double pu, double pv, double qu, double qv, double span) {
     const double cu = arc.centre[arc.frame.u];
     const double cv = arc.centre[arc.frame.v];
-    double deviation = std::max(std::fabs(Hypot2(pu - cu, pv - cv) - arc.radius),
-                                std::fabs(Hypot2(qu - cu, qv - cv) - arc.radius));
-    const double length = Hypot2(qu - pu, qv - pv);
-    if (length > 0) {
-        const double toLine = std::fabs((qu - pu) * (cv - pv) - (qv - pv) * (cu - pu)) / length;
-        deviation = std::max(deviation, span > 180 ? arc.radius + toLine : arc.radius - toLine);
+    const double r = arc.radius;
+    const double atEnds =
+        std::max(std::fabs(Hypot2(pu - cu, pv - cv) - r), std::fabs(Hypot2(qu - cu, qv - cv) - r));
+    const double du = qu - pu;
+    const double dv = qv - pv;
+    const double lengthSquared = du * du + dv * dv;
+    if (lengthSquared == 0) {
+        // A chord of no length leaves out the whole arc: its far end, or the circle's far side.
+        return std::max(atEnds, 2 * r * std::sin(ToRadian(std::min(span, 180.0)) / 2));
     }
-    return deviation;
+    if (span > 180) {
+        // No point of the arc is farther than this from the chord's middle.
+        return std::max(atEnds, r + Hypot2((pu + qu) / 2 - cu, (pv + qv) / 2 - cv));
+    }
+    // A short chord whose ends are rounded may point past the centre's foot; it then comes
+    // nearest the centre at an end, which is counted already.
+    const double foot = ((cu - pu) * du + (cv - pv) * dv) / lengthSquared;
+    if (!(foot > 0 && foot < 1)) {
+        return atEnds;
+    }
+    // The centre's distance from the chord, on the side away from the arc. Rounding can carry
+    // a chord of nearly half a turn across the centre, which the direction of travel shows;
+    // a very short closing chord may run backwards, so there the distance alone counts.
+    const double leftOfChord = (du * (cv - pv) - dv * (cu - pu)) / std::sqrt(lengthSquared);
+    const double inside =
+        span > 90 ? (arc.clockwise ? -leftOfChord : leftOfChord) : std::fabs(leftOfChord);
+    return std::max(atEnds, r - inside);
 }
 
 // Builds the chord lines: positions as printed, absolute or as increments of the printed
@@ -314,8 +335,6 @@ ArcProblem ArcToChords(const kNcGeometry& geometry, int row, double tolerance, L
     const int v = arc.frame.v;
 
     // Directions of start and end seen from the centre.
-    GCircle circle(0, 0, 0);
-    circle.Set(arc.centre[u], arc.centre[v], r);
     const GPoint centre(kPoint(arc.centre[u], arc.centre[v]));
     GLine toStart(0, 0, 0);
     GLine toEnd(0, 0, 0);
@@ -360,13 +379,19 @@ ArcProblem ArcToChords(const kNcGeometry& geometry, int row, double tolerance, L
     const std::string_view feed = geometry.GetFeedText(row);
     double point[3] = {arc.start[kX], arc.start[kY], arc.start[kZ]};
     double angle = startAngle;
+    // Chord points are found on the circle about the origin and then moved to the centre: the
+    // line-circle intersection loses the point's position near vertical directions when the
+    // centre is far from the origin.
+    GCircle circle(0, 0, 0);
+    circle.Set(0, 0, r);
+    const GPoint origin(kPoint(0, 0));
     GLine ray(0, 0, 0);
     for (long long k = 1; k <= points; ++k) {
         angle += step;
-        ray.Set(centre, angle);
+        ray.Set(origin, angle);
         const kPoint onCircle = GPoint(ray, circle, 2).GetPoint();
-        point[u] = onCircle.x;
-        point[v] = onCircle.y;
+        point[u] = arc.centre[u] + onCircle.x;
+        point[v] = arc.centre[v] + onCircle.y;
         if (arc.helix) {
             const int normal = arc.frame.normal;
             point[normal] = arc.start[normal] +
