@@ -1,6 +1,9 @@
 #include "ui/Chordmill_.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -14,16 +17,23 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "convert/ConvertBlocks.h"
+#include "convert/LineSink.h"
+#include "convert/Tolerance.h"
+#include "platform/ExitHandler.h"
+#include "platform/FileError.h"
+#include "platform/Messages.h"
 #include "ui/ABOUT.h"
 #include "ui/ClickableLabel.h"
+#include "ui/LineView.h"
 #include "ui/MessageDlg.h"
 #include "ui/Shell.h"
 #include "util/Utility.h"
@@ -35,7 +45,19 @@ constexpr const char* kDropInstructions =
     " 2.Drop the NC file into the dialog.\r\n"
     " 3. <Nc file Import and Convert >\r\n"
     "    Button Click!";
+constexpr const char* kAnalyzing =
+    " We are currently analyzing the data. \r\n"
+    " You can force abort.";
+constexpr const char* kCannotConvert =
+    " Some blocks cannot be converted.\r\n"
+    " Correct them and convert again.";
+constexpr const char* kSizeWarning = "Given the file size, it is expected to take some time.  ";
+constexpr std::int64_t kSizeLimit = 100000;  // bytes; larger files are announced first
+constexpr std::size_t kListedIssues = 20;
 const QColor kCream(0xFF, 0xFB, 0xF0);
+
+// Thrown from the event pump when the window was closed during a run.
+struct RunStopped {};
 
 // File names travel through the core as the bytes the file system uses.
 String ToPathString(const QString& path) {
@@ -91,14 +113,9 @@ QPushButton* MakeBitmapButton(const char* name, const QString& caption, QStyle::
     return button;
 }
 
-QPlainTextEdit* MakeMemo(const char* name, QWidget* parent) {
-    auto* memo = new QPlainTextEdit(parent);
+TLineView* MakeMemo(const char* name, QWidget* parent) {
+    auto* memo = new TLineView(parent);
     memo->setObjectName(name);
-    memo->setReadOnly(true);
-    memo->setAcceptDrops(false);
-    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     return memo;
 }
 
@@ -353,8 +370,8 @@ void TChordmill_Form1::ResetWindow() {
     leditOrgFile->clear();
     leditRepFile->clear();
     progress_->Clear();
-    Memo1->clear();
-    Memo2->clear();
+    Memo1->Clear();
+    Memo2->Clear();
     Memo1->hide();
     Memo2->hide();
     TabSet1->setCurrentIndex(0);
@@ -375,10 +392,17 @@ void TChordmill_Form1::ResetWindow() {
 }
 
 void TChordmill_Form1::AcceptDroppedFile(const QString& path) {
+    if (running_) {
+        return;  // the run reads the file of the last drop to its end
+    }
     raise();
     activateWindow();
     names_ = NamesForInput(ToPathString(path));
     ResetWindow();
+    ShowChosenFile();
+}
+
+void TChordmill_Form1::ShowChosenFile() {
     pnlDataInport->show();
     leditWorkingDir->setText(ToDisplayText(names_.workingFolder));
     leditOrgFile->setText(ToDisplayText(names_.originalFileName));
@@ -388,8 +412,17 @@ void TChordmill_Form1::AcceptDroppedFile(const QString& path) {
     bbtnDataRead->setFocus();
 }
 
+void TChordmill_Form1::closeEvent(QCloseEvent* event) {
+    if (running_) {
+        closeRequested_ = true;
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
 void TChordmill_Form1::dragEnterEvent(QDragEnterEvent* event) {
-    if (!FirstLocalPath(*event->mimeData()).isEmpty()) {
+    if (!running_ && !FirstLocalPath(*event->mimeData()).isEmpty()) {
         event->acceptProposedAction();
     }
 }
@@ -404,7 +437,134 @@ void TChordmill_Form1::dropEvent(QDropEvent* event) {
 }
 
 void TChordmill_Form1::bbtnDataReadClick() {
-    // step 2: the conversion run.
+    if (running_) {
+        return;  // pressed again while its own run handles events
+    }
+    double tolerance = 0;
+    String rejection;
+    if (!ParseTolerance(leditTolerance->text().toStdString(), tolerance, rejection)) {
+        ShowMessageDlg(1, {rejection});
+        return;
+    }
+    const std::int64_t size = FileSizeOf(names_.fileToRead);
+    if (size < 0) {
+        return;  // FileSizeOf has named the file it could not open
+    }
+    if (size > kSizeLimit) {
+        const int answer = ShowMessageDlg(3, {kSizeWarning});
+        if (answer == mrAbort) {
+            abortFlag_ = 1;
+            EndProgramAndClose();
+            return;
+        }
+        if (answer != mrOk) {
+            return;
+        }
+    }
+
+    ConversionReport report;
+    running_ = true;
+    RunEnd end = RunEnd::Failed;
+    try {
+        end = RunConversion(tolerance, report);
+    } catch (...) {
+        running_ = false;
+        ResetWindow();
+        ShowChosenFile();
+        throw;
+    }
+    running_ = false;
+    if (end == RunEnd::Closing || closeRequested_) {
+        close();
+    } else if (end == RunEnd::Converted) {
+        ShowResult(report);
+    }
+}
+
+TChordmill_Form1::RunEnd TChordmill_Form1::RunConversion(double tolerance,
+                                                         ConversionReport& report) {
+    SetDropMessage(kAnalyzing);
+    // Until this run is done there is nothing that could be written.
+    gboxDxf->hide();
+    bbntCreateFile->hide();
+    Memo2->Clear();
+    convertedLines_.Clear();
+    geometry_.Reset();
+    const MessagePump pump = [this] { PumpEvents(); };
+    try {
+        eventPump_.Restart();
+        geometry_.ReadFile(names_.fileToRead, progress_.get(), &abortFlag_, pump);
+        progress_->Flush();
+        ShowOriginal();
+        eventPump_.Restart();
+        StringListSink sink(convertedLines_);
+        ConvertBlocks(geometry_, tolerance, pump, sink, report);
+    } catch (const ProgramEnded&) {
+        return RunEnd::Closing;
+    } catch (const RunStopped&) {
+        return RunEnd::Closing;
+    } catch (const FileError& error) {
+        ResetWindow();
+        ShowChosenFile();
+        ShowMessageBox(String(error.what()) +
+                           ".\nCheck that the file is still there and readable, then press "
+                           "\"Nc file Import and Convert \" again.",
+                       "File Open Error");
+        return RunEnd::Failed;
+    }
+    return RunEnd::Converted;
+}
+
+void TChordmill_Form1::PumpEvents() {
+    if (!eventPump_.Due()) {
+        return;
+    }
+    QCoreApplication::processEvents();
+    if (closeRequested_) {
+        throw RunStopped();
+    }
+}
+
+void TChordmill_Form1::ShowOriginal() {
+    TabSet1->setCurrentIndex(0);
+    originalLines_.Clear();
+    originalLines_.AddStrings(*geometry_.GetTexts());
+    Memo1->SetLines(&originalLines_, 1);  // without the initial-state text of row 0
+    Memo1->show();
+}
+
+void TChordmill_Form1::ShowResult(const ConversionReport& report) {
+    if (report.HasErrors()) {
+        // The original stays in sight, so the listed lines can be looked up.
+        convertedLines_.Clear();
+        SetDropMessage(kCannotConvert);
+        ShowMessageDlg(1, {"These blocks cannot be converted, so no converted program was made. "
+                           "Correct them, then press \"Nc file Import and Convert \" again:",
+                           DescribeIssues(names_.fileToRead, report.errors, report.errorCount,
+                                          kListedIssues)});
+        return;
+    }
+    pnlDropMsg->setPalette(QPalette());
+    SetDropMessage("");
+    gboxDxf->show();
+    bbntCreateFile->show();
+    Memo2->SetLines(&convertedLines_);
+    TabSet1Click();  // the tab may have been changed while the run handled events
+    if (report.warningCount > 0) {
+        ShowMessageDlg(1, {"Arcs whose end point lies off their circle: " +
+                               std::to_string(report.warningCount) +
+                               ". They were converted as programmed; check them before machining:",
+                           DescribeIssues(names_.fileToRead, report.warnings, report.warningCount,
+                                          kListedIssues)});
+    }
+}
+
+void TChordmill_Form1::EndProgramAndClose() {
+    try {
+        EndProgram(-1);
+    } catch (const ProgramEnded&) {
+        close();
+    }
 }
 
 void TChordmill_Form1::bbtnAbortClick() {
@@ -412,7 +572,29 @@ void TChordmill_Form1::bbtnAbortClick() {
 }
 
 void TChordmill_Form1::bbntCreateFileClick() {
-    // step 2: write the converted file and the DXF files, report, close.
+    if (running_) {
+        return;
+    }
+    const std::int64_t size = FileSizeOf(names_.fileToRead);
+    if (size < 0 || (size > kSizeLimit && ShowMessageDlg(2, {kSizeWarning}) != mrOk)) {
+        return;
+    }
+    try {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        convertedLines_.SaveToFile(names_.ConvertedPath());
+        if (dxfOption_) {
+            WriteDxfFiles(originalLines_, convertedLines_, names_);
+        }
+    } catch (const FileError& error) {
+        ShowMessageBox(String(error.what()) +
+                           ".\nFiles written before it were kept. Make sure the folder exists and "
+                           "can be written, then press \"Create File \" again.",
+                       "File Save Error");
+        return;
+    }
+    ShowMessageDlg(1, {ReportTextA(names_, dxfOption_), ReportTextB(dxfOption_)});
+    close();
 }
 
 void TChordmill_Form1::cboxDxfClick() {
@@ -441,6 +623,9 @@ void TChordmill_Form1::About1Click() {
 }
 
 void TChordmill_Form1::Open1Click() {
+    if (running_) {
+        return;
+    }
     const QString folder =
         names_.workingFolder.empty() ? QDir::homePath() : ToDisplayText(names_.workingFolder);
     const QString path = fileChooser_(this, folder);

@@ -12,6 +12,7 @@
 #include "platform/String.h"
 #include "platform/TStringList.h"
 #include "ui/EditProgress.h"
+#include "ui/EventPump.h"
 
 class ClickableLabel;
 class QAction;
@@ -23,11 +24,12 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
-class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
 class QTabBar;
 class QToolButton;
+class TLineView;
+struct ConversionReport;
 
 // The main window: takes the dropped NC file, shows the names of the files a conversion
 // will write, holds the tolerance and shows the original and the converted program.
@@ -75,11 +77,21 @@ class TChordmill_Form1 : public QMainWindow {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    // Closing while a run pumps events stops the run first; the window closes when it ends.
+    void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
   private:
+    enum class RunEnd { Converted, Failed, Closing };
+
     void FormActivate();
+    void ShowChosenFile();
+    RunEnd RunConversion(double tolerance, ConversionReport& report);
+    void PumpEvents();
+    void ShowOriginal();
+    void ShowResult(const ConversionReport& report);
+    void EndProgramAndClose();
     void BuildMenu();
     QFrame* BuildTopPanel();
     QFrame* BuildLeftPanel();
@@ -110,8 +122,8 @@ class TChordmill_Form1 : public QMainWindow {
     QLineEdit* leditRepDxf = nullptr;
     QPushButton* bbntCreateFile = nullptr;
     QTabBar* TabSet1 = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
-    QPlainTextEdit* Memo2 = nullptr;
+    TLineView* Memo1 = nullptr;
+    TLineView* Memo2 = nullptr;
 
     std::unique_ptr<TEditProgress> progress_;
     kNcGeometry geometry_{6, "(", ")", "", "", "", ""};
@@ -120,6 +132,9 @@ class TChordmill_Form1 : public QMainWindow {
     char abortFlag_ = 0;
     bool dxfOption_ = false;
     bool activated_ = false;
+    bool running_ = false;         // a run is pumping events: drops and presses wait
+    bool closeRequested_ = false;  // the window was closed during a run
+    TEventPump eventPump_;
     QString startPath_;
     OutputNames names_;
     DialogRunner dialogRunner_;

@@ -28,6 +28,11 @@ Color TEditProgress::GetColor() const {
 }
 
 void TEditProgress::SetColor(Color color) {
+    // The reader sets the colour for every line; a new palette each time would cost more
+    // than the line.
+    if (color == GetColor()) {
+        return;
+    }
     QPalette palette = edit_.palette();
     palette.setColor(QPalette::Base, QColor::fromRgb(color));
     edit_.setPalette(palette);
@@ -36,6 +41,12 @@ void TEditProgress::SetColor(Color color) {
 void TEditProgress::Clear() {
     text_.clear();
     ShowText();
+}
+
+void TEditProgress::Flush() {
+    if (pendingText_.isActive()) {
+        ShowText();
+    }
 }
 
 void TEditProgress::ShowText() {

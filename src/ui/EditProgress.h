@@ -19,6 +19,7 @@ class TEditProgress : public ProgressControl {
     Color GetColor() const override;
     void SetColor(Color color) override;
     void Clear();  // empties the edit at once
+    void Flush();  // shows a text still waiting for its turn at once
 
   private:
     void ShowText();

@@ -2,6 +2,7 @@
 #include <QMessageBox>
 #include <exception>
 
+#include "platform/ExitHandler.h"
 #include "platform/Messages.h"
 #include "ui/ArcPicture.h"
 #include "ui/Chordmill_.h"
@@ -16,6 +17,8 @@ class ChordmillApplication : public QApplication {
     bool notify(QObject* receiver, QEvent* event) override {
         try {
             return QApplication::notify(receiver, event);
+        } catch (const ProgramEnded&) {
+            quit();  // asked for where no run could unwind: end all the same
         } catch (const std::exception& error) {
             ShowError(QString::fromUtf8(error.what()));
         } catch (...) {
@@ -42,10 +45,13 @@ int main(int argc, char* argv[]) {
     ChordmillApplication application(argc, argv);
     application.setWindowIcon(QIcon(DrawArcIntoChords(QSize(64, 64))));
     SetMessageHandler(ShowMessageInBox);
-    // The core's exit handler ends the process with the code it is given, as the window needs.
+    // Ending the program (the user's abort, unbalanced comments) unwinds the run, which closes
+    // the window; the process then ends through Qt's own shutdown with the code asked for.
+    int endCode = 0;
+    SetExitHandler([&endCode](int code) { endCode = code; });
 
     TChordmill_Form1 form(QApplication::arguments().value(1));
     form.show();
     application.exec();
-    return 0;
+    return endCode;
 }

@@ -8,7 +8,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabBar>
@@ -21,6 +20,7 @@
 #include "ui/ABOUT.h"
 #include "ui/Chordmill_.h"
 #include "ui/ClickableLabel.h"
+#include "ui/LineView.h"
 #include "ui/MessageDlg.h"
 
 namespace {
@@ -78,8 +78,8 @@ QColor WindowColour(QWidget& widget) {
     return widget.palette().color(QPalette::Window);
 }
 
-// Puts the window in the state a finished conversion leaves, as far as the window itself
-// can get there: tab 1, the DXF option on, the abort flag set.
+// Changes what a user can change after a conversion: tab 1, the DXF option on, the abort
+// flag set, a progress text.
 void MessUp(TChordmill_Form1& form) {
     Part<QTabBar>(form, "TabSet1")->setCurrentIndex(1);
     Part<QCheckBox>(form, "cboxDxf")->click();
@@ -124,8 +124,8 @@ class MainWindowTest : public QObject {
             {"bbntCreateFile", "QPushButton"},
             {"pnlClient", "QFrame"},
             {"TabSet1", "QTabBar"},
-            {"Memo1", "QPlainTextEdit"},
-            {"Memo2", "QPlainTextEdit"},
+            {"Memo1", "TLineView"},
+            {"Memo2", "TLineView"},
         };
         for (const auto& part : parts) {
             QTest::newRow(part[0]) << part[0] << part[1];
@@ -185,8 +185,8 @@ class MainWindowTest : public QObject {
             QVERIFY2(Part<QLineEdit>(form, name)->isReadOnly(), name);
         }
         for (const char* name : {"Memo1", "Memo2"}) {
-            QVERIFY2(Part<QPlainTextEdit>(form, name)->isReadOnly(), name);
-            QVERIFY2(!Part<QPlainTextEdit>(form, name)->isVisible(), name);
+            QVERIFY2(Part<TLineView>(form, name)->LineCount() == 0, name);
+            QVERIFY2(!Part<TLineView>(form, name)->isVisible(), name);
         }
         auto* tabs = Part<QTabBar>(form, "TabSet1");
         QCOMPARE(tabs->count(), 2);
@@ -333,18 +333,22 @@ class MainWindowTest : public QObject {
         form.show();
         QVERIFY(DropPath(form, temp.filePath("A.NC")));
         Part<QLineEdit>(form, "leditTolerance")->setText("0.01");
+        QTest::mouseClick(Part<QPushButton>(form, "bbtnDataRead"), Qt::LeftButton);
+        QCOMPARE(Part<TLineView>(form, "Memo1")->LineCount(), 1);
         MessUp(form);
         Part<QTabBar>(form, "TabSet1")->setCurrentIndex(tab);
-        Part<QPlainTextEdit>(form, "Memo1")->setPlainText("G01X1.");
 
         QVERIFY(DropPath(form, temp.filePath("B.NC")));
 
         QCOMPARE(Text(form, "leditTolerance"), QString("0.01"));
         QCOMPARE(Text(form, "leditOrgFile"), QString("B.NC"));
         QCOMPARE(Part<QTabBar>(form, "TabSet1")->currentIndex(), 0);
-        QCOMPARE(Part<QPlainTextEdit>(form, "Memo1")->isVisible(), memo1Shown);
-        QVERIFY(Part<QPlainTextEdit>(form, "Memo1")->toPlainText().isEmpty());
-        QVERIFY(!Part<QPlainTextEdit>(form, "Memo2")->isVisible());
+        QCOMPARE(Part<TLineView>(form, "Memo1")->isVisible(), memo1Shown);
+        QCOMPARE(Part<TLineView>(form, "Memo1")->LineCount(), 0);
+        QCOMPARE(Part<TLineView>(form, "Memo2")->LineCount(), 0);
+        QVERIFY(!Part<TLineView>(form, "Memo2")->isVisible());
+        QVERIFY(!Part<QGroupBox>(form, "gboxDxf")->isVisible());
+        QVERIFY(!Part<QPushButton>(form, "bbntCreateFile")->isVisible());
         QCOMPARE(form.AbortFlag(), '\0');
         QVERIFY(!form.DxfOption());
         QVERIFY(!Part<QCheckBox>(form, "cboxDxf")->isChecked());
@@ -389,8 +393,8 @@ class MainWindowTest : public QObject {
         TChordmill_Form1 form;
         form.show();
         auto* tabs = Part<QTabBar>(form, "TabSet1");
-        auto* memo1 = Part<QPlainTextEdit>(form, "Memo1");
-        auto* memo2 = Part<QPlainTextEdit>(form, "Memo2");
+        auto* memo1 = Part<TLineView>(form, "Memo1");
+        auto* memo2 = Part<TLineView>(form, "Memo2");
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
         QCOMPARE(tabs->currentIndex(), 1);
         QVERIFY(memo2->isVisible());

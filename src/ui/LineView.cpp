@@ -1,0 +1,187 @@
+#include "ui/LineView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+
+#include "platform/TStringList.h"
+
+namespace {
+
+constexpr int kTextMargin = 4;  // pixels between the view's left edge and the text
+
+}  // namespace
+
+TLineView::TLineView(QWidget* parent) : QAbstractScrollArea(parent) {
+    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    setFocusPolicy(Qt::StrongFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+    viewport()->setCursor(Qt::ArrowCursor);
+    UpdateScrollBars();
+}
+
+void TLineView::SetLines(const TStringList* list, int firstLine) {
+    list_ = list;
+    firstLine_ = std::max(firstLine, 0);
+    anchorLine_ = -1;
+    pickedLine_ = -1;
+    widestLine_ = 0;
+    if (list_ != nullptr) {
+        for (int i = firstLine_; i < list_->Count(); ++i) {
+            widestLine_ = std::max(widestLine_, static_cast<int>((*list_)[i].size()));
+        }
+    }
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+    UpdateScrollBars();
+    viewport()->update();
+}
+
+void TLineView::Clear() {
+    SetLines(nullptr);
+}
+
+int TLineView::LineCount() const {
+    return list_ == nullptr ? 0 : std::max(list_->Count() - firstLine_, 0);
+}
+
+QString TLineView::Line(int index) const {
+    if (index < 0 || index >= LineCount()) {
+        return {};
+    }
+    const std::string_view line = (*list_)[firstLine_ + index];
+    return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+}
+
+int TLineView::TopLine() const {
+    return verticalScrollBar()->value();
+}
+
+void TLineView::ScrollToLine(int index) {
+    verticalScrollBar()->setValue(index);
+}
+
+QString TLineView::SelectedText() const {
+    if (pickedLine_ < 0) {
+        return {};
+    }
+    const int last = std::min(std::max(anchorLine_, pickedLine_), LineCount() - 1);
+    QString text;
+    for (int i = std::min(anchorLine_, pickedLine_); i <= last; ++i) {
+        text += Line(i);
+        text += '\n';
+    }
+    return text;
+}
+
+void TLineView::paintEvent(QPaintEvent*) {
+    QPainter painter(viewport());
+    const QFontMetrics metrics = fontMetrics();
+    const int height = metrics.lineSpacing();
+    const int left = kTextMargin - horizontalScrollBar()->value();
+    const int top = TopLine();
+    const int end = std::min(LineCount(), top + LinesInSight() + 1);
+    const int pickFrom = std::min(anchorLine_, pickedLine_);
+    const int pickTo = std::max(anchorLine_, pickedLine_);
+    for (int i = top; i < end; ++i) {
+        const int y = (i - top) * height;
+        const bool picked = pickedLine_ >= 0 && i >= pickFrom && i <= pickTo;
+        if (picked) {
+            painter.fillRect(0, y, viewport()->width(), height, palette().highlight());
+        }
+        painter.setPen(palette().color(picked ? QPalette::HighlightedText : QPalette::Text));
+        painter.drawText(left, y + metrics.ascent(), Line(i).replace('\t', "    "));
+    }
+}
+
+void TLineView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollBars();
+}
+
+void TLineView::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy)) {
+        if (pickedLine_ >= 0) {
+            QApplication::clipboard()->setText(SelectedText());
+        }
+        return;
+    }
+    switch (event->key()) {
+        case Qt::Key_Home:
+            verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+            horizontalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+            return;
+        case Qt::Key_End:
+            verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+            return;
+        default:
+            // Arrows and page keys scroll.
+            QAbstractScrollArea::keyPressEvent(event);
+    }
+}
+
+void TLineView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        PickLine(LineAt(event->position().toPoint().y()),
+                 event->modifiers().testFlag(Qt::ShiftModifier));
+    }
+}
+
+void TLineView::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons().testFlag(Qt::LeftButton)) {
+        PickLine(LineAt(event->position().toPoint().y()), true);
+    }
+}
+
+void TLineView::scrollContentsBy(int, int) {
+    viewport()->update();
+}
+
+void TLineView::changeEvent(QEvent* event) {
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        UpdateScrollBars();
+    }
+}
+
+void TLineView::UpdateScrollBars() {
+    const int inSight = LinesInSight();
+    verticalScrollBar()->setRange(0, std::max(LineCount() - inSight, 0));
+    verticalScrollBar()->setPageStep(std::max(inSight, 1));
+    verticalScrollBar()->setSingleStep(1);
+
+    const int charWidth = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    const long long textWidth = static_cast<long long>(widestLine_) * charWidth + 2 * kTextMargin;
+    const int overhang = static_cast<int>(
+        std::min<long long>(std::max<long long>(textWidth - viewport()->width(), 0), 1 << 30));
+    horizontalScrollBar()->setRange(0, overhang);
+    horizontalScrollBar()->setPageStep(viewport()->width());
+    horizontalScrollBar()->setSingleStep(charWidth);
+}
+
+int TLineView::LinesInSight() const {
+    return viewport()->height() / std::max(fontMetrics().lineSpacing(), 1);
+}
+
+int TLineView::LineAt(int y) const {
+    const int row = TopLine() + std::max(y, 0) / std::max(fontMetrics().lineSpacing(), 1);
+    return std::min(row, LineCount() - 1);
+}
+
+void TLineView::PickLine(int index, bool extend) {
+    if (index < 0) {
+        return;
+    }
+    if (!extend || anchorLine_ < 0) {
+        anchorLine_ = index;
+    }
+    pickedLine_ = index;
+    viewport()->update();
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QString>
+
+class TStringList;
+
+// A read-only view of a line list that paints only the lines in sight, so a converted
+// program of tens of millions of lines shows at once and scrolls freely. The list stays its
+// owner's: the view reads it while painting, so the owner calls SetLines again after changing
+// it, or Clear before it goes away. A click picks a line, a shift-click or a drag a range;
+// Ctrl+C copies the picked lines.
+class TLineView : public QAbstractScrollArea {
+    Q_OBJECT
+
+  public:
+    explicit TLineView(QWidget* parent = nullptr);
+
+    // Shows the lines of list from firstLine on (the lines before it stay hidden).
+    void SetLines(const TStringList* list, int firstLine = 0);
+    void Clear();
+
+    int LineCount() const;
+    QString Line(int index) const;  // index counts the shown lines from 0
+    int TopLine() const;            // the first line in sight
+    void ScrollToLine(int index);   // brings the line to the top, as far as the list allows
+    QString SelectedText() const;   // the picked lines, one per line; empty without a pick
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void changeEvent(QEvent* event) override;
+
+  private:
+    void UpdateScrollBars();
+    int LinesInSight() const;
+    int LineAt(int y) const;
+    void PickLine(int index, bool extend);
+
+    const TStringList* list_ = nullptr;
+    int firstLine_ = 0;
+    int widestLine_ = 0;  // in characters, counted as bytes: never too narrow
+    int anchorLine_ = -1;
+    int pickedLine_ = -1;
+};
