@@ -1,0 +1,128 @@
+// Arbitrary bytes through the whole conversion. The first byte picks the tolerance: 0.002,
+// 0.1, 2.0, or the program's first line read as the tolerance box is read.
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+#include "FuzzSupport.h"
+#include "convert/ConvertBlocks.h"
+#include "convert/Tolerance.h"
+
+namespace {
+
+constexpr double kTolerances[] = {0.002, 0.1, 2.0};
+
+// Takes the tolerance text off the front of program; false when it is refused.
+bool ToleranceFromFirstLine(std::string_view& program, double& tolerance) {
+    const std::size_t end = program.find_first_of("\r\n");
+    const String text(program.substr(0, end));
+    program = end == std::string_view::npos ? std::string_view() : program.substr(end + 1);
+    String message;
+    if (!ParseTolerance(text, tolerance, message)) {
+        if (message.empty()) {
+            Violated("a refused tolerance says why", text);
+        }
+        return false;
+    }
+    if (!std::isfinite(tolerance) || tolerance < kSmallestTolerance) {
+        Violated("an accepted tolerance is a usable one", text);
+    }
+    return true;
+}
+
+void CheckIssueLists(const ConversionReport& report) {
+    const auto kept = [](long long count) {
+        return static_cast<std::size_t>(
+            std::min<long long>(count, static_cast<long long>(ConversionReport::kKeptIssues)));
+    };
+    if (report.errors.size() != kept(report.errorCount) ||
+        report.warnings.size() != kept(report.warningCount)) {
+        Violated("the first issues are kept and all are counted", "");
+    }
+}
+
+// Without converted arcs the output is the program without its rejected lines.
+void CheckCopiedProgram(const kNcGeometry& geometry, const ConversionReport& report,
+                        const TStringList& converted) {
+    std::size_t nextError = 0;
+    int out = 0;
+    for (int row = 1; row < geometry.GetCount(); ++row) {
+        if (nextError < report.errors.size() && report.errors[nextError].line == row) {
+            ++nextError;
+            continue;
+        }
+        if (out >= converted.Count() || converted[out] != geometry.GetTextView(row)) {
+            Violated("a block that is not an arc is copied as read", geometry.GetTextView(row));
+        }
+        ++out;
+    }
+}
+
+void CheckOutput(const kNcGeometry& geometry, const ConversionReport& report,
+                 const TStringList& converted) {
+    const long long rows = geometry.GetCount() - 1;
+    if (report.linesRead != rows) {
+        Violated("every line is counted as read", "");
+    }
+    CheckIssueLists(report);
+    // Each block gives one line, an arc its chords instead, a rejected block none.
+    const long long expected =
+        rows - report.errorCount - report.chords.arcs + report.chords.chordLines;
+    if (converted.Count() != expected) {
+        Violated("one output line per block, chords for arcs", "");
+    }
+    if (report.chords.arcs == 0 &&
+        report.errorCount <= static_cast<long long>(ConversionReport::kKeptIssues)) {
+        CheckCopiedProgram(geometry, report, converted);
+    }
+    if (!std::isfinite(report.chords.maxDeviation) || report.chords.maxDeviation < 0) {
+        Violated("the chord deviation is a distance", "");
+    }
+    if (!ProgramSpellsNonFinite(geometry)) {
+        for (int line = 0; line < converted.Count(); ++line) {
+            if (HasNonFiniteText(converted[line])) {
+                Violated("no number is written as inf or nan", converted[line]);
+            }
+        }
+    }
+    const String described = DescribeIssues("f.nc", report.errors, report.errorCount, 20);
+    if (report.HasErrors() == described.empty()) {
+        Violated("errors are described", described);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    QuietCore();
+    if (size == 0) {
+        return 0;
+    }
+    std::string_view program = AsText(data + 1, size - 1);
+    double tolerance = 0;
+    const unsigned choice = data[0] % 4;
+    if (choice < 3) {
+        tolerance = kTolerances[choice];
+    } else if (!ToleranceFromFirstLine(program, tolerance)) {
+        return 0;
+    }
+
+    TStringList lines;
+    lines.AddText(program);
+    kNcGeometry geometry;
+    if (!ReadProgram(lines, geometry)) {
+        return 0;
+    }
+    TStringList converted;
+    BoundedListSink sink(converted, kOutputLineLimit);
+    ConversionReport report;
+    try {
+        ConvertBlocks(geometry, tolerance, {}, sink, report);
+    } catch (const OutputTooLarge&) {
+        return 0;
+    }
+    CheckOutput(geometry, report, converted);
+    return 0;
+}
