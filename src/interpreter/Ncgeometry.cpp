@@ -26,9 +26,9 @@ bool IsDigit(char c) {
 
 // The axis is programmed when its letter is followed by a digit or by a minus and a digit.
 bool AxisGiven(std::string_view code, char letter) {
-    const char variable[] = {'$', letter, '\0'};
+    const char variable[] = {'$', letter};
     const std::size_t at = code.find(letter);
-    if (at == std::string_view::npos || Contains(code, variable)) {
+    if (at == std::string_view::npos || Contains(code, std::string_view(variable, 2))) {
         return false;
     }
     const std::string_view rest = code.substr(at + 1);
@@ -412,7 +412,7 @@ void kNcGeometry::EvaluateArc(int row) {
     const bool moving = IsMove(row);
     const bool offsetsWritten =
         !offsetA->ExtractValueText(working).empty() || !offsetB->ExtractValueText(working).empty();
-    const kNcWord radiusWord("R", 1);
+    static const kNcWord radiusWord("R", 1);
     const std::string_view rText = radiusWord.ExtractValueText(working);
     if (moving && !offsetsWritten && !rText.empty()) {
         const CentreFromR centre =

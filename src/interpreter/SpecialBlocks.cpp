@@ -23,7 +23,8 @@ bool IsDwellWithTime(std::string_view working) {
 }
 
 bool IsToolChange(std::string_view working, int code) {
-    const std::string_view firstM = kNcWord("M", 0).ExtractValueText(working);
+    static const kNcWord mWord("M", 0);
+    const std::string_view firstM = mWord.ExtractValueText(working);
     return !firstM.empty() && TruncateToInt(TextToNumber(firstM, 1)) == code;
 }
 
