@@ -1,7 +1,6 @@
 #include "interpreter/Ncgeometry.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <utility>
 
