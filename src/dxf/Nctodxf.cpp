@@ -180,12 +180,16 @@ void kNcToDxf::DrawRows(TStringList& lines, String& entity) const {
     for (int row = 1; row < count; ++row) {
         const double x = geometry->GetX(row);
         const double y = geometry->GetY(row);
+        // A number too large to be a position has nothing to draw; the pen stays where it was.
+        if (!std::isfinite(x) || !std::isfinite(y)) {
+            continue;
+        }
         int layer = geometry->GetCompensation(row) != 0 ? kLayerCompensation : kLayerNomal;
         if (geometry->IsCycle(row)) {
             layer = kLayerCycle;
             // A hole without a known tool diameter has no circle to show: mark its position.
             const double diameter = geometry->GetToolDiameter(row);
-            if (diameter > 0) {
+            if (diameter > 0 && std::isfinite(diameter)) {
                 WriteCircle(entity, x, y, diameter / 2, kLayerCycle);
             } else {
                 WritePoint(entity, x, y, kLayerCycle);
@@ -201,12 +205,14 @@ void kNcToDxf::DrawRows(TStringList& lines, String& entity) const {
             layer = kLayerMove;
         }
         const double radius = motion >= 2 ? geometry->GetRadius(row) : 0.0;
-        // Arcs outside the XY plane, and arcs without a centre, show as their chord.
-        if (motion < 2 || geometry->GetPlane(row) != 17 || radius == 0) {
+        const double cx = geometry->GetCenterX(row);
+        const double cy = geometry->GetCenterY(row);
+        const bool centred =
+            radius != 0 && std::isfinite(radius) && std::isfinite(cx) && std::isfinite(cy);
+        // Arcs outside the XY plane, and arcs without a usable centre, show as their chord.
+        if (motion < 2 || geometry->GetPlane(row) != 17 || !centred) {
             WriteLine(entity, penX, penY, x, y, layer);
         } else {
-            const double cx = geometry->GetCenterX(row);
-            const double cy = geometry->GetCenterY(row);
             double start = PositiveAngle(cx, cy, penX, penY);
             double end = PositiveAngle(cx, cy, x, y);
             // DXF arcs run counter-clockwise: a clockwise arc is the same arc from its end.

@@ -37,6 +37,15 @@ bool AxisGiven(std::string_view code, char letter) {
     return rest.size() >= 2 && rest[0] == '-' && IsDigit(rest[1]);
 }
 
+// A number too large to be a position (it read as infinite, or sums of such gave no number)
+// is no part of the extents, which the drawings use for their axes.
+void Widen(double& low, double& high, double lowValue, double highValue) {
+    if (std::isfinite(lowValue) && std::isfinite(highValue)) {
+        low = MinOf(low, lowValue);
+        high = MaxOf(high, highValue);
+    }
+}
+
 struct ArcBox {
     double aMin, aMax, bMin, bMax;
 };
@@ -364,12 +373,10 @@ void kNcGeometry::EvaluateMotion(int row) {
     endY.Add(end[1]);
     endZ.Add(end[2]);
     if (xGiven) {
-        maxX = MaxOf(maxX, end[0]);
-        minX = MinOf(minX, end[0]);
+        Widen(minX, maxX, end[0], end[0]);
     }
     if (yGiven) {
-        maxY = MaxOf(maxY, end[1]);
-        minY = MinOf(minY, end[1]);
+        Widen(minY, maxY, end[1], end[1]);
     }
     const int motionCode = TruncateToInt(motion.Get(row));
     if (motionCode == 2 || motionCode == 3) {
@@ -442,12 +449,10 @@ void kNcGeometry::EvaluateArc(int row) {
     if (updateA) {
         double& high = planeCode == 19 ? maxY : maxX;
         double& low = planeCode == 19 ? minY : minX;
-        high = MaxOf(high, box.aMax);
-        low = MinOf(low, box.aMin);
+        Widen(low, high, box.aMin, box.aMax);
     }
     if (planeCode != 18 && planeCode != 19 && yGiven) {
-        maxY = MaxOf(maxY, box.bMax);
-        minY = MinOf(minY, box.bMin);
+        Widen(minY, maxY, box.bMin, box.bMax);
     }
 }
 
