@@ -1,0 +1,184 @@
+#include <QClipboard>
+#include <QScrollBar>
+#include <QtTest>
+#include <string>
+
+#include "platform/TStringList.h"
+#include "ui/LineView.h"
+
+namespace {
+
+TStringList Numbered(int count, const std::string& prefix = "N") {
+    TStringList lines;
+    for (int i = 0; i < count; ++i) {
+        lines.Add(prefix + std::to_string(i) + " G01X" + std::to_string(i) + ".");
+    }
+    return lines;
+}
+
+void Press(QWidget& view, int key, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::keyClick(&view, static_cast<Qt::Key>(key), modifiers);
+}
+
+QPoint LineCentre(TLineView& view, int lineInSight) {
+    const int height = view.fontMetrics().lineSpacing();
+    return {20, lineInSight * height + height / 2};
+}
+
+}  // namespace
+
+class LineViewTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void showsTheListFromItsFirstLine() {
+        const TStringList lines = Numbered(5);
+        TLineView view;
+        QCOMPARE(view.LineCount(), 0);
+        view.SetLines(&lines, 1);
+        QCOMPARE(view.LineCount(), 4);
+        QCOMPARE(view.Line(0), QString("N1 G01X1."));
+        QCOMPARE(view.Line(3), QString("N4 G01X4."));
+        QVERIFY(view.Line(4).isNull());
+        QVERIFY(view.Line(-1).isNull());
+        view.SetLines(&lines);
+        QCOMPARE(view.LineCount(), 5);
+        view.Clear();
+        QCOMPARE(view.LineCount(), 0);
+        QVERIFY(view.Line(0).isNull());
+    }
+
+    void showsTheTextAsItsBytesSay() {
+        TStringList lines;
+        lines.Add("G01 X1. (\xE5\x88\x87\xE5\x89\x8A)");  // UTF-8 comment
+        lines.Add("");
+        lines.Add("G01\tX2.");
+        TLineView view;
+        view.SetLines(&lines);
+        QCOMPARE(view.Line(0), QString::fromUtf8("G01 X1. (\xE5\x88\x87\xE5\x89\x8A)"));
+        QCOMPARE(view.Line(1), QString(""));
+        QCOMPARE(view.Line(2), QString("G01\tX2."));
+    }
+
+    void followsTheListWhenToldOfAChange() {
+        TStringList lines = Numbered(3);
+        TLineView view;
+        view.SetLines(&lines, 1);
+        lines.Add("M30");
+        view.SetLines(&lines, 1);
+        QCOMPARE(view.LineCount(), 3);
+        QCOMPARE(view.Line(2), QString("M30"));
+    }
+
+    void scrollsByLinesPagesAndToTheEnds() {
+        const TStringList lines = Numbered(1000);
+        TLineView view;
+        view.resize(300, 200);
+        view.SetLines(&lines);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QScrollBar* bar = view.verticalScrollBar();
+        const int inSight = bar->pageStep();
+        QVERIFY(inSight > 1);
+        QCOMPARE(bar->maximum(), 1000 - inSight);
+
+        Press(view, Qt::Key_Down);
+        QCOMPARE(view.TopLine(), 1);
+        Press(view, Qt::Key_PageDown);
+        QCOMPARE(view.TopLine(), 1 + inSight);
+        Press(view, Qt::Key_Up);
+        QCOMPARE(view.TopLine(), inSight);
+        Press(view, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(view.TopLine(), 1000 - inSight);
+        Press(view, Qt::Key_PageDown);
+        QCOMPARE(view.TopLine(), 1000 - inSight);
+        Press(view, Qt::Key_Home);
+        QCOMPARE(view.TopLine(), 0);
+
+        view.ScrollToLine(500);
+        QCOMPARE(view.TopLine(), 500);
+        view.ScrollToLine(5000);
+        QCOMPARE(view.TopLine(), 1000 - inSight);
+
+        view.ScrollToLine(10);
+        QWheelEvent wheel(QPointF(20, 20), view.mapToGlobal(QPointF(20, 20)), QPoint(),
+                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(view.viewport(), &wheel);
+        QCOMPARE(view.TopLine(), 10 + QApplication::wheelScrollLines());
+
+        view.SetLines(&lines, 1);  // a new list starts at its top
+        QCOMPARE(view.TopLine(), 0);
+    }
+
+    void scrollsSidewaysOnlyWhenALineIsWiderThanTheView() {
+        TStringList lines = Numbered(10);
+        TLineView view;
+        view.resize(300, 200);
+        view.SetLines(&lines);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QCOMPARE(view.horizontalScrollBar()->maximum(), 0);
+
+        lines.Add(std::string(400, 'X'));
+        view.SetLines(&lines);
+        const int charWidth = view.fontMetrics().horizontalAdvance('X');
+        QVERIFY(view.horizontalScrollBar()->maximum() >=
+                400 * charWidth - view.viewport()->width());
+        Press(view, Qt::Key_Right);
+        QCOMPARE(view.horizontalScrollBar()->value(), charWidth);
+    }
+
+    void typingChangesNothing() {
+        const TStringList lines = Numbered(3);
+        TLineView view;
+        view.SetLines(&lines);
+        view.show();
+        QTest::keyClicks(&view, "M30");
+        Press(view, Qt::Key_Delete);
+        Press(view, Qt::Key_Backspace);
+        QCOMPARE(view.LineCount(), 3);
+        QCOMPARE(view.Line(0), QString("N0 G01X0."));
+        QCOMPARE(lines.Strings(0), std::string("N0 G01X0."));
+    }
+
+    void copiesThePickedLines() {
+        const TStringList lines = Numbered(100);
+        TLineView view;
+        view.resize(300, 300);
+        view.SetLines(&lines);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.ScrollToLine(10);
+        QVERIFY(view.SelectedText().isEmpty());
+
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, LineCentre(view, 4));
+        QCOMPARE(view.SelectedText(), QString("N14 G01X14.\n"));
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ShiftModifier, LineCentre(view, 2));
+        QCOMPARE(view.SelectedText(), QString("N12 G01X12.\nN13 G01X13.\nN14 G01X14.\n"));
+
+        QApplication::clipboard()->clear();
+        Press(view, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), view.SelectedText());
+
+        view.SetLines(&lines);  // a new list drops the pick
+        QVERIFY(view.SelectedText().isEmpty());
+    }
+
+    void paintsWhereverItIsScrolledInAHugeList() {
+        TStringList lines = Numbered(2'000'000);
+        TLineView view;
+        view.resize(300, 200);
+        view.SetLines(&lines);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QImage top = view.viewport()->grab().toImage();
+        Press(view, Qt::Key_End);
+        const QImage bottom = view.viewport()->grab().toImage();
+        QVERIFY(top != bottom);
+        QCOMPARE(view.Line(view.TopLine() + view.verticalScrollBar()->pageStep() - 1),
+                 QString("N1999999 G01X1999999."));
+    }
+};
+
+QTEST_MAIN(LineViewTest)
+#include "line_view_test.moc"
