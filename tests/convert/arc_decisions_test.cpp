@@ -226,6 +226,61 @@ INSTANTIATE_TEST_SUITE_P(ArcDecisions, Orientation,
                                                            {0, -kDiagonal, -kDiagonal},
                                                            "YZ"}));
 
+struct RadiusWordCase {
+    int plane;
+    bool clockwise;
+    bool longWay;  // a negative R: more than half a turn
+};
+
+class RadiusWord : public ::testing::TestWithParam<RadiusWordCase> {};
+
+TEST_P(RadiusWord, ArcsGivenByTheirRadiusTurnTheShortOrTheLongWay) {
+    const RadiusWordCase& c = GetParam();
+    // From 10 along u to 10 along v of the plane's frame (u, v): the centre is the origin or
+    // (10, 10), whichever makes the turn the code and the sign ask for.
+    const int u = c.plane == 17 ? 0 : c.plane == 18 ? 2 : 1;
+    const int v = c.plane == 17 ? 1 : c.plane == 18 ? 0 : 2;
+    const char letters[] = {'X', 'Y', 'Z'};
+    double start[3] = {0, 0, 0};
+    start[u] = 10;
+    std::string startMove = "G90G01";
+    for (int axis = 0; axis < 3; ++axis) {
+        startMove += letters[axis];
+        startMove += FormatReal(start[axis], 1);
+    }
+    startMove += "F100.";
+    std::string block = c.plane == 17 ? "G17" : c.plane == 18 ? "G18" : "G19";
+    block += c.clockwise ? "G02" : "G03";
+    block += letters[u];
+    block += "0.";
+    block += letters[v];
+    block += c.longWay ? "10.R-10." : "10.R10.";
+
+    ConversionReport report;
+    const auto out = Convert({startMove, block}, kTolerance, &report);
+    EXPECT_EQ(report.errorCount, 0);
+    const bool aboutOrigin = c.clockwise == c.longWay;
+    const double centre = aboutOrigin ? 0 : 10;
+    const double turn = (c.clockwise ? -1 : 1) * (c.longWay ? 270 : 90);
+    const auto path = ArcPath(out, 1);
+    EXPECT_NEAR(TurnAbout(path, u, v, centre, centre), turn, 1e-9) << block;
+    for (const auto& point : path) {
+        EXPECT_NEAR(std::hypot(point[u] - centre, point[v] - centre), 10, 0.0000708) << block;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ArcDecisions, RadiusWord, ::testing::ValuesIn([] {
+                             std::vector<RadiusWordCase> cases;
+                             for (int plane : {17, 18, 19}) {
+                                 for (bool clockwise : {false, true}) {
+                                     for (bool longWay : {false, true}) {
+                                         cases.push_back({plane, clockwise, longWay});
+                                     }
+                                 }
+                             }
+                             return cases;
+                         }()));
+
 // ---- Increments ----
 
 TEST(ArcDecisions, IncrementalChordsAddUpExactlyToTheProgrammedIncrement) {
