@@ -56,7 +56,11 @@ std::string Printed(std::int64_t units, int decimals) {
         digits = std::string(width - digits.size(), '0') + digits;
     }
     const std::size_t split = digits.size() - static_cast<std::size_t>(decimals);
-    return (units < 0 ? "-" : "") + digits.substr(0, split) + "." + digits.substr(split);
+    std::string text = units < 0 ? "-" : "";
+    text.append(digits, 0, split);
+    text += '.';
+    text.append(digits, split);
+    return text;
 }
 
 struct GeneratedArc {
@@ -143,21 +147,27 @@ class ArcGenerator {
     static std::vector<std::string> ProgramOf(const GeneratedArc& arc, const Frame& frame) {
         std::string startMove = "G90G17G01";
         for (int axis = 0; axis < 3; ++axis) {
-            startMove += kAxisLetters[axis] + Printed(arc.start[axis], arc.decimals);
+            startMove += kAxisLetters[axis];
+            startMove += Printed(arc.start[axis], arc.decimals);
         }
         startMove += "F1200.";
-        const std::string modes = "G" + std::to_string(arc.plane) + (arc.incremental ? "G91" : "");
+        std::string modes = arc.plane == 17 ? "G17" : arc.plane == 18 ? "G18" : "G19";
+        if (arc.incremental) {
+            modes += "G91";
+        }
         std::string block = arc.clockwise ? "G02" : "G03";
         for (int axis = 0; axis < 3; ++axis) {
             if (axis == frame.u || axis == frame.v || (arc.helix && axis == frame.normal)) {
                 const std::int64_t value =
                     arc.incremental ? arc.end[axis] - arc.start[axis] : arc.end[axis];
-                block += kAxisLetters[axis] + Printed(value, arc.decimals);
+                block += kAxisLetters[axis];
+                block += Printed(value, arc.decimals);
             }
         }
         for (int axis = 0; axis < 3; ++axis) {
             if (axis == frame.u || axis == frame.v) {
-                block += kOffsetLetters[axis] + Printed(arc.centreOffset[axis], arc.decimals);
+                block += kOffsetLetters[axis];
+                block += Printed(arc.centreOffset[axis], arc.decimals);
             }
         }
         return {startMove, modes, block};
