@@ -119,6 +119,7 @@ struct CarriedWords {
 
 CarriedWords CarriedWordsOf(std::string_view code, std::string_view comments) {
     CarriedWords words;
+    String sequence;
     const auto appendAfter = [&words](std::string_view word) {
         if (!words.after.empty()) {
             words.after += ' ';
@@ -147,11 +148,13 @@ CarriedWords CarriedWordsOf(std::string_view code, std::string_view comments) {
                 words.before += word;
             }
         } else if (letter == 'N') {
-            words.before += word;
+            sequence += word;
         } else {
             appendAfter(word);
         }
     }
+    // The sequence number leads wherever the block wrote it.
+    words.before.insert(0, sequence);
     if (!comments.empty()) {
         appendAfter(comments);
     }
