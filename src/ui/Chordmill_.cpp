@@ -474,7 +474,9 @@ void TChordmill_Form1::bbtnDataReadClick() {
         throw;
     }
     running_ = false;
-    if (end == RunEnd::Closing || closeRequested_) {
+    const bool closing = end == RunEnd::Closing || closeRequested_;
+    closeRequested_ = false;
+    if (closing) {
         close();
     } else if (end == RunEnd::Converted) {
         ShowResult(report);
@@ -484,6 +486,7 @@ void TChordmill_Form1::bbtnDataReadClick() {
 TChordmill_Form1::RunEnd TChordmill_Form1::RunConversion(double tolerance,
                                                          ConversionReport& report) {
     SetDropMessage(kAnalyzing);
+    stextDropMsg->repaint();  // loading the file comes before the first round of events
     // Until this run is done there is nothing that could be written.
     gboxDxf->hide();
     bbntCreateFile->hide();
