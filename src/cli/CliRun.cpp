@@ -74,7 +74,8 @@ class Converter {
         try {
             if (options_.table) {
                 TerminalProgress progress;
-                geometry_.ReadFile(names_.fileToRead, &progress, nullptr, {});
+                geometry_.ReadFile(names_.fileToRead, progress.Enabled() ? &progress : nullptr,
+                                   nullptr, {});
                 progress.Clear();
                 WriteTable(geometry_, out_);
                 return 0;
@@ -93,8 +94,10 @@ class Converter {
 
   private:
     bool Convert(LineSink& sink) {
+        // Off a terminal nothing is shown, so nothing is spent on progress either.
         TerminalProgress progress;
-        geometry_.ReadFile(names_.fileToRead, &progress, nullptr, {});
+        ProgressControl* shown = progress.Enabled() ? &progress : nullptr;
+        geometry_.ReadFile(names_.fileToRead, shown, nullptr, {});
         const int rows = geometry_.GetCount() - 1;
         if (IsBlank(*geometry_.GetTexts())) {
             progress.Clear();
@@ -102,8 +105,11 @@ class Converter {
                  << ": the program has no blocks; there is nothing to convert\n";
             return false;
         }
-        ConvertBlocks(
-            geometry_, tolerance_, [&progress, rows] { progress.CountRow(rows); }, sink, report_);
+        MessagePump countRows;
+        if (shown != nullptr) {
+            countRows = [&progress, rows] { progress.CountRow(rows); };
+        }
+        ConvertBlocks(geometry_, tolerance_, countRows, sink, report_);
         progress.Clear();
         if (report_.HasErrors()) {
             err_ << DescribeIssues(names_.fileToRead, report_.errors, report_.errorCount,

@@ -21,7 +21,10 @@ void TerminalProgress::SetText(const String& text) {
 }
 
 void TerminalProgress::CountRow(int rows) {
-    ++rowsConverted_;
+    // Looking at the clock for every row would cost more than the row itself.
+    if (++rowsConverted_ % 1024 != 0) {
+        return;
+    }
     Show("converting block " + std::to_string(rowsConverted_) + "/" + std::to_string(rows));
 }
 

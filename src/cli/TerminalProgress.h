@@ -16,6 +16,9 @@ class TerminalProgress : public ProgressControl {
     Color GetColor() const override { return color_; }
     void SetColor(Color color) override { color_ = color; }
 
+    // Whether anything is shown at all: standard error is a terminal.
+    bool Enabled() const { return enabled_; }
+
     // Counts converted rows for the display between reading and writing.
     void CountRow(int rows);
     void Clear();

@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "nc/Ncword.h"
-#include "plane/Gcircle.h"
 #include "plane/Gline.h"
 #include "plane/Gpoint.h"
 #include "util/Utility.h"
@@ -325,6 +324,11 @@ bool EndPointOffCircle(const kNcGeometry& geometry, int row) {
 
 ArcProblem ArcToChords(const kNcGeometry& geometry, int row, double tolerance, LineSink& sink,
                        ChordStats& stats) {
+    return ArcToChords(geometry, row, geometry.GetCodeText(row), tolerance, sink, stats);
+}
+
+ArcProblem ArcToChords(const kNcGeometry& geometry, int row, const String& code, double tolerance,
+                       LineSink& sink, ChordStats& stats) {
     const Arc arc = ReadArc(geometry, row);
     if (!ArcInRange(arc)) {
         return ArcProblem::NotFinite;
@@ -375,26 +379,20 @@ ArcProblem ArcToChords(const kNcGeometry& geometry, int row, double tolerance, L
         }
     }
 
-    const String code = geometry.GetCodeText(row);
     const CarriedWords carried = CarriedWordsOf(code, geometry.GetCommentText(row));
     const bool incremental = geometry.GetDistanceMode(row) == 91;
     ChordWriter writer(arc, incremental, sink);
     const std::string_view feed = geometry.GetFeedText(row);
     double point[3] = {arc.start[kX], arc.start[kY], arc.start[kZ]};
     double angle = startAngle;
-    // Chord points are found on the circle about the origin and then moved to the centre: the
-    // line-circle intersection loses the point's position near vertical directions when the
-    // centre is far from the origin.
-    GCircle circle(0, 0, 0);
-    circle.Set(0, 0, r);
-    const GPoint origin(kPoint(0, 0));
-    GLine ray(0, 0, 0);
+    // Each chord point is the circle point in the direction of its accumulated angle. Taken
+    // straight from the angle's cosine and sine it stays on the circle to the last bit,
+    // wherever the centre lies.
     for (long long k = 1; k <= points; ++k) {
         angle += step;
-        ray.Set(origin, angle);
-        const kPoint onCircle = GPoint(ray, circle, 2).GetPoint();
-        point[u] = arc.centre[u] + onCircle.x;
-        point[v] = arc.centre[v] + onCircle.y;
+        const double radians = ToRadian(angle);
+        point[u] = arc.centre[u] + r * std::cos(radians);
+        point[v] = arc.centre[v] + r * std::sin(radians);
         if (arc.helix) {
             const int normal = arc.frame.normal;
             point[normal] = arc.start[normal] +

@@ -26,6 +26,9 @@ String DescribeArcProblem(ArcProblem problem);
 // when the answer is not ArcProblem::None.
 ArcProblem ArcToChords(const kNcGeometry& geometry, int row, double tolerance, LineSink& sink,
                        ChordStats& stats);
+// The same with the block's code text (its line without comments) already at hand.
+ArcProblem ArcToChords(const kNcGeometry& geometry, int row, const String& code, double tolerance,
+                       LineSink& sink, ChordStats& stats);
 
 // A block whose end point lies off its circle by more than controls accept.
 bool EndPointOffCircle(const kNcGeometry& geometry, int row);

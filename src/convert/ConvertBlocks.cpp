@@ -59,15 +59,16 @@ void ConvertBlocks(const kNcGeometry& geometry, double tolerance, const MessageP
         }
         // The first block has no known start, so it is never an arc; in a canned cycle a
         // block is a hole position, whatever motion was in force before.
-        const bool arc = row >= 2 && (geometry.IsG02(row) || geometry.IsG03(row)) &&
-                         !geometry.IsCycle(row) &&
-                         (geometry.IsMove(row) || IsFullCircle(geometry, row)) &&
-                         WritesArcWords(geometry.GetCodeText(row));
-        if (!arc) {
+        const bool arcMode = row >= 2 && (geometry.IsG02(row) || geometry.IsG03(row)) &&
+                             !geometry.IsCycle(row) &&
+                             (geometry.IsMove(row) || IsFullCircle(geometry, row));
+        const String code = arcMode ? geometry.GetCodeText(row) : String();
+        if (!arcMode || !WritesArcWords(code)) {
             converted.AddLine(geometry.GetTextView(row));
             continue;
         }
-        const ArcProblem problem = ArcToChords(geometry, row, tolerance, converted, report.chords);
+        const ArcProblem problem =
+            ArcToChords(geometry, row, code, tolerance, converted, report.chords);
         if (problem != ArcProblem::None) {
             Record(report.errors, report.errorCount, geometry, row, DescribeArcProblem(problem));
         } else if (EndPointOffCircle(geometry, row)) {

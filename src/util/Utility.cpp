@@ -510,28 +510,28 @@ bool RoundToUnits(double value, int decimals, std::int64_t& units) {
 }
 
 void AppendUnits(String& out, std::int64_t units, int decimals) {
-    char digits[24];
-    const std::uint64_t magnitude =
+    // Written backwards into a buffer and appended at once: this prints every chord point.
+    decimals = std::clamp(decimals, 0, 20);
+    char buffer[48];
+    char* const end = buffer + sizeof buffer;
+    char* p = end;
+    std::uint64_t magnitude =
         units < 0 ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
-    char* end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
-    const int count = static_cast<int>(end - digits);
-    if (units < 0) {
-        out.push_back('-');
+    for (int i = 0; i < decimals; ++i) {
+        *--p = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
     }
-    if (count <= decimals) {
-        out.push_back('0');  // at least one digit before the point
-        if (decimals > 0) {
-            out.push_back('.');
-            out.append(static_cast<std::size_t>(decimals - count), '0');
-            out.append(digits, static_cast<std::size_t>(count));
-        }
-        return;
-    }
-    out.append(digits, static_cast<std::size_t>(count - decimals));
     if (decimals > 0) {
-        out.push_back('.');
-        out.append(end - decimals, static_cast<std::size_t>(decimals));
+        *--p = '.';
     }
+    do {
+        *--p = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (units < 0) {
+        *--p = '-';
+    }
+    out.append(p, static_cast<std::size_t>(end - p));
 }
 
 void AppendReal(String& out, double value, int decimals) {
