@@ -1,5 +1,6 @@
 #include "cli/CliRun.h"
 
+#include <filesystem>
 #include <iostream>
 
 #include "cli/CommandLine.h"
@@ -70,7 +71,10 @@ class Converter {
         : options_(options), tolerance_(tolerance), out_(out), err_(err) {}
 
     int Run(const String& input) {
-        names_ = NamesForInput(input);
+        // The report names the working folder, so a bare file name is taken where it stands.
+        std::error_code ignored;
+        names_ =
+            NamesForInput(std::filesystem::absolute(input, ignored).lexically_normal().string());
         try {
             if (options_.table) {
                 TerminalProgress progress;

@@ -27,7 +27,8 @@ INSTANTIATE_TEST_SUITE_P(Tolerance, AcceptedTolerance,
                                                         "0.01",
                                                         0.01},
                                            AcceptedCase{"0.0001", 0.0001}, AcceptedCase{".5", 0.5},
-                                           AcceptedCase{"+0.1", 0.1}, AcceptedCase{"2", 2}));
+                                           AcceptedCase{"+0.1", 0.1}, AcceptedCase{"2", 2},
+                                           AcceptedCase{"2e-3", 0.002}));
 
 class RejectedTolerance : public ::testing::TestWithParam<const char*> {};
 
@@ -43,6 +44,7 @@ TEST_P(RejectedTolerance, IsRefusedWithWhatIsAccepted) {
 // Half of the smallest tolerance is the printing resolution of the chord points.
 INSTANTIATE_TEST_SUITE_P(Tolerance, RejectedTolerance,
                          ::testing::Values("", "   ", "abc", "0", "0.0", "-1", "-0.002", "1e400",
-                                           "nan", "inf", "0.00005", "0.000099", "0,002"));
+                                           "nan", "inf", "0.00005", "0.000099", "0,002", "0.002abc",
+                                           "0.002mm", "1.2.3", "1e"));
 
 }  // namespace
