@@ -48,30 +48,29 @@ void kNcGCode::SetDefaults() {
 }
 
 int kNcGCode::Parse(std::string_view block) {
-    rest_.assign(block);
     std::array<bool, kGroupCount> found{};
     std::array<std::string_view, kGroupCount> texts{};
     // Only the first G word left is ever looked at, so the words are read from the left and
-    // the last word of a group wins. Only a G54.1 word is removed from rest_, which leaves
-    // the views of the words before it valid.
+    // the last word of a group wins. A G54.1 word counts as removed, so the search goes on
+    // after it.
     std::size_t from = 0;
     while (true) {
-        const std::size_t at = rest_.find('G', from);
-        if (at == String::npos) {
+        const std::size_t at = block.find('G', from);
+        if (at == std::string_view::npos) {
             break;
         }
-        const std::string_view value = ValueTextAt(rest_, at + 1);
+        const std::string_view value = ValueTextAt(block, at + 1);
         const std::size_t group = GroupOf(value);
         if (group == kNoGroup) {
             break;
         }
         found[group] = true;
         if (group == kExtraWorkOffset) {
-            texts[group] = ReadExtraWorkOffset(at);
-            from = at;  // the word is gone from rest_; what followed it now starts there
+            texts[group] = ReadExtraWorkOffset(block.substr(at));
+            from = at + texts[group].size();
             continue;
         }
-        texts[group] = std::string_view(rest_).substr(at, 1 + value.size());
+        texts[group] = block.substr(at, 1 + value.size());
         from = at + 1 + value.size();
     }
     const std::array<kNcWord*, kGroupCount> groups = Groups();
@@ -176,13 +175,14 @@ std::size_t kNcGCode::GroupOf(std::string_view valueText) {
     }
 }
 
-// Removes the G54.1 word at rest_[at] with its P number and answers the text removed, which
+// Takes the G54.1 word at the start of rest with its P number and answers the text taken, which
 // the group then reads: G54.1P3 gives 3, while G54.1P#5 (a variable) gives NoValue. A P number
 // written otherwise than it reads back (no P, G54.1 P2, P02, P#01) cannot be found again in
 // the block, so only G54.1 goes and the group reads NoValue; the word must go either way, or
 // the block would be read forever.
-std::string_view kNcGCode::ReadExtraWorkOffset(std::size_t at) {
-    const std::string_view word = std::string_view(rest_).substr(at);
+std::string_view kNcGCode::ReadExtraWorkOffset(std::string_view rest) {
+    // The P number ends before the next G word; reading no further keeps long blocks linear.
+    const std::string_view word = rest.substr(0, rest.find('G', 1));
     extraText_ = kExtraWord;
     for (const std::string_view prefix :
          {std::string_view("G54.1P#"), std::string_view("G54.1P")}) {
@@ -195,6 +195,5 @@ std::string_view kNcGCode::ReadExtraWorkOffset(std::size_t at) {
             break;
         }
     }
-    rest_.erase(at, extraText_.size());
     return extraText_;
 }

@@ -48,9 +48,8 @@ class kNcGCode {
 
     std::array<kNcWord*, kGroupCount> Groups();
     static std::size_t GroupOf(std::string_view valueText);
-    std::string_view ReadExtraWorkOffset(std::size_t at);
+    std::string_view ReadExtraWorkOffset(std::string_view rest);
 
-    // Working copies for one block, kept to reuse their buffers.
-    String rest_;
+    // The G54.1 word of the block being read, kept to reuse its buffer.
     String extraText_;
 };
