@@ -60,6 +60,63 @@ void CheckCopiedProgram(const kNcGeometry& geometry, const ConversionReport& rep
     }
 }
 
+// How far a row's end point lies off the circle of an arc row, in the arc's plane.
+double OffCircle(const kNcGeometry& geometry, int arcRow, int pointRow) {
+    const int plane = geometry.GetPlane(arcRow);
+    double point[2] = {geometry.GetX(pointRow), geometry.GetY(pointRow)};
+    double centre[2] = {geometry.GetCenterX(arcRow), geometry.GetCenterY(arcRow)};
+    if (plane == 18) {
+        point[0] = geometry.GetZ(pointRow);
+        point[1] = geometry.GetX(pointRow);
+        centre[0] = geometry.GetCenterZ(arcRow);
+        centre[1] = geometry.GetCenterX(arcRow);
+    } else if (plane == 19) {
+        point[0] = geometry.GetY(pointRow);
+        point[1] = geometry.GetZ(pointRow);
+        centre[0] = geometry.GetCenterY(arcRow);
+        centre[1] = geometry.GetCenterZ(arcRow);
+    }
+    return std::fabs(std::hypot(point[0] - centre[0], point[1] - centre[1]) -
+                     geometry.GetRadius(arcRow));
+}
+
+// Called before every row: a row that raised the largest chord deviation must have stayed
+// within the tolerance, give or take its end points' distance from the circle and printing.
+class DeviationWatch {
+  public:
+    DeviationWatch(const kNcGeometry& geometry, const ConversionReport& report, double tolerance)
+        : geometry_(geometry), report_(report), tolerance_(tolerance) {}
+
+    void BeforeRow() {
+        if (row_ > 0 && report_.chords.maxDeviation > largest_) {
+            CheckRow();
+        }
+        largest_ = report_.chords.maxDeviation;
+        ++row_;
+    }
+    void AfterLastRow() { BeforeRow(); }
+
+  private:
+    void CheckRow() const {
+        const double radius = geometry_.GetRadius(row_);
+        const double scale = std::fabs(radius) + std::fabs(geometry_.GetCenterX(row_)) +
+                             std::fabs(geometry_.GetCenterY(row_)) +
+                             std::fabs(geometry_.GetCenterZ(row_));
+        const double allowed = tolerance_ + OffCircle(geometry_, row_, row_ - 1) +
+                               OffCircle(geometry_, row_, row_) + 2e-4 + 1e-13 * scale;
+        if (!(report_.chords.maxDeviation <= allowed)) {
+            Violated("no chord strays from its arc by more than the tolerance",
+                     geometry_.GetTextView(row_));
+        }
+    }
+
+    const kNcGeometry& geometry_;
+    const ConversionReport& report_;
+    const double tolerance_;
+    int row_ = 0;
+    double largest_ = 0;
+};
+
 void CheckOutput(const kNcGeometry& geometry, const ConversionReport& report,
                  const TStringList& converted) {
     const long long rows = geometry.GetCount() - 1;
@@ -118,11 +175,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TStringList converted;
     BoundedListSink sink(converted, kOutputLineLimit);
     ConversionReport report;
+    DeviationWatch watch(geometry, report, tolerance);
     try {
-        ConvertBlocks(geometry, tolerance, {}, sink, report);
+        ConvertBlocks(
+            geometry, tolerance, [&watch] { watch.BeforeRow(); }, sink, report);
     } catch (const OutputTooLarge&) {
         return 0;
     }
+    watch.AfterLastRow();
     CheckOutput(geometry, report, converted);
     return 0;
 }
