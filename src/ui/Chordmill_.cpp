@@ -49,8 +49,9 @@ constexpr const char* kAnalyzing =
     " We are currently analyzing the data. \r\n"
     " You can force abort.";
 constexpr const char* kCannotConvert =
-    " Some blocks cannot be converted.\r\n"
-    " Correct them and convert again.";
+    " Some blocks cannot be\r\n"
+    " converted: correct them\r\n"
+    " and convert again.";
 constexpr const char* kSizeWarning = "Given the file size, it is expected to take some time.  ";
 constexpr std::int64_t kSizeLimit = 100000;  // bytes; larger files are announced first
 constexpr std::size_t kListedIssues = 20;

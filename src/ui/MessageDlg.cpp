@@ -2,11 +2,20 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 namespace {
+
+// The size of the design; a long text (a list of blocks) widens and lengthens the dialog up to
+// two thirds of the screen.
+const QSize kDesignSize(494, 215);
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption,
                         QStyle::StandardPixmap icon) {
@@ -29,7 +38,7 @@ TMessageDlg_Form::TMessageDlg_Form(QWidget* owner)
       bbtnAbort(MakeButton(this, "bbtnAbort", "Abort", QStyle::SP_BrowserStop)) {
     setObjectName("MessageDlg_Form");
     setWindowTitle("Message");
-    resize(494, 215);
+    resize(kDesignSize);
 
     reditMsg->setObjectName("reditMsg");
     reditMsg->setReadOnly(true);
@@ -80,6 +89,31 @@ void TMessageDlg_Form::FormActivate() {
     move(OwnerLeft + 50, OwnerTop + 50);
     // Filled afresh, so showing the dialog again never repeats the text.
     reditMsg->setPlainText(lines_.join('\n').replace("\r\n", "\n"));
+    FitToText();
+}
+
+void TMessageDlg_Form::FitToText() {
+    // Room around the text: the layout's margins, the frame and the scroll bar.
+    const int frame = 2 * reditMsg->frameWidth();
+    const int aroundWidth =
+        width() - reditMsg->width() + frame + reditMsg->verticalScrollBar()->sizeHint().width();
+    const int aroundHeight = height() - reditMsg->height() + frame;
+    const QSize largest = screen()->availableSize() * 2 / 3;
+
+    QTextDocument& document = *reditMsg->document();
+    const QFontMetrics metrics(reditMsg->font());
+    int longest = 0;
+    for (const QString& line : reditMsg->toPlainText().split('\n')) {
+        longest = std::max(longest, metrics.horizontalAdvance(line));
+    }
+    const int textWidth = longest + static_cast<int>(std::ceil(2 * document.documentMargin()));
+    const int wide = std::clamp(textWidth + aroundWidth, kDesignSize.width(),
+                                std::max(kDesignSize.width(), largest.width()));
+    document.setTextWidth(wide - aroundWidth);
+    const int high =
+        std::clamp(static_cast<int>(std::ceil(document.size().height())) + aroundHeight,
+                   kDesignSize.height(), std::max(kDesignSize.height(), largest.height()));
+    resize(wide, high);
 }
 
 void TMessageDlg_Form::reject() {

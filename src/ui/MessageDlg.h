@@ -37,6 +37,8 @@ class TMessageDlg_Form : public QDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
+    void FitToText();
+
     QTextEdit* reditMsg;
     QPushButton* bbtnOK;
     QPushButton* bbtnCancel;

@@ -471,7 +471,7 @@ class ConversionRunTest : public QObject {
         QCOMPARE(Memo(form, "Memo2").LineCount(), 0);
         QVERIFY(!Shown(form, "gboxDxf"));
         QVERIFY(!Shown(form, "bbntCreateFile"));
-        QVERIFY(Part<QLabel>(form, "stextDropMsg")->text().contains("cannot be converted"));
+        QVERIFY(Part<QLabel>(form, "stextDropMsg")->text().contains("correct them"));
 
         WriteProgram(path, kQuarterCircle);  // corrected
         ClickRun(form);

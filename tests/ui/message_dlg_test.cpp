@@ -1,4 +1,6 @@
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
@@ -124,6 +126,39 @@ class MessageDlgTest : public QObject {
         dialog.hide();
         dialog.show();
         QCOMPARE(text->toPlainText(), expected);
+    }
+
+    void growsToShowALongTextUpToTwoThirdsOfTheScreen_data() {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("designSize");
+        QTest::newRow("one short line") << 1 << 20 << true;
+        QTest::newRow("a list of blocks") << 21 << 90 << false;
+        QTest::newRow("more than the screen holds") << 400 << 1000 << false;
+    }
+    void growsToShowALongTextUpToTwoThirdsOfTheScreen() {
+        QFETCH(int, lines);
+        QFETCH(int, length);
+        QFETCH(bool, designSize);
+        TMessageDlg_Form dialog(nullptr);
+        dialog.SetMode(1);
+        for (int i = 0; i < lines; ++i) {
+            dialog.AddText(std::string(static_cast<std::size_t>(length), 'W'));
+        }
+        dialog.show();
+        const QSize largest = dialog.screen()->availableSize() * 2 / 3;
+        if (designSize) {
+            QCOMPARE(dialog.size(), QSize(494, 215));
+            return;
+        }
+        QVERIFY(dialog.width() > 494);
+        QVERIFY(dialog.width() <= std::max(494, largest.width()));
+        QVERIFY(dialog.height() <= std::max(215, largest.height()));
+        auto* text = dialog.findChild<QTextEdit*>("reditMsg");
+        const bool fitsOnScreen = lines * text->fontMetrics().lineSpacing() < largest.height() / 2;
+        if (fitsOnScreen) {
+            QCOMPARE(text->verticalScrollBar()->maximum(), 0);  // every line in sight
+        }
     }
 
     void opensBesideItsOwner_data() {
