@@ -221,6 +221,8 @@ QFrame* TChordmill_Form1::BuildLeftPanel() {
     bbntCreateFile->hide();
     connect(bbntCreateFile, &QPushButton::clicked, this, &TChordmill_Form1::bbntCreateFileClick);
     auto* createLayout = new QVBoxLayout(pnlCreateBtn);
+    // Thin margins keep the converted state within the design's height.
+    createLayout->setContentsMargins(10, 4, 10, 4);
     createLayout->addWidget(bbntCreateFile, 0, Qt::AlignTop | Qt::AlignHCenter);
 
     auto* layout = new QVBoxLayout(pnlLeft);
@@ -271,6 +273,10 @@ QFrame* TChordmill_Form1::BuildDropPanel() {
     stextDropMsg = new QLabel(pnlDropMsg);
     stextDropMsg->setObjectName("stextDropMsg");
     stextDropMsg->setTextFormat(Qt::PlainText);  // "<Nc file ...>" is not markup
+    // The panel's size is the design's: a line too long for it wraps instead of widening the
+    // left side while the window is in use.
+    stextDropMsg->setWordWrap(true);
+    stextDropMsg->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     stextDropMsg->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     stextDropMsg->setAutoFillBackground(true);
     QPalette cream = stextDropMsg->palette();
