@@ -47,17 +47,17 @@ String ReportTextB(bool withDxf) {
 }
 
 void WriteDxfFiles(const TStringList& originalLines, const TStringList& convertedLines,
-                   const OutputNames& names) {
+                   const OutputNames& names, const MessagePump& pump) {
     kNcGeometry geometry;
     TStringList drawing;
-    geometry.ReadLines(originalLines);
+    geometry.ReadLinesWithProgress(originalLines, nullptr, nullptr, pump);
     kNcToDxf writer(&geometry);
     writer.MakeDxf(drawing);
     drawing.SaveToFile(names.OriginalDxfPath());
 
     geometry.Reset();
     drawing.Clear();
-    geometry.ReadLines(convertedLines);
+    geometry.ReadLinesWithProgress(convertedLines, nullptr, nullptr, pump);
     writer.SetGeometry(&geometry);
     writer.MakeDxf(drawing);
     drawing.SaveToFile(names.ConvertedDxfPath());

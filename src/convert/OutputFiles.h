@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Progress.h"
 #include "platform/String.h"
 #include "platform/TStringList.h"
 
@@ -27,6 +28,7 @@ String ReportTextB(bool withDxf);
 
 // Draws the program as read (its lines after the initial-state text) and the converted
 // program, and saves the two drawings under their names. Throws FileError when a template
-// cannot be read or a drawing cannot be saved; a drawing saved before stays.
+// cannot be read or a drawing cannot be saved; a drawing saved before stays. The pump runs
+// once per line while the programs are read.
 void WriteDxfFiles(const TStringList& originalLines, const TStringList& convertedLines,
-                   const OutputNames& names);
+                   const OutputNames& names, const MessagePump& pump = {});

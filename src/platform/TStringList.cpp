@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -11,6 +13,8 @@
 #include "platform/FileError.h"
 
 namespace {
+
+constexpr std::size_t kChunkSize = 4 << 20;
 
 std::string ReadWholeFile(const std::filesystem::path& path) {
     std::error_code ec;
@@ -44,41 +48,54 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
 }  // namespace
 
 void TStringList::Add(std::string_view line) {
-    text_.append(line);
-    ends_.push_back(text_.size());
+    if (line.size() > UINT32_MAX) {
+        throw std::length_error("a line of more than 4 GB cannot be kept");
+    }
+    if (chunks_.empty() || chunks_.back().capacity() - chunks_.back().size() < line.size()) {
+        chunks_.emplace_back();
+        chunks_.back().reserve(std::max(kChunkSize, line.size()));
+    }
+    std::string& chunk = chunks_.back();
+    chunk.append(line);
+    lines_.push_back(
+        {static_cast<std::uint32_t>(chunks_.size() - 1), static_cast<std::uint32_t>(chunk.size())});
 }
 
 void TStringList::AddStrings(const TStringList& other) {
-    const std::size_t base = text_.size();
-    text_.append(other.text_);
-    ends_.reserve(ends_.size() + other.ends_.size());
-    for (std::size_t end : other.ends_) {
-        ends_.push_back(base + end);
+    lines_.reserve(lines_.size() + other.lines_.size());
+    for (int i = 0; i < other.Count(); ++i) {
+        Add(other[i]);
     }
+}
+
+std::size_t TStringList::BeginOf(std::size_t index) const {
+    return index > 0 && lines_[index - 1].chunk == lines_[index].chunk ? lines_[index - 1].end : 0;
 }
 
 std::string_view TStringList::operator[](int index) const {
     if (index < 0 || index >= Count()) {
         throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
     }
-    const std::size_t begin = index == 0 ? 0 : ends_[index - 1];
-    return std::string_view(text_).substr(begin, ends_[index] - begin);
+    const std::size_t begin = BeginOf(static_cast<std::size_t>(index));
+    const LineEnd& line = lines_[static_cast<std::size_t>(index)];
+    return std::string_view(chunks_[line.chunk]).substr(begin, line.end - begin);
 }
 
 void TStringList::Delete(int index) {
-    const std::string_view line = (*this)[index];
-    const std::size_t begin = static_cast<std::size_t>(line.data() - text_.data());
-    const std::size_t length = line.size();
-    text_.erase(begin, length);
-    ends_.erase(ends_.begin() + index);
-    for (std::size_t i = index; i < ends_.size(); ++i) {
-        ends_[i] -= length;
+    const std::size_t length = (*this)[index].size();
+    const std::size_t at = static_cast<std::size_t>(index);
+    const std::uint32_t chunk = lines_[at].chunk;
+    chunks_[chunk].erase(BeginOf(at), length);
+    lines_.erase(lines_.begin() + index);
+    for (std::size_t i = at; i < lines_.size() && lines_[i].chunk == chunk; ++i) {
+        lines_[i].end -= static_cast<std::uint32_t>(length);
     }
 }
 
 void TStringList::Clear() {
-    text_.clear();
-    ends_.clear();
+    // Swapped out rather than cleared, so a large list gives its memory back.
+    std::vector<std::string>().swap(chunks_);
+    std::vector<LineEnd>().swap(lines_);
 }
 
 void TStringList::AddText(std::string_view text) {
@@ -101,8 +118,7 @@ void TStringList::AddText(std::string_view text) {
 void TStringList::LoadFromFile(const std::filesystem::path& path) {
     std::string text = ReadWholeFile(path);
     Clear();
-    ends_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-    text_.reserve(text.size());
+    lines_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     AddText(text);
 }
 

@@ -1,20 +1,23 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/String.h"
 
-// An ordered list of text lines, kept back to back in one buffer so that a program of
-// a million lines costs little more than its text.
+// An ordered list of text lines, kept back to back in chunks of a few megabytes, so that a
+// program of a million lines costs little more than its text and growing never moves (or
+// doubles) the whole text at once.
 class TStringList {
   public:
     void Add(std::string_view line);
     void AddStrings(const TStringList& other);
-    int Count() const { return static_cast<int>(ends_.size()); }
-    bool IsEmpty() const { return ends_.empty(); }
+    int Count() const { return static_cast<int>(lines_.size()); }
+    bool IsEmpty() const { return lines_.empty(); }
 
     // Throws std::out_of_range for an index outside 0 .. Count() - 1.
     std::string_view operator[](int index) const;
@@ -35,6 +38,15 @@ class TStringList {
     void AddText(std::string_view text);
 
   private:
-    std::string text_;
-    std::vector<std::size_t> ends_;  // end offset of every line in text_
+    // Where a line ends: its chunk and the offset after its last byte. It begins where the
+    // line before it ends when both share a chunk, else at the chunk's start.
+    struct LineEnd {
+        std::uint32_t chunk;
+        std::uint32_t end;
+    };
+
+    std::size_t BeginOf(std::size_t index) const;
+
+    std::vector<std::string> chunks_;  // never grown beyond their reserved capacity
+    std::vector<LineEnd> lines_;
 };

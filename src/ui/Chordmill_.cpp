@@ -594,8 +594,16 @@ void TChordmill_Form1::bbntCreateFileClick() {
         const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
         convertedLines_.SaveToFile(names_.ConvertedPath());
         if (dxfOption_) {
-            WriteDxfFiles(originalLines_, convertedLines_, names_);
+            // Drawing a big program takes a while: the window keeps painting meanwhile.
+            running_ = true;
+            const auto notRunning = qScopeGuard([this] { running_ = false; });
+            eventPump_.Restart();
+            WriteDxfFiles(originalLines_, convertedLines_, names_, [this] { PumpEvents(); });
         }
+    } catch (const RunStopped&) {
+        closeRequested_ = false;
+        close();
+        return;
     } catch (const FileError& error) {
         ShowMessageBox(String(error.what()) +
                            ".\nFiles written before it were kept. Make sure the folder exists and "

@@ -124,6 +124,32 @@ TEST(TStringList, IndexDeleteAndAppend) {
     EXPECT_EQ(list.Count(), 0);
 }
 
+TEST(TStringList, LinesStayIntactAcrossItsStorageChunks) {
+    TStringList list;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 300000; ++i) {
+        expected.push_back("G01X" + std::to_string(i) +
+                           (i % 1000 == 0 ? std::string(9000, ' ') : ""));
+        if (i == 150000) {
+            expected.push_back(std::string(5 << 20, 'Y'));  // larger than a chunk
+        }
+    }
+    for (const std::string& line : expected) {
+        list.Add(line);
+    }
+    list.Delete(150001);
+    expected.erase(expected.begin() + 150001);
+    list.Delete(0);
+    expected.erase(expected.begin());
+    ASSERT_EQ(list.Count(), static_cast<int>(expected.size()));
+    for (int i = 0; i < list.Count(); ++i) {
+        ASSERT_EQ(list[i], expected[i]) << "line " << i;
+    }
+    TStringList copy;
+    copy.AddStrings(list);
+    EXPECT_EQ(copy[list.Count() - 1], expected.back());
+}
+
 TEST(Handlers, MessagesAndProgramEndReachTheInstalledHandlers) {
     MessageRecorder recorder;
     ShowMessageBox("text", "caption");
