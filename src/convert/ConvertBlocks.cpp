@@ -31,12 +31,42 @@ bool PositionInRange(const kNcGeometry& geometry, int row) {
            std::isfinite(geometry.GetZ(row));
 }
 
+// Passes an arc's chord lines on and keeps the first: the only one that carries the block's
+// words and comments.
+class FirstLineKeeper : public LineSink {
+  public:
+    explicit FirstLineKeeper(LineSink& out) : out_(out) {}
+    void Begin() { seen_ = false; }
+    void AddLine(std::string_view line) override {
+        if (!seen_) {
+            first_.assign(line);
+            seen_ = true;
+        }
+        out_.AddLine(line);
+    }
+    std::string_view First() const { return first_; }
+
+  private:
+    LineSink& out_;
+    String first_;
+    bool seen_ = false;
+};
+
+// The chords must leave a comment open or closed as the block did, or the converted program
+// would not read back: a block that closes a comment from the line before, or a carried word
+// that holds a bracket, pairs its brackets differently once its words are moved.
+bool CommentsKept(const kNcGeometry& geometry, int row, std::string_view firstChord) {
+    const int state = geometry.CommentStateAfter(firstChord, geometry.GetCommentStateOf(row - 1));
+    return state != -1 && (state == 2) == (geometry.GetCommentStateOf(row) == 2);
+}
+
 }  // namespace
 
 void ConvertBlocks(const kNcGeometry& geometry, double tolerance, const MessagePump& pump,
                    LineSink& converted, ConversionReport& report) {
     const int rows = geometry.GetCount();
     report.linesRead = rows - 1;
+    FirstLineKeeper chords(converted);
     for (int row = 1; row < rows; ++row) {
         if (pump) {
             pump();
@@ -67,10 +97,15 @@ void ConvertBlocks(const kNcGeometry& geometry, double tolerance, const MessageP
             converted.AddLine(geometry.GetTextView(row));
             continue;
         }
+        chords.Begin();
         const ArcProblem problem =
-            ArcToChords(geometry, row, code, tolerance, converted, report.chords);
+            ArcToChords(geometry, row, code, tolerance, chords, report.chords);
         if (problem != ArcProblem::None) {
             Record(report.errors, report.errorCount, geometry, row, DescribeArcProblem(problem));
+        } else if (!CommentsKept(geometry, row, chords.First())) {
+            Record(report.errors, report.errorCount, geometry, row,
+                   "its chords would leave the comment brackets ( ) unbalanced: close each "
+                   "comment on the line that opens it");
         } else if (EndPointOffCircle(geometry, row)) {
             Record(report.warnings, report.warningCount, geometry, row,
                    "the end point is off the arc's circle");

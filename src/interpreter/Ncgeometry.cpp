@@ -561,14 +561,19 @@ String kNcGeometry::ExtractComment(std::string_view line, std::string_view open,
 }
 
 int kNcGeometry::GetCommentState(int row) const {
-    const std::string_view line = texts[row];
-    int state = CommentStateOf(line, commentOpen[0], commentClose[0], row);
+    return CommentStateAfter(texts[row], PreviousCommentState(row));
+}
+
+int kNcGeometry::CommentStateAfter(std::string_view line, int previousState) const {
+    int state = CommentStateOfLine(line, commentOpen[0], commentClose[0], previousState);
     int last = 0;
     for (int pair = 1; pair < 3; ++pair) {
         if ((state == 0 || state == 1) && !commentOpen[pair].empty()) {
-            const String rest = StripComment(line, commentOpen[last], commentClose[last], row);
+            const String rest =
+                StripCommentOfLine(line, commentOpen[last], commentClose[last], previousState);
             if (!rest.empty()) {
-                state = CommentStateOf(rest, commentOpen[pair], commentClose[pair], row);
+                state =
+                    CommentStateOfLine(rest, commentOpen[pair], commentClose[pair], previousState);
                 last = pair;
             }
         }

@@ -78,6 +78,8 @@ class kNcGeometry : public kNcXYZIJK,
     String ExtractComment(std::string_view line, std::string_view open, std::string_view close,
                           int row) const;
     int GetCommentState(int row) const;
+    // The state of any line over all pairs, after a line of the given state.
+    int CommentStateAfter(std::string_view line, int previousState) const;
     String GetCodeText(int row) const;
     String GetCommentText(int row) const;
 
