@@ -422,6 +422,11 @@ ArcProblem ArcToChords(const kNcGeometry& geometry, int row, const String& code,
             if (code.find(kAxisLetters[axis]) != std::string_view::npos) {
                 increments[axis] = words[axis]->Get(row);
             }
+            // A special block can add axis words the code does not show, or drop some: then
+            // the words do not lead to the end point in the table, which the chords must reach.
+            if (arc.start[axis] + increments[axis] != arc.end[axis]) {
+                increments[axis] = arc.end[axis] - arc.start[axis];
+            }
         }
     }
     writer.AppendPoint(arc.end, EndDecimals(code), incremental ? increments : nullptr);
