@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "interpreter/CommentText.h"
-#include "interpreter/SpecialBlocks.h"
+#include "interpreter/BlockRewriting.h"
 #include "platform/ExitHandler.h"
 #include "util/Utility.h"
 

@@ -1,4 +1,4 @@
-#include "interpreter/SpecialBlocks.h"
+#include "interpreter/BlockRewriting.h"
 
 #include <string_view>
 

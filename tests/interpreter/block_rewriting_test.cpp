@@ -4,7 +4,7 @@
 
 #include "InterpreterTestSupport.h"
 #include "interpreter/Ncgeometry.h"
-#include "interpreter/SpecialBlocks.h"
+#include "interpreter/BlockRewriting.h"
 
 namespace {
 
