@@ -1,7 +1,9 @@
 #include "convert/ArcToChords.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "nc/Ncword.h"
 #include "plane/Gline.h"
@@ -10,69 +12,20 @@
 
 namespace {
 
-constexpr int kX = 0;
-constexpr int kY = 1;
-constexpr int kZ = 2;
-constexpr char kAxisLetters[] = {'X', 'Y', 'Z'};
 constexpr int kChordDecimals = 4;
-constexpr int kMaxEndDecimals = 6;
+constexpr int kMaxEndDecimals = 9;
 constexpr double kMaxChords = 1e6;
-constexpr double kSamePoint = 1e-9;
 // Positions beyond this are not machine positions; printing them in whole units could overflow.
 constexpr double kLargestPosition = 1e11;
-constexpr double kPowersOfTen[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+constexpr double kPowersOfTen[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+// Whole units that still fit a 64-bit integer with room to spare.
+constexpr double kLargestUnits = 9e17;
+// How far rounding to the chord decimals can move a point in the plane.
+const double kRoundingShift = 0.5 * std::sqrt(2.0) / kPowersOfTen[kChordDecimals];
+// The printed chords stay within this multiple of the tolerance.
+constexpr double kToleranceSlack = 1.05;
 
-// The plane's axes as a right-handed frame (u, v) with its normal, so that G03 turns
-// counter-clockwise in (u, v) seen from the positive normal axis: XY, ZX and YZ.
-struct Frame {
-    int u, v, normal;
-};
-
-Frame FrameOf(int plane) {
-    if (plane == 18) {
-        return {kZ, kX, kY};
-    }
-    if (plane == 19) {
-        return {kY, kZ, kX};
-    }
-    return {kX, kY, kZ};
-}
-
-struct Arc {
-    Frame frame{};
-    double start[3]{};
-    double end[3]{};
-    double centre[3]{};  // meaningful on u and v
-    double radius = 0;
-    bool clockwise = false;
-    bool helix = false;
-};
-
-Arc ReadArc(const kNcGeometry& geometry, int row) {
-    Arc arc;
-    const int plane = geometry.GetPlane(row);
-    arc.frame = FrameOf(plane);
-    arc.start[kX] = geometry.GetX(row - 1);
-    arc.start[kY] = geometry.GetY(row - 1);
-    arc.start[kZ] = geometry.GetZ(row - 1);
-    arc.end[kX] = geometry.GetX(row);
-    arc.end[kY] = geometry.GetY(row);
-    arc.end[kZ] = geometry.GetZ(row);
-    if (plane == 18) {
-        arc.centre[kX] = geometry.GetCenterX(row);
-        arc.centre[kZ] = geometry.GetCenterZ(row);
-    } else if (plane == 19) {
-        arc.centre[kY] = geometry.GetCenterY(row);
-        arc.centre[kZ] = geometry.GetCenterZ(row);
-    } else {
-        arc.centre[kX] = geometry.GetCenterX(row);
-        arc.centre[kY] = geometry.GetCenterY(row);
-    }
-    arc.radius = geometry.GetRadius(row);
-    arc.clockwise = geometry.IsG02(row);
-    arc.helix = arc.start[arc.frame.normal] != arc.end[arc.frame.normal];
-    return arc;
-}
+using Arc = ArcMove;
 
 bool InRange(double value) {
     return std::fabs(value) <= kLargestPosition;
@@ -93,7 +46,7 @@ bool MovesInPlane(const Arc& arc) {
 }
 
 // Decimals of the block's own X, Y and Z words, so the end point keeps what was programmed.
-int EndDecimals(std::string_view code) {
+int EndDecimals(std::string_view code, const Arc& arc) {
     int decimals = kChordDecimals;
     for (char letter : kAxisLetters) {
         const std::size_t at = code.find(letter);
@@ -106,7 +59,33 @@ int EndDecimals(std::string_view code) {
             decimals = std::max(decimals, static_cast<int>(value.size() - point - 1));
         }
     }
-    return std::min(decimals, kMaxEndDecimals);
+    decimals = std::min(decimals, kMaxEndDecimals);
+    double largest = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        largest = std::max({largest, std::fabs(arc.end[axis]), std::fabs(arc.start[axis])});
+    }
+    while (decimals > kChordDecimals && largest * kPowersOfTen[decimals] >= kLargestUnits) {
+        --decimals;
+    }
+    return decimals;
+}
+
+// The block delete mark of the line ("/", or "/2" for a numbered switch), for every line that
+// replaces it; empty when the block is always run.
+std::string_view BlockDeletePrefix(std::string_view line) {
+    const std::size_t slash = line.find('/');
+    std::size_t end = slash + 1;
+    while (end < line.size() && line[end] >= '0' && line[end] <= '9') {
+        ++end;
+    }
+    return line.substr(slash, end - slash);
+}
+
+// The angle step: its chord strays from the arc by the tolerance, less what rounding the
+// points to four decimals may add where that would take the chords past the tolerance.
+double StepDegrees(double radius, double tolerance) {
+    const double sagitta = std::min(tolerance, kToleranceSlack * tolerance - kRoundingShift);
+    return 2 * ToDegree(std::acos((radius - sagitta) / radius));
 }
 
 // The words of the arc block that the first chord line carries besides the chord itself:
@@ -212,9 +191,12 @@ class ChordWriter {
 
     void BeginLine(std::string_view before) {
         line_.clear();
+        line_ += deletePrefix_;
         line_ += before;
         line_ += "G01";
     }
+
+    void SetBlockDelete(std::string_view prefix) { deletePrefix_ = prefix; }
 
     // Appends the axis words of a point; answers it as printed, in the plane.
     void AppendPoint(const double point[3], int decimals, const double* increments) {
@@ -278,6 +260,7 @@ class ChordWriter {
     const bool incremental_;
     LineSink& sink_;
     String line_;
+    std::string_view deletePrefix_;
     std::int64_t offsetUnits_[3]{};  // printed increments so far, in chord units
     double printedU_, printedV_;     // the last point written, as printed
     double lastU_ = 0, lastV_ = 0;
@@ -298,43 +281,38 @@ String DescribeArcProblem(ArcProblem problem) {
             return "the arc would need more than 1,000,000 chords: use a larger tolerance";
         case ArcProblem::NotFinite:
             return "a position, centre or radius is out of range";
+        case ArcProblem::NotAnArc:
+            return "the block does not move on an arc";
     }
     return "";
 }
 
-bool IsFullCircle(const kNcGeometry& geometry, int row) {
-    if (!(geometry.IsG02(row) || geometry.IsG03(row)) || geometry.GetRadius(row) == 0) {
-        return false;
-    }
-    const Arc arc = ReadArc(geometry, row);
-    return std::fabs(arc.end[arc.frame.u] - arc.start[arc.frame.u]) <= kSamePoint &&
-           std::fabs(arc.end[arc.frame.v] - arc.start[arc.frame.v]) <= kSamePoint;
-}
-
-bool EndPointOffCircle(const kNcGeometry& geometry, int row) {
-    const Arc arc = ReadArc(geometry, row);
+double EndPointOffCircle(const ArcMove& arc) {
     if (!(arc.radius > 0)) {
-        return false;
+        return 0;
     }
     const double distance = Hypot2(arc.end[arc.frame.u] - arc.centre[arc.frame.u],
                                    arc.end[arc.frame.v] - arc.centre[arc.frame.v]);
     const double off = std::fabs(distance - arc.radius);
-    return off > 0.005 && off > 0.001 * arc.radius;
+    return off > 0.005 && off > 0.001 * arc.radius ? off : 0;
 }
 
 ArcProblem ArcToChords(const kNcGeometry& geometry, int row, double tolerance, LineSink& sink,
                        ChordStats& stats) {
-    return ArcToChords(geometry, row, geometry.GetCodeText(row), tolerance, sink, stats);
+    const std::optional<ArcMove> arc = geometry.GetArc(row);
+    if (!arc) {
+        return ArcProblem::NotAnArc;
+    }
+    return ArcToChords(geometry, *arc, geometry.GetCodeText(row), tolerance, sink, stats);
 }
 
-ArcProblem ArcToChords(const kNcGeometry& geometry, int row, const String& code, double tolerance,
-                       LineSink& sink, ChordStats& stats) {
-    const Arc arc = ReadArc(geometry, row);
+ArcProblem ArcToChords(const kNcGeometry& geometry, const ArcMove& arc, std::string_view code,
+                       double tolerance, LineSink& sink, ChordStats& stats) {
+    const int row = arc.row;
     if (!ArcInRange(arc)) {
         return ArcProblem::NotFinite;
     }
     const double r = arc.radius;
-    const bool fullCircle = IsFullCircle(geometry, row);
     if (r == 0 && MovesInPlane(arc)) {
         return ArcProblem::Unformable;
     }
@@ -350,7 +328,7 @@ ArcProblem ArcToChords(const kNcGeometry& geometry, int row, const String& code,
     const double startAngle = toStart.GetAngle(-1);
     double endAngle = toEnd.GetAngle(-1);
     double sweep;
-    if (fullCircle) {
+    if (arc.fullCircle) {
         sweep = arc.clockwise ? -360.0 : 360.0;
     } else {
         if (arc.clockwise && startAngle < endAngle) {
@@ -361,11 +339,10 @@ ArcProblem ArcToChords(const kNcGeometry& geometry, int row, const String& code,
         sweep = endAngle - startAngle;
     }
 
-    // The angle step whose chord strays from the arc by exactly the tolerance.
     double step = 0;
     long long points = 0;
     if (r > 0 && tolerance < 2 * r && sweep != 0) {
-        step = 2 * ToDegree(std::acos((r - tolerance) / r));
+        step = StepDegrees(r, tolerance);
         if (!(step > 0) || !std::isfinite(step)) {
             return ArcProblem::NoStep;
         }
@@ -380,10 +357,12 @@ ArcProblem ArcToChords(const kNcGeometry& geometry, int row, const String& code,
     }
 
     const CarriedWords carried = CarriedWordsOf(code, geometry.GetCommentText(row));
-    const bool incremental = geometry.GetDistanceMode(row) == 91;
-    ChordWriter writer(arc, incremental, sink);
+    ChordWriter writer(arc, arc.incremental, sink);
+    if (arc.blockDelete) {
+        writer.SetBlockDelete(BlockDeletePrefix(geometry.GetTextView(row)));
+    }
     const std::string_view feed = geometry.GetFeedText(row);
-    double point[3] = {arc.start[kX], arc.start[kY], arc.start[kZ]};
+    double point[3] = {arc.start[kAxisX], arc.start[kAxisY], arc.start[kAxisZ]};
     double angle = startAngle;
     // Each chord point is the circle point in the direction of its accumulated angle. Taken
     // straight from the angle's cosine and sine it stays on the circle to the last bit,
@@ -402,10 +381,13 @@ ArcProblem ArcToChords(const kNcGeometry& geometry, int row, const String& code,
         writer.AppendPoint(point, kChordDecimals, nullptr);
         writer.Append(" ");
         if (k == 1) {
-            writer.Append("F");
-            writer.Append(feed);
+            // Before the program's first feed there is none to carry: a lone F is an alarm.
+            if (!feed.empty()) {
+                writer.Append("F");
+                writer.Append(feed);
+            }
             if (!carried.after.empty()) {
-                writer.Append(" ");
+                writer.Append(feed.empty() ? "" : " ");
                 writer.Append(carried.after);
             }
         }
@@ -416,7 +398,7 @@ ArcProblem ArcToChords(const kNcGeometry& geometry, int row, const String& code,
     const bool closingFirst = points == 0;
     writer.BeginLine(closingFirst ? std::string_view(carried.before) : std::string_view());
     double increments[3] = {0, 0, 0};
-    if (incremental) {
+    if (arc.incremental) {
         const kNcWord* words[] = {&geometry.x, &geometry.y, &geometry.z};
         for (int axis = 0; axis < 3; ++axis) {
             if (code.find(kAxisLetters[axis]) != std::string_view::npos) {
@@ -429,7 +411,7 @@ ArcProblem ArcToChords(const kNcGeometry& geometry, int row, const String& code,
             }
         }
     }
-    writer.AppendPoint(arc.end, EndDecimals(code), incremental ? increments : nullptr);
+    writer.AppendPoint(arc.end, EndDecimals(code, arc), arc.incremental ? increments : nullptr);
     if (closingFirst) {
         if (geometry.givenFlags.Get(row - 1) == 1 && !feed.empty()) {
             writer.Append(" F");

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <string_view>
+
 #include "convert/LineSink.h"
+#include "interpreter/ArcMove.h"
 #include "interpreter/Ncgeometry.h"
 #include "platform/String.h"
 
@@ -17,21 +20,21 @@ enum class ArcProblem {
     NoStep,         // the tolerance gives no usable angle step for this radius
     TooManyChords,  // more than a million chords
     NotFinite,      // a position, centre or radius out of range
+    NotAnArc,       // the row does not move on an arc
 };
 
 // Why an arc could not be converted, in words for the user.
 String DescribeArcProblem(ArcProblem problem);
 
-// Writes the G01 blocks that replace the arc of row (2 or more) to sink. Nothing is written
-// when the answer is not ArcProblem::None.
+// Writes the G01 blocks that replace the arc of row to sink. Nothing is written when the
+// answer is not ArcProblem::None.
 ArcProblem ArcToChords(const kNcGeometry& geometry, int row, double tolerance, LineSink& sink,
                        ChordStats& stats);
-// The same with the block's code text (its line without comments) already at hand.
-ArcProblem ArcToChords(const kNcGeometry& geometry, int row, const String& code, double tolerance,
-                       LineSink& sink, ChordStats& stats);
+// The same for an arc of the geometry with its block's code text (its line without comments)
+// already at hand.
+ArcProblem ArcToChords(const kNcGeometry& geometry, const ArcMove& arc, std::string_view code,
+                       double tolerance, LineSink& sink, ChordStats& stats);
 
-// A block whose end point lies off its circle by more than controls accept.
-bool EndPointOffCircle(const kNcGeometry& geometry, int row);
-
-// A G02/G03 row with a radius whose end point is its start point: a whole turn.
-bool IsFullCircle(const kNcGeometry& geometry, int row);
+// How far the arc's end point lies off its circle, when that is more than controls accept;
+// else 0.
+double EndPointOffCircle(const ArcMove& arc);

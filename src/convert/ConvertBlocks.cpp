@@ -1,8 +1,10 @@
 #include "convert/ConvertBlocks.h"
 
 #include <cmath>
+#include <optional>
 
 #include "nc/Ncword.h"
+#include "util/Utility.h"
 
 namespace {
 
@@ -24,6 +26,64 @@ bool WritesArcWords(std::string_view code) {
         }
     }
     return false;
+}
+
+constexpr std::string_view kArcLetters = "XYZIJKR";
+
+// An arc word whose value the control computes (X#1, R[#2/2]): the table cannot know it.
+std::string_view ComputedArcWord(std::string_view code) {
+    for (std::size_t at = 0; at < code.size(); ++at) {
+        if (kArcLetters.find(code[at]) != std::string_view::npos &&
+            ComputedValueAt(code, at + 1)) {
+            const std::size_t end = code.find_first_of(" \t", at);
+            return code.substr(at, end == std::string_view::npos ? end : end - at);
+        }
+    }
+    return {};
+}
+
+bool NamesArcWord(std::string_view code) {
+    return code.find_first_of(kArcLetters) != std::string_view::npos;
+}
+
+// What the G words of a copied block do to the motion of the converted program.
+struct CopiedCodes {
+    bool setsArc = false;  // G02 or G03
+    bool special = false;  // its axis words are no arc: dwell, data, reference, machine, G92
+};
+
+CopiedCodes CodesOfCopiedBlock(std::string_view code) {
+    CopiedCodes codes;
+    for (std::size_t at = code.find('G'); at != std::string_view::npos;
+         at = code.find('G', at + 1)) {
+        const std::string_view value = ValueTextAt(code, at + 1);
+        if (value.empty()) {
+            continue;
+        }
+        switch (TruncateToInt(ValueOfText(value))) {
+            case 2:
+            case 3:
+                codes.setsArc = true;
+                break;
+            case 0:
+            case 1:
+            case 33:
+                codes.setsArc = false;
+                break;
+            case 4:
+            case 10:
+            case 28:
+            case 30:
+            case 53:
+            case 65:
+            case 92:
+                codes.special = true;
+                break;
+            default:
+                break;
+        }
+    }
+    return codes;
 }
 
 bool PositionInRange(const kNcGeometry& geometry, int row) {
@@ -67,6 +127,9 @@ void ConvertBlocks(const kNcGeometry& geometry, double tolerance, const MessageP
     const int rows = geometry.GetCount();
     report.linesRead = rows - 1;
     FirstLineKeeper chords(converted);
+    // Whether the converted program is in G02/G03 mode: chords leave it in G01, a copied
+    // block that writes G02 or G03 puts it back.
+    bool outputOnArc = false;
     for (int row = 1; row < rows; ++row) {
         if (pump) {
             pump();
@@ -87,26 +150,62 @@ void ConvertBlocks(const kNcGeometry& geometry, double tolerance, const MessageP
                    "a number is too large to be a position");
             continue;
         }
-        // The first block has no known start, so it is never an arc; in a canned cycle a
-        // block is a hole position, whatever motion was in force before.
-        const bool arcMode = row >= 2 && (geometry.IsG02(row) || geometry.IsG03(row)) &&
-                             !geometry.IsCycle(row) &&
-                             (geometry.IsMove(row) || IsFullCircle(geometry, row));
-        const String code = arcMode ? geometry.GetCodeText(row) : String();
-        if (!arcMode || !WritesArcWords(code)) {
+        const bool arcMode = geometry.IsG02(row) || geometry.IsG03(row);
+        if (!arcMode) {
+            outputOnArc = false;
             converted.AddLine(geometry.GetTextView(row));
             continue;
         }
+        const String code = geometry.GetCodeText(row);
+        const std::optional<ArcMove> arc = geometry.GetArc(row);
+        const std::string_view computed = ComputedArcWord(code);
+        if (arc && !computed.empty()) {
+            Record(report.errors, report.errorCount, geometry, row,
+                   "the arc uses a value that only the control computes (" + String(computed) +
+                       "): write it as a number");
+            continue;
+        }
+        if (arc && arc->startUnknownRow != 0) {
+            Record(report.errors, report.errorCount, geometry, row,
+                   "start not known after the " +
+                       String(DescribeUnknownCause(arc->startUnknownCause)) + " on line " +
+                       std::to_string(arc->startUnknownRow) +
+                       ": give the position in absolute coordinates (G90) before the arc");
+            continue;
+        }
+        if (!arc || !WritesArcWords(code)) {
+            const CopiedCodes codes = CodesOfCopiedBlock(code);
+            outputOnArc = codes.setsArc || (outputOnArc && !codes.special);
+            // The first line moves from wherever the machine stands.
+            const bool startUnknown = row == 1;
+            const bool stillMovesOnArc =
+                outputOnArc && !codes.special && !geometry.IsMotionless(row) &&
+                !geometry.IsCycle(row) && NamesArcWord(code) &&
+                (!computed.empty() || startUnknown || geometry.IsMove(row));
+            if (stillMovesOnArc) {
+                Record(report.errors, report.errorCount, geometry, row,
+                       !computed.empty()
+                           ? "the arc uses a value that only the control computes (" +
+                                 String(computed) + "): write it as a number"
+                       : startUnknown
+                           ? String("the first block is an arc whose start is not known: "
+                                    "position the tool before it")
+                           : String("the block would still move on an arc after conversion"));
+                continue;
+            }
+            converted.AddLine(geometry.GetTextView(row));
+            continue;
+        }
+        outputOnArc = false;
         chords.Begin();
-        const ArcProblem problem =
-            ArcToChords(geometry, row, code, tolerance, chords, report.chords);
+        const ArcProblem problem = ArcToChords(geometry, *arc, code, tolerance, chords, report.chords);
         if (problem != ArcProblem::None) {
             Record(report.errors, report.errorCount, geometry, row, DescribeArcProblem(problem));
         } else if (!CommentsKept(geometry, row, chords.First())) {
             Record(report.errors, report.errorCount, geometry, row,
                    "its chords would leave the comment brackets ( ) unbalanced: close each "
                    "comment on the line that opens it");
-        } else if (EndPointOffCircle(geometry, row)) {
+        } else if (EndPointOffCircle(*arc) > 0) {
             Record(report.warnings, report.warningCount, geometry, row,
                    "the end point is off the arc's circle");
         }

@@ -1,15 +1,86 @@
 #include "interpreter/BlockRewriting.h"
 
+#include <cmath>
 #include <string_view>
 
+#include "interpreter/Plane.h"
 #include "nc/Ncgcode.h"
 #include "nc/Ncword.h"
 #include "util/Utility.h"
 
 namespace {
 
+constexpr unsigned kAllAxes = 0b111;
+
 bool Contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
+}
+
+// The G codes of a block that change what its axis words mean, found in one pass.
+struct BlockCodes {
+    bool referenceReturn = false;     // G28, G30
+    bool machineCoordinates = false;  // G53
+    bool coordinateSetting = false;   // G92
+    bool dataSetting = false;         // G10, G92.1 and its kin
+    bool macroCall = false;           // G65
+    String gWords;                    // every G word, as written
+};
+
+BlockCodes CodesOf(std::string_view code) {
+    BlockCodes codes;
+    for (std::size_t at = code.find('G'); at != std::string_view::npos;
+         at = code.find('G', at + 1)) {
+        const std::string_view value = ValueTextAt(code, at + 1);
+        if (value.empty()) {
+            continue;
+        }
+        codes.gWords += code.substr(at, 1 + value.size());
+        const double number = ValueOfText(value);
+        switch (TruncateToInt(number)) {
+            case 10:
+                codes.dataSetting = true;
+                break;
+            case 28:
+            case 30:
+                codes.referenceReturn = true;
+                break;
+            case 53:
+                codes.machineCoordinates = true;
+                break;
+            case 65:
+                codes.macroCall = true;
+                break;
+            case 92:
+                (number == 92 ? codes.coordinateSetting : codes.dataSetting) = true;
+                break;
+            default:
+                break;
+        }
+    }
+    return codes;
+}
+
+// The M codes that send the tool where the program does not say.
+struct MCodes {
+    bool toolChange = false;
+    bool subprogramCall = false;  // M98
+    bool subprogramEnd = false;   // M99
+};
+
+MCodes MCodesOf(std::string_view code, int toolChangeCode) {
+    MCodes codes;
+    for (std::size_t at = code.find('M'); at != std::string_view::npos;
+         at = code.find('M', at + 1)) {
+        const std::string_view value = ValueTextAt(code, at + 1);
+        if (value.empty()) {
+            continue;
+        }
+        const int number = TruncateToInt(ValueOfText(value));
+        codes.toolChange = codes.toolChange || number == toolChangeCode;
+        codes.subprogramCall = codes.subprogramCall || number == 98;
+        codes.subprogramEnd = codes.subprogramEnd || number == 99;
+    }
+    return codes;
 }
 
 // "G4" is also found in G40 to G49, so only a block whose G words read as a dwell is one.
@@ -28,18 +99,92 @@ bool IsToolChange(std::string_view working, int code) {
     return !firstM.empty() && TruncateToInt(TextToNumber(firstM, 1)) == code;
 }
 
+void LeaveUnknown(SpecialBlock& found, unsigned axes, UnknownCause cause) {
+    if (axes != 0) {
+        found.unknownAxes |= axes;
+        found.cause = cause;
+    }
+}
+
 }  // namespace
+
+const char* DescribeUnknownCause(UnknownCause cause) {
+    switch (cause) {
+        case UnknownCause::None:
+            break;
+        case UnknownCause::ReferenceReturn:
+            return "reference return";
+        case UnknownCause::MachineCoordinates:
+            return "move in machine coordinates";
+        case UnknownCause::ToolChange:
+            return "tool change";
+        case UnknownCause::SubprogramCall:
+            return "subprogram call";
+        case UnknownCause::SubprogramEnd:
+            return "subprogram end";
+        case UnknownCause::MacroCall:
+            return "macro call";
+        case UnknownCause::DataSetting:
+            return "data setting";
+        case UnknownCause::CannedCycle:
+            return "canned cycle";
+        case UnknownCause::ComputedValue:
+            return "position computed by the control";
+    }
+    return "";
+}
 
 SpecialBlock RewriteSpecialBlocks(String& working, const ToolChangeRule& toolChange,
                                   const double (&previousEnd)[3]) {
     SpecialBlock found;
+    for (int axis = 0; axis < 3; ++axis) {
+        const std::size_t at = working.find(kAxisLetters[axis]);
+        if (at == String::npos) {
+            continue;
+        }
+        found.namedAxes |= 1u << axis;
+        // A variable or an expression: the control knows the value, the table does not.
+        if (ComputedValueAt(working, at + 1)) {
+            found.unreadableAxes |= 1u << axis;
+            LeaveUnknown(found, 1u << axis, UnknownCause::ComputedValue);
+        }
+    }
+    const BlockCodes codes = CodesOf(working);
+    const MCodes mCodes = MCodesOf(working, toolChange.code);
+
     if (IsDwellWithTime(working)) {
         found.dwell = true;
+        found.namedAxes &= ~1u;
+        found.unreadableAxes &= ~1u;
+        found.unknownAxes &= ~1u;
         const double milliseconds = NumberAfter(working, "X") * 1000;
         working = "G04P" + FormatInt(TruncateToInt(milliseconds), 1);
     }
-    if (Contains(working, "G28")) {
-        working = "G28";
+    // Their axis words are not positions: only the G words (the distance mode of G91 G28
+    // among them) are read.
+    if (codes.referenceReturn || codes.dataSetting || codes.macroCall) {
+        working = codes.gWords;
+        found.positionsAxes = false;
+    }
+    if (codes.referenceReturn) {
+        LeaveUnknown(found, found.namedAxes != 0 ? found.namedAxes : kAllAxes,
+                     UnknownCause::ReferenceReturn);
+    }
+    if (codes.dataSetting || codes.macroCall) {
+        // A work offset set or a macro run may shift or move every axis.
+        found.motionless = true;
+        LeaveUnknown(found, kAllAxes,
+                     codes.macroCall ? UnknownCause::MacroCall : UnknownCause::DataSetting);
+    } else if (codes.coordinateSetting) {
+        // The axes it names are where the tool is from now on; nothing moves.
+        found.coordinateSetting = true;
+        found.motionless = true;
+        found.positionsAxes = false;
+        found.unknownAxes &= ~found.namedAxes;
+    }
+    if (codes.machineCoordinates) {
+        found.positionsAxes = false;
+        LeaveUnknown(found, found.namedAxes, UnknownCause::MachineCoordinates);
     }
     if (IsToolChange(working, toolChange.code)) {
         found.toolChange = true;
@@ -51,18 +196,22 @@ SpecialBlock RewriteSpecialBlocks(String& working, const ToolChangeRule& toolCha
         working += 'Z';
         AppendReal(working, toolChange.z, 3);
     }
+    if (mCodes.toolChange || mCodes.subprogramCall || mCodes.subprogramEnd) {
+        found.positionsAxes = false;
+        LeaveUnknown(found, kAllAxes,
+                     mCodes.subprogramEnd    ? UnknownCause::SubprogramEnd
+                     : mCodes.subprogramCall ? UnknownCause::SubprogramCall
+                                             : UnknownCause::ToolChange);
+    }
     if (Contains(working, "M99")) {
         working += "\nG90G00X0Y0Z500.";
     }
-    if (Contains(working, "G92")) {
-        working += "\nG91G00X0Y0Z0.";
-    }
     if (Contains(working, "G90")) {
-        const char letters[] = {'X', 'Y', 'Z'};
         for (int axis = 0; axis < 3; ++axis) {
-            if (working.find(letters[axis]) == String::npos) {
-                working += letters[axis];
+            if (working.find(kAxisLetters[axis]) == String::npos) {
+                working += kAxisLetters[axis];
                 AppendReal(working, previousEnd[axis], 5);
+                found.filledAxes |= 1u << axis;
             }
         }
     }

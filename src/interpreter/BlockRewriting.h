@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/String.h"
 
 // The M code that changes the tool and the position a tool change sends the tool to.
@@ -10,16 +12,42 @@ struct ToolChangeRule {
     double z = 500.0;
 };
 
-// Which special blocks RewriteSpecialBlocks found.
+// Why the program no longer tells where the machine is on an axis.
+enum class UnknownCause : std::uint8_t {
+    None,
+    ReferenceReturn,
+    MachineCoordinates,
+    ToolChange,
+    SubprogramCall,
+    SubprogramEnd,
+    MacroCall,
+    DataSetting,
+    CannedCycle,
+    ComputedValue,
+};
+
+// In words, to follow "after the" in a message.
+const char* DescribeUnknownCause(UnknownCause cause);
+
+// Which special blocks RewriteSpecialBlocks found, and what they do to the position.
 struct SpecialBlock {
-    bool dwell = false;       // the block's X was a dwell time, not a position
-    bool toolChange = false;  // the block changes the tool
+    bool dwell = false;              // the block's X was a dwell time, not a position
+    bool toolChange = false;         // the block changes the tool
+    bool motionless = false;         // it sets data or calls a macro: the tool stays
+    bool coordinateSetting = false;  // G92: the axes it names take its values (motionless)
+    bool positionsAxes = true;       // its axis words in absolute mode are where the tool goes
+    unsigned namedAxes = 0;          // axes whose letter the code text holds (bit per axis)
+    unsigned unreadableAxes = 0;     // named with a variable or an expression (X#1)
+    unsigned filledAxes = 0;         // axes the return to absolute mode filled in
+    unsigned unknownAxes = 0;        // axes whose machine position the block leaves unknown
+    UnknownCause cause = UnknownCause::None;
 };
 
 // Turns the code text of a block into the working text that the word groups read, for the
 // blocks whose words do not say where the tool goes: a dwell's X is a time, a reference
-// return's axis words are not positions, a tool change, a subprogram end and a coordinate
-// setting move the tool without saying so, and a block that returns to absolute mode carries
-// the position reached so far (previousEnd: X, Y, Z) for every axis it does not program.
+// return's axis words are not positions, data settings and macro calls move nothing, a tool
+// change and a subprogram end move the tool without saying so, and a block that returns to
+// absolute mode carries the position reached so far (previousEnd: X, Y, Z) for every axis it
+// does not program. A coordinate setting (G92) is left for the motion to read.
 SpecialBlock RewriteSpecialBlocks(String& working, const ToolChangeRule& toolChange,
                                   const double (&previousEnd)[3]);

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <utility>
 
-#include "interpreter/CommentText.h"
 #include "interpreter/BlockRewriting.h"
+#include "interpreter/CommentText.h"
 #include "platform/ExitHandler.h"
 #include "util/Utility.h"
 
@@ -14,6 +14,23 @@ namespace {
 constexpr double kNoToolDiameter = -999.0;
 // Programs round R words; an R this much shorter than half the chord still means a semicircle.
 constexpr double kSemicircleSlack = 0.002;
+// An arc that ends this close to its start in its plane is a whole turn.
+constexpr double kSamePoint = 1e-9;
+// Heights closer than this are one height: far below any printed digit, far above what sums
+// of increments leave in the last bits.
+constexpr double kSameHeight = 1e-9;
+
+constexpr std::uint8_t kArcClockwise = 1;
+constexpr std::uint8_t kArcFullCircle = 2;
+constexpr std::uint8_t kArcHelix = 4;
+constexpr std::uint8_t kArcIncremental = 8;
+constexpr std::uint8_t kArcBlockDelete = 16;
+
+// Block delete: the line starts with "/" after blanks.
+bool StartsWithBlockDelete(std::string_view line) {
+    const std::size_t first = line.find_first_not_of(" \t");
+    return first != std::string_view::npos && line[first] == '/';
+}
 
 bool Contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
@@ -181,7 +198,13 @@ void kNcGeometry::Initialize(int changeCode, String open1, String close1, String
         *column = kDoubleList();
     }
     commentStates = kIntList();
+    motionless = std::vector<std::uint8_t>();
+    arcRows = std::vector<ArcRow>();
     unformableArcRows = std::vector<int>();
+    for (int axis = 0; axis < 3; ++axis) {
+        unknownSince[axis] = 0;
+        unknownCause[axis] = UnknownCause::None;
+    }
     commentOpen[0] = std::move(open1);
     commentClose[0] = std::move(close1);
     commentOpen[1] = std::move(open2);
@@ -209,6 +232,7 @@ void kNcGeometry::Initialize(int changeCode, String open1, String close1, String
     radius.Add(0);
     toolDiameter.Add(kNoToolDiameter);
     commentStates.Add(0);
+    motionless.push_back(0);
     rowCount = 1;
 }
 
@@ -236,6 +260,7 @@ void kNcGeometry::ReserveFor(int lines) {
         column->Reserve(rows);
     }
     commentStates.Reserve(rows);
+    motionless.reserve(static_cast<std::size_t>(rows));
 }
 
 // ---- Reading ----
@@ -311,6 +336,7 @@ int kNcGeometry::AddBlock(std::string_view line) {
     if (special.toolChange) {
         ResetExtents();
     }
+    motionless.push_back(special.motionless ? 1 : 0);
 
     kNcXYZIJK::Parse(working);
     kNcTool::Parse(working);
@@ -320,7 +346,8 @@ int kNcGeometry::AddBlock(std::string_view line) {
 
     toolDiameter.Add(state == 0 ? toolDiameter.Get(row - 1)
                                 : ToolDiameterOf(row, GetCommentText(row)));
-    EvaluateMotion(row);
+    EvaluateMotion(row, special);
+    TrackKnownAxes(row, special);
     commentStates.Add(state);
     return ++rowCount;
 }
@@ -351,23 +378,33 @@ double kNcGeometry::ToolDiameterOf(int row, std::string_view commentText) const 
 
 // ---- Motion ----
 
-void kNcGeometry::EvaluateMotion(int row) {
+void kNcGeometry::EvaluateMotion(int row, const SpecialBlock& special) {
     const int previous = row - 1;
     const double start[] = {endX.Get(previous), endY.Get(previous), endZ.Get(previous)};
-    double end[3];
-    if (TruncateToInt(distanceMode.Get(row)) == 91) {
-        const kNcWord* words[] = {&x, &y, &z};
-        const char letters[] = {'X', 'Y', 'Z'};
-        for (int axis = 0; axis < 3; ++axis) {
-            const bool programmed = working.find(letters[axis]) != String::npos;
-            end[axis] = start[axis] + (programmed ? words[axis]->Get(row) : 0.0);
+    const kNcWord* words[] = {&x, &y, &z};
+    const bool incremental = TruncateToInt(distanceMode.Get(row)) == 91;
+    // The axes the block gives a value: not those filled in on the return to absolute mode,
+    // which only repeat where the tool is, nor those whose value the control computes.
+    unsigned written = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (working.find(kAxisLetters[axis]) != String::npos) {
+            written |= 1u << axis;
         }
-    } else {
-        // Also the first absolute block after incremental ones: the return to absolute mode
-        // filled in every axis it does not program, so its words are all absolute positions.
-        end[0] = x.Get(row);
-        end[1] = y.Get(row);
-        end[2] = z.Get(row);
+    }
+    written &= ~(special.filledAxes | special.unreadableAxes);
+    double end[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        const bool given = (written & (1u << axis)) != 0;
+        if (special.coordinateSetting) {
+            // The values named are where the tool now is, in either distance mode.
+            end[axis] = given ? words[axis]->Get(row) : start[axis];
+        } else if (special.motionless || !given) {
+            end[axis] = start[axis];
+        } else if (incremental) {
+            end[axis] = start[axis] + words[axis]->Get(row);
+        } else {
+            end[axis] = words[axis]->Get(row);
+        }
     }
     endX.Add(end[0]);
     endY.Add(end[1]);
@@ -380,7 +417,7 @@ void kNcGeometry::EvaluateMotion(int row) {
     }
     const int motionCode = TruncateToInt(motion.Get(row));
     if (motionCode == 2 || motionCode == 3) {
-        EvaluateArc(row);
+        EvaluateArc(row, written);
     } else {
         centerX.Add(0);
         centerY.Add(0);
@@ -389,40 +426,36 @@ void kNcGeometry::EvaluateMotion(int row) {
     }
 }
 
-void kNcGeometry::EvaluateArc(int row) {
+void kNcGeometry::EvaluateArc(int row, unsigned writtenAxes) {
     const int previous = row - 1;
-    const int planeCode = TruncateToInt(plane.Get(row));
+    const Plane arcPlane = PlaneOf(TruncateToInt(plane.Get(row)));
+    const Frame frame = FrameOf(arcPlane);
     const bool clockwise = TruncateToInt(motion.Get(row)) == 2;
-    // The plane's axes (a, b) and the offset words that belong to them.
-    const kDoubleList* axisA = &endX;
-    const kDoubleList* axisB = &endY;
-    const kNcWord* offsetA = &i;
-    const kNcWord* offsetB = &j;
-    if (planeCode == 18) {
-        axisB = &endZ;
-        offsetB = &k;
-    } else if (planeCode == 19) {
-        axisA = &endY;
-        axisB = &endZ;
-        offsetA = &j;
-        offsetB = &k;
-    }
-    const double sA = axisA->Get(previous);
-    const double sB = axisB->Get(previous);
-    const double eA = axisA->Get(row);
-    const double eB = axisB->Get(row);
-    double p = offsetA->Get(row);
-    double q = offsetB->Get(row);
+    const kDoubleList* ends[] = {&endX, &endY, &endZ};
+    const kNcWord* offsets[] = {&i, &j, &k};
+    // The plane's axes in drawing order (a, b): X before Z for G18, so its (X, Z) coordinates
+    // are the mirror of its right-handed frame (Z, X).
+    const bool mirrored = arcPlane == Plane::ZX;
+    const int axisA = mirrored ? frame.v : frame.u;
+    const int axisB = mirrored ? frame.u : frame.v;
+    const double sA = ends[axisA]->Get(previous);
+    const double sB = ends[axisB]->Get(previous);
+    const double eA = ends[axisA]->Get(row);
+    const double eB = ends[axisB]->Get(row);
+    const kNcWord& offsetA = *offsets[axisA];
+    const kNcWord& offsetB = *offsets[axisB];
+    double p = offsetA.Get(row);
+    double q = offsetB.Get(row);
     double r = Hypot(p, q);
 
     const bool moving = IsMove(row);
     const bool offsetsWritten =
-        !offsetA->ExtractValueText(working).empty() || !offsetB->ExtractValueText(working).empty();
+        !offsetA.ExtractValueText(working).empty() || !offsetB.ExtractValueText(working).empty();
     static const kNcWord radiusWord("R", 1);
     const std::string_view rText = radiusWord.ExtractValueText(working);
     if (moving && !offsetsWritten && !rText.empty()) {
         const CentreFromR centre =
-            CentreOfRadiusArc(sA, sB, eA, eB, TextToNumber(rText, 1), clockwise, planeCode == 18);
+            CentreOfRadiusArc(sA, sB, eA, eB, TextToNumber(rText, 1), clockwise, mirrored);
         if (centre.formed) {
             p = centre.a - sA;
             q = centre.b - sB;
@@ -436,34 +469,145 @@ void kNcGeometry::EvaluateArc(int row) {
 
     const double cA = sA + p;
     const double cB = sB + q;
-    centerX.Add(planeCode == 19 ? 0.0 : cA);
-    centerY.Add(planeCode == 19 ? cA : planeCode == 18 ? 0.0 : cB);
-    centerZ.Add(planeCode == 18 || planeCode == 19 ? cB : 0.0);
+    centerX.Add(arcPlane == Plane::YZ ? 0.0 : cA);
+    centerY.Add(arcPlane == Plane::YZ ? cA : arcPlane == Plane::ZX ? 0.0 : cB);
+    centerZ.Add(arcPlane == Plane::XY ? 0.0 : cB);
     radius.Add(r);
 
-    // G18's (X, Z) coordinates are the mirror of its right-handed frame (Z, X), so a turn that
-    // is clockwise seen from +Y runs counter-clockwise in (X, Z).
-    const bool clockwiseInAB = planeCode == 18 ? !clockwise : clockwise;
+    const bool clockwiseInAB = mirrored ? !clockwise : clockwise;
     const ArcBox box = BoxOfArc(sA, sB, eA, eB, cA, cB, r, clockwiseInAB);
-    const bool updateA = planeCode == 19 ? yGiven : xGiven;
+    const bool updateA = arcPlane == Plane::YZ ? yGiven : xGiven;
     if (updateA) {
-        double& high = planeCode == 19 ? maxY : maxX;
-        double& low = planeCode == 19 ? minY : minX;
+        double& high = arcPlane == Plane::YZ ? maxY : maxX;
+        double& low = arcPlane == Plane::YZ ? minY : minX;
         Widen(low, high, box.aMin, box.aMax);
     }
-    if (planeCode != 18 && planeCode != 19 && yGiven) {
+    if (arcPlane == Plane::XY && yGiven) {
         Widen(minY, maxY, box.bMin, box.bMax);
+    }
+
+    const bool fullCircle = r != 0 && std::fabs(eA - sA) <= kSamePoint &&
+                            std::fabs(eB - sB) <= kSamePoint;
+    // The first line has no known start: the conversion refuses it if it moves on an arc.
+    if (row < 2 || IsMotionless(row) || IsCycle(row) || !(moving || fullCircle)) {
+        return;
+    }
+    RecordArcRow(row, frame, writtenAxes, fullCircle);
+}
+
+void kNcGeometry::RecordArcRow(int row, const Frame& frame, unsigned writtenAxes,
+                               bool fullCircle) {
+    const bool incremental = GetDistanceMode(row) == 91;
+    const kNcWord* words[] = {&x, &y, &z};
+    const kDoubleList* ends[] = {&endX, &endY, &endZ};
+    const int normal = frame.normal;
+    const bool normalWritten = (writtenAxes & (1u << normal)) != 0;
+    // Judged on the program's own numbers: what sums of increments leave in the last bits
+    // does not make a flat arc a helix.
+    const double normalMove = incremental ? words[normal]->Get(row)
+                                          : words[normal]->Get(row) - ends[normal]->Get(row - 1);
+    const bool helix = normalWritten && std::fabs(normalMove) > kSameHeight;
+
+    ArcRow arc{row, 0, UnknownCause::None, 0};
+    if (!incremental) {
+        // An absolute arc needs its start in the plane, and its start height when it names one.
+        for (const int axis : {frame.u, frame.v, normal}) {
+            if (unknownSince[axis] != 0 && (axis != normal || normalWritten)) {
+                arc.startUnknownRow = unknownSince[axis];
+                arc.startUnknownCause = unknownCause[axis];
+                break;
+            }
+        }
+    }
+    arc.flags = static_cast<std::uint8_t>(
+        (TruncateToInt(motion.Get(row)) == 2 ? kArcClockwise : 0) |
+        (fullCircle ? kArcFullCircle : 0) | (helix ? kArcHelix : 0) |
+        (incremental ? kArcIncremental : 0) | (StartsWithBlockDelete(texts[row]) ? kArcBlockDelete : 0));
+    arcRows.push_back(arc);
+}
+
+void kNcGeometry::TrackKnownAxes(int row, const SpecialBlock& special) {
+    const bool absolute = GetDistanceMode(row) != 91;
+    for (int axis = 0; axis < 3; ++axis) {
+        const unsigned bit = 1u << axis;
+        const bool readable = (special.namedAxes & ~special.unreadableAxes & bit) != 0;
+        if (readable && (special.coordinateSetting || (absolute && special.positionsAxes))) {
+            unknownSince[axis] = 0;
+            unknownCause[axis] = UnknownCause::None;
+        }
+        if ((special.unknownAxes & bit) != 0) {
+            unknownSince[axis] = row;
+            unknownCause[axis] = special.cause;
+        }
+    }
+    // A drilling cycle leaves the tool at its return level, not at the depth it names.
+    if (IsCycle(row) && !special.motionless && special.namedAxes != 0) {
+        const int drillAxis = FrameOf(PlaneOf(GetPlane(row))).normal;
+        unknownSince[drillAxis] = row;
+        unknownCause[drillAxis] = UnknownCause::CannedCycle;
     }
 }
 
 bool kNcGeometry::IsMove(int row) const {
     row = LastRowFor(row);
-    if (row <= 1) {
+    return row > 1 && MovesFromPrevious(row);
+}
+
+bool kNcGeometry::MovesFromPrevious(int row) const {
+    row = LastRowFor(row);
+    if (row < 1 || IsMotionless(row)) {
         return false;
     }
     const double distance = Distance(endX.Get(row - 1), endY.Get(row - 1), endZ.Get(row - 1),
                                      endX.Get(row), endY.Get(row), endZ.Get(row));
     return !IsZero(distance, 14);
+}
+
+bool kNcGeometry::IsMotionless(int row) const {
+    row = LastRowFor(row);
+    return row >= 0 && static_cast<std::size_t>(row) < motionless.size() &&
+           motionless[static_cast<std::size_t>(row)] != 0;
+}
+
+std::optional<ArcMove> kNcGeometry::GetArc(int row) const {
+    row = LastRowFor(row);
+    const auto found = std::lower_bound(arcRows.begin(), arcRows.end(), row,
+                                        [](const ArcRow& arc, int at) { return arc.row < at; });
+    if (found == arcRows.end() || found->row != row) {
+        return std::nullopt;
+    }
+    ArcMove arc;
+    arc.row = row;
+    arc.plane = PlaneOf(GetPlane(row));
+    arc.frame = FrameOf(arc.plane);
+    for (int axis = 0; axis < 3; ++axis) {
+        const kDoubleList& ends = axis == kAxisX ? endX : axis == kAxisY ? endY : endZ;
+        arc.start[axis] = ends.Get(row - 1);
+        arc.end[axis] = ends.Get(row);
+    }
+    switch (arc.plane) {
+        case Plane::XY:
+            arc.centre[kAxisX] = centerX.Get(row);
+            arc.centre[kAxisY] = centerY.Get(row);
+            break;
+        case Plane::ZX:
+            arc.centre[kAxisX] = centerX.Get(row);
+            arc.centre[kAxisZ] = centerZ.Get(row);
+            break;
+        case Plane::YZ:
+            arc.centre[kAxisY] = centerY.Get(row);
+            arc.centre[kAxisZ] = centerZ.Get(row);
+            break;
+    }
+    arc.radius = radius.Get(row);
+    arc.clockwise = (found->flags & kArcClockwise) != 0;
+    arc.fullCircle = (found->flags & kArcFullCircle) != 0;
+    arc.helix = (found->flags & kArcHelix) != 0;
+    arc.incremental = (found->flags & kArcIncremental) != 0;
+    arc.blockDelete = (found->flags & kArcBlockDelete) != 0;
+    arc.startUnknownRow = found->startUnknownRow;
+    arc.startUnknownCause = found->startUnknownCause;
+    return arc;
 }
 
 bool kNcGeometry::IsArcUnformable(int row) const {

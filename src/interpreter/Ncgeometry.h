@@ -1,7 +1,12 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
+
+#include "interpreter/ArcMove.h"
+#include "interpreter/BlockRewriting.h"
 
 #include "nc/Ncgcode.h"
 #include "nc/Ncxyz.h"
@@ -57,6 +62,13 @@ class kNcGeometry : public kNcXYZIJK,
     int GetMotion(int row) const;        // 0, 1, 2, 3 or 33
     int GetCommentStateOf(int row) const;
     bool IsMove(int row) const;
+    // IsMove, with the first line measured from row 0.
+    bool MovesFromPrevious(int row) const;
+    // A block that sets data or calls a macro (G10, G65, G92): its axis words move nothing.
+    bool IsMotionless(int row) const;
+    // The arc that row moves the tool on, when it is one: an arc-mode block outside a canned
+    // cycle that moves, or ends where it starts with a centre (a whole turn).
+    std::optional<ArcMove> GetArc(int row) const;
     // A moving arc row whose centre could not be found (no offsets and no usable R word).
     bool IsArcUnformable(int row) const;
     String GetText(int row) const;  // throws std::out_of_range outside 0 .. GetCount() - 1
@@ -91,9 +103,19 @@ class kNcGeometry : public kNcXYZIJK,
     int PreviousCommentState(int row) const;
     void SetAxisFlags(std::string_view code);
     double ToolDiameterOf(int row, std::string_view commentText) const;
-    void EvaluateMotion(int row);
-    void EvaluateArc(int row);
+    void EvaluateMotion(int row, const SpecialBlock& special);
+    void EvaluateArc(int row, unsigned writtenAxes);
+    void RecordArcRow(int row, const Frame& frame, unsigned writtenAxes, bool fullCircle);
+    void TrackKnownAxes(int row, const SpecialBlock& special);
     void ResetExtents();
+
+    // What the table keeps of a row that moves on an arc, besides its columns.
+    struct ArcRow {
+        int row;
+        int startUnknownRow;
+        UnknownCause startUnknownCause;
+        std::uint8_t flags;
+    };
 
     TStringList texts;
     kDoubleList endX, endY, endZ;
@@ -101,7 +123,13 @@ class kNcGeometry : public kNcXYZIJK,
     kDoubleList radius;
     kDoubleList toolDiameter;
     kIntList commentStates;
+    std::vector<std::uint8_t> motionless;
+    std::vector<ArcRow> arcRows;
     std::vector<int> unformableArcRows;
+    // The line after which the machine's position on each axis is not known (0: known), and
+    // why: absolute arcs cannot start from there.
+    int unknownSince[3] = {0, 0, 0};
+    UnknownCause unknownCause[3] = {UnknownCause::None, UnknownCause::None, UnknownCause::None};
     int rowCount = 0;
     String commentOpen[3];
     String commentClose[3];

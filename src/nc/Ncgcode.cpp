@@ -50,9 +50,8 @@ void kNcGCode::SetDefaults() {
 int kNcGCode::Parse(std::string_view block) {
     std::array<bool, kGroupCount> found{};
     std::array<std::string_view, kGroupCount> texts{};
-    // Only the first G word left is ever looked at, so the words are read from the left and
-    // the last word of a group wins. A G54.1 word counts as removed, so the search goes on
-    // after it.
+    // The words are read from the left and the last word of a group wins. A G54.1 word counts
+    // as removed, so the search goes on after it.
     std::size_t from = 0;
     while (true) {
         const std::size_t at = block.find('G', from);
@@ -62,7 +61,9 @@ int kNcGCode::Parse(std::string_view block) {
         const std::string_view value = ValueTextAt(block, at + 1);
         const std::size_t group = GroupOf(value);
         if (group == kNoGroup) {
-            break;
+            // A G code of no group (G10, G21, G61, ...) is passed over, as a control does.
+            from = at + 1 + value.size();
+            continue;
         }
         found[group] = true;
         if (group == kExtraWorkOffset) {
@@ -72,6 +73,11 @@ int kNcGCode::Parse(std::string_view block) {
         }
         texts[group] = block.substr(at, 1 + value.size());
         from = at + 1 + value.size();
+    }
+    // A motion code ends a canned cycle, as G80 does.
+    if (found[kMotion] && !found[kCycle] && ValueOfText(texts[kMotion].substr(1)) < 4) {
+        found[kCycle] = true;
+        texts[kCycle] = "G80";
     }
     const std::array<kNcWord*, kGroupCount> groups = Groups();
     for (std::size_t group = 0; group < kGroupCount; ++group) {

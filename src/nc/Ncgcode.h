@@ -20,9 +20,9 @@ class kNcGCode {
 
     // Appends the defaults of every group (G28 G00 G17 G90 G40 G49 G80 G98 G66 G54 G54.1P1).
     void SetDefaults();
-    // Reads the G words of block from the left until one belongs to no group, then stores
-    // one entry in every group: the last word of the group that the block wrote, else the
-    // group's previous text. Answers count.
+    // Reads every G word of block (codes of no group are passed over), then stores one entry
+    // in every group: the last word of the group that the block wrote, else the group's
+    // previous text; a G00 to G03 ends a canned cycle. Answers count.
     int Parse(std::string_view block);
     // Stores text in word; an empty text repeats the word's last text once a block exists.
     void UpdateWord(kNcWord& word, std::string_view text);

@@ -45,6 +45,13 @@ std::string_view ValueTextAt(std::string_view text, std::size_t start) {
     return text.substr(start, end - start);
 }
 
+bool ComputedValueAt(std::string_view text, std::size_t start) {
+    if (start < text.size() && (text[start] == '+' || text[start] == '-')) {
+        ++start;
+    }
+    return start < text.size() && (text[start] == '#' || text[start] == '[');
+}
+
 double ValueOfText(std::string_view valueText) {
     // A decimal of at most 15 digits is an integer below 2^53 divided by a power of ten of at
     // most 10^15, both exact doubles, so one division rounds it correctly, as TextToNumber

@@ -13,6 +13,9 @@
 // digits with at most one point in all; a "$" first takes the rest of the text. Empty when
 // nothing there can start a value. The answer is a view into text.
 std::string_view ValueTextAt(std::string_view text, std::size_t start);
+// The value at start is one that the control computes: a variable or an expression (#1,
+// -#1, [#1+2]), which no table can know.
+bool ComputedValueAt(std::string_view text, std::size_t start);
 
 // TextToNumber(valueText, 1) for a value text as ValueTextAt answers it, without its cost
 // for the plain decimals that make up nearly every word.

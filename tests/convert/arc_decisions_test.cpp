@@ -392,8 +392,8 @@ TEST_P(NormalOnly, AMoveAlongTheNormalAxisInArcModeIsOneStraightLine) {
 INSTANTIATE_TEST_SUITE_P(
     ArcDecisions, NormalOnly,
     ::testing::Values(
-        NormalOnlyCase{{"G90G02X10.Y0.Z0.I5.", "G02Z-3."}, "G01X10.0000 Y0.0000 Z-3.0000"},
-        NormalOnlyCase{{"G90G02X10.Y0.Z0.I5.", "G02Z-3.R5."}, "G01X10.0000 Y0.0000 Z-3.0000"},
+        NormalOnlyCase{{"G90G00X10.Y0.Z0.", "G02Z-3."}, "G01X10.0000 Y0.0000 Z-3.0000"},
+        NormalOnlyCase{{"G90G00X10.Y0.Z0.", "G02Z-3.R5."}, "G01X10.0000 Y0.0000 Z-3.0000"},
         NormalOnlyCase{{"G90G01X10.Y0.Z0.F100.", "G18G03Y2.5"}, "G18G01X10.0000 Y2.5000 Z0.0000"},
         NormalOnlyCase{{"G90G01X10.Y0.Z0.F100.", "G91G19G02X-1.F50."},
                        "G91G19G01X-1.0000 Y0.0000 Z0.0000 F50."}));
@@ -470,8 +470,10 @@ INSTANTIATE_TEST_SUITE_P(
         CarriedCase{{"G01X10.Y0.F500.", "G03X0.Y10.I-10.J0.(\x83\x65\x83X\x83g)"},
                     kTolerance,
                     "G01X9.9920 Y0.3999 F500. (\x83\x65\x83X\x83g)"},
-        // Before the first F word the feed text is empty.
-        CarriedCase{{"G00X10.Y0.", "G03X0.Y10.I-10.J0."}, kTolerance, "G01X9.9920 Y0.3999 F"},
+        // Before the first F word there is no feed to carry, and a lone F is an alarm.
+        CarriedCase{{"G00X10.Y0.", "G03X0.Y10.I-10.J0."}, kTolerance, "G01X9.9920 Y0.3999 "},
+        CarriedCase{{"G00X10.Y0.", "G03X0.Y10.I-10.J0.M08"}, kTolerance,
+                    "G01X9.9920 Y0.3999 M08"},
         // The closing line alone carries the words; the feed only when the block wrote it.
         CarriedCase{{"G01X10.Y0.F500.", "G03X0.Y10.I-10.J0."}, 20, "G01X0.0000 Y10.0000"},
         CarriedCase{
@@ -492,7 +494,7 @@ struct ClosingCase {
 
 class ClosingPrecision : public ::testing::TestWithParam<ClosingCase> {};
 
-TEST_P(ClosingPrecision, TheClosingLineKeepsTheBlocksDecimalsUpToSix) {
+TEST_P(ClosingPrecision, TheClosingLineKeepsTheBlocksDecimals) {
     const ClosingCase& c = GetParam();
     const auto out = Convert({"G90G01X20.Y0.F100.", c.block}, kTolerance);
     EXPECT_EQ(out.back(), c.closingLine);
@@ -511,7 +513,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ClosingCase{"G03X12.3456Y15.7405I-20.J0.", "G01X12.3456 Y15.7405"},
                       ClosingCase{"G03X12.345678Y15.7401I-20.J0.", "G01X12.345678 Y15.740100"},
                       ClosingCase{"G03X12.34568Y15.74I-20.J0.", "G01X12.34568 Y15.74000"},
-                      ClosingCase{"G03X12.3456789Y15.74I-20.J0.", "G01X12.345679 Y15.740000"}));
+                      // A coordinate written with more decimals is never moved by rounding.
+                      ClosingCase{"G03X12.3456789Y15.74I-20.J0.", "G01X12.3456789 Y15.7400000"},
+                      ClosingCase{"G03X12.345678912Y15.74I-20.J0.",
+                                  "G01X12.345678912 Y15.740000000"}));
 
 // ---- End point off the circle ----
 
@@ -553,9 +558,6 @@ INSTANTIATE_TEST_SUITE_P(ArcDecisions, OffCircle,
 
 TEST(ArcDecisions, BlocksThatAreNotArcsOrCannotMoveAreCopied) {
     const std::vector<std::vector<std::string>> programs = {
-        // The first line has no known start.
-        {"G02X10.Y0.I5.J0.", "G01X0.Y0."},
-        {"G03X0.Y10.I-10.J0.F100."},
         // Thread cutting.
         {"G00X0.Y0.", "G33Z-10.F1.5", "Z-20."},
         // An arc block that ends where it starts and has no centre.

@@ -380,8 +380,9 @@ void CheckArc(const GeneratedArc& arc, Figures& figures) {
 
     const double resolutionAngle = Degrees(kPrintingResolution / radius) + 1e-7;
     const bool chordsPossible = arc.tolerance < 2 * radius;
-    const double step =
-        chordsPossible ? Degrees(2 * std::acos((radius - arc.tolerance) / radius)) : 360;
+    // Below about 0.0014 the step leaves room for the rounding of the printed points.
+    const double sagitta = std::min(arc.tolerance, 1.05 * arc.tolerance - kPrintingResolution);
+    const double step = chordsPossible ? Degrees(2 * std::acos((radius - sagitta) / radius)) : 360;
     const double stepsInSweep = std::fabs(sweep) / step;
     if (std::fabs(stepsInSweep - std::round(stepsInSweep)) > 1e-6) {
         EXPECT_EQ(count - 1, static_cast<int>(stepsInSweep)) << arc.program[2];
@@ -419,8 +420,10 @@ void CheckArc(const GeneratedArc& arc, Figures& figures) {
         const double a0 = angleOf(vertices[0]) + turned[k - 1];
         const double a1 = angleOf(vertices[0]) + turned[k];
         const double deviation = gauge.Deviation(a0, a1, p, q);
-        const double allowed = arc.tolerance + kPrintingResolution + kFloatMargin +
-                               (k + 1 == vertices.size() ? endOffCircle : 0);
+        // Within 1.05 times the tolerance, whatever the rounding of the printed points.
+        const double allowed =
+            std::min(arc.tolerance + kPrintingResolution, 1.05 * arc.tolerance) + kFloatMargin +
+            (k + 1 == vertices.size() ? endOffCircle : 0);
         EXPECT_LE(deviation, allowed) << chords[k - 1] << " of " << arc.program[2];
         measured = std::max(measured, deviation);
         longChord = longChord || std::fabs(a1 - a0) > 180 - printingAngle;

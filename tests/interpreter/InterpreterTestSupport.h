@@ -18,6 +18,10 @@ inline int AddBlocks(kNcGeometry& geometry, std::initializer_list<std::string_vi
     return geometry.GetCount() - 1;
 }
 
+inline std::vector<double> PositionOfRow(const kNcGeometry& geometry, int row) {
+    return {geometry.GetX(row), geometry.GetY(row), geometry.GetZ(row)};
+}
+
 inline TStringList LinesOf(std::initializer_list<std::string_view> lines) {
     TStringList list;
     for (const std::string_view line : lines) {

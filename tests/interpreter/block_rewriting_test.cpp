@@ -25,14 +25,18 @@ const RewriteCase kRewrites[] = {
     {"G40X2.", "G40X2.", false, false},  // G4 is found in G40, which is no dwell
     {"G43H1X2.", "G43H1X2.", false, false},
     {"G41G04X1.", "G04P1000", true, false},
-    {"G91G28Z0.", "G28", false, false},
+    // A reference return, a data setting and a macro call keep their G words only.
+    {"G91G28Z0.", "G91G28", false, false},
     {"G28X10.Y0", "G28", false, false},
+    {"G30G91Z0.", "G30G91", false, false},
+    {"G10L2P1X5.Y-3.Z0.", "G10", false, false},
+    {"G65P9000X1.A2.", "G65", false, false},
     {"T5M06", "T5M06X0.000Y0.000Z500.000", false, true},
     {"M6T5", "M6T5X0.000Y0.000Z500.000", false, true},
     {"T5M06Z100.", "T5M06Z100.X0.000Y0.000Z500.000", false, true},
     {"M03M06", "M03M06", false, false},  // only the first M word counts
     {"M99", "M99\nG90G00X0Y0Z500.", false, false},
-    {"G92X0Y0", "G92X0Y0\nG91G00X0Y0Z0.", false, false},
+    {"G92X0Y0", "G92X0Y0", false, false},
     {"G90X1.", "G90X1.Y-2.25000Z30.00000", false, false},
     {"G90", "G90X1.50000Y-2.25000Z30.00000", false, false},
     {"G90G01X1.Y2.Z3.", "G90G01X1.Y2.Z3.", false, false},
@@ -87,12 +91,13 @@ TEST(SpecialBlocks, G40IsNoDwell) {
     EXPECT_EQ(geometry.GetCompensation(2), 0);
 }
 
-TEST(SpecialBlocks, AReferenceReturnKeepsPositionAndDistanceMode) {
+TEST(SpecialBlocks, AReferenceReturnKeepsThePositionAndSetsItsDistanceMode) {
     kNcGeometry geometry;
-    AddBlocks(geometry, {"G90G01X10.Z20.", "G91G28Z5.X3."});
+    AddBlocks(geometry, {"G90G01X10.Z20.", "G91G28Z5.X3.", "Z-2."});
     EXPECT_EQ(geometry.GetX(2), 10.0);
     EXPECT_EQ(geometry.GetZ(2), 20.0);
-    EXPECT_EQ(geometry.GetDistanceMode(2), 90);
+    EXPECT_EQ(geometry.GetDistanceMode(2), 91);  // G91 G28 leaves G91 in force, as on a control
+    EXPECT_EQ(geometry.GetZ(3), 18.0);
     EXPECT_EQ(geometry.GetMaxX(), 10.0);  // its X is no programmed position
     EXPECT_EQ(geometry.nonModal.GetText(2), "G28");
 }
@@ -133,13 +138,32 @@ TEST(SpecialBlocks, SubprogramEndReturnsToTheStart) {
     }
 }
 
-TEST(SpecialBlocks, CoordinateSettingKeepsThePositionInIncrementalMode) {
+TEST(SpecialBlocks, CoordinateSettingDeclaresThePositionAndMovesNothing) {
     kNcGeometry geometry;
-    AddBlocks(geometry, {"G90G01X10.Y4.", "G92X0Y0", "Y1."});
-    EXPECT_EQ(geometry.GetX(2), 10.0);
-    EXPECT_EQ(geometry.GetY(2), 4.0);
-    EXPECT_EQ(geometry.GetDistanceMode(2), 91);
-    EXPECT_EQ(geometry.GetY(3), 5.0);
+    AddBlocks(geometry, {"G90G01X10.Y4.Z2.", "G92X0Y0", "Y1.", "G91G92Z5.", "Z1."});
+    EXPECT_EQ(geometry.GetX(2), 0.0);
+    EXPECT_EQ(geometry.GetY(2), 0.0);
+    EXPECT_EQ(geometry.GetZ(2), 2.0);  // an axis it does not name keeps its value
+    EXPECT_FALSE(geometry.IsMove(2));
+    EXPECT_EQ(geometry.GetDistanceMode(2), 90);
+    EXPECT_TRUE(geometry.IsG01(2));
+    EXPECT_EQ(geometry.GetX(3), 0.0);
+    EXPECT_EQ(geometry.GetY(3), 1.0);
+    // Its values are positions in incremental mode too.
+    EXPECT_EQ(geometry.GetZ(4), 5.0);
+    EXPECT_EQ(geometry.GetZ(5), 6.0);
+}
+
+TEST(SpecialBlocks, DataSettingsAndMacroCallsMoveNothing) {
+    kNcGeometry geometry;
+    AddBlocks(geometry, {"G90G01X10.Y4.Z2.", "G10L2P1X100.Y50.Z-300.", "G65P9000X1.Y2.",
+                         "G21G91G01X1."});
+    for (int row : {2, 3}) {
+        EXPECT_EQ(PositionOfRow(geometry, row), PositionOfRow(geometry, 1)) << row;
+        EXPECT_FALSE(geometry.IsMove(row)) << row;
+        EXPECT_TRUE(geometry.IsMotionless(row)) << row;
+    }
+    EXPECT_EQ(geometry.GetX(4), 11.0);
 }
 
 TEST(SpecialBlocks, ReturnToAbsoluteModeMovesToTheProgrammedPosition) {

@@ -53,7 +53,7 @@ const BlockCase kBlockCases[] = {
     {"G55", {{&kNcGCode::workOffset, "G55", 55}}},
     {"G54.1P3", {{&kNcGCode::extraWorkOffset, "G54.1P3", 3}}},
     {"G54.1P#5", {{&kNcGCode::extraWorkOffset, "", NoValue}}},
-    {"G10G91X0", {}},
+    {"G10G91X0", {{&kNcGCode::distanceMode, "G91", 91}}},
     {"X10.Y20.", {}},
     {"G00 G17", {{&kNcGCode::motion, "G00", 0}, {&kNcGCode::plane, "G17", 17}}},
     // Beyond the basic table.
@@ -66,8 +66,14 @@ const BlockCase kBlockCases[] = {
     {"G67G66", {{&kNcGCode::macroCall, "G66", 66}}},
     {"G59.5", {{&kNcGCode::workOffset, "G59.5", 59.5}}},
     {"G54.10", {{&kNcGCode::workOffset, "G54.10", 54.1}}},
-    {"G21G91", {}},
-    {"G01G68G91", {{&kNcGCode::motion, "G01", 1}}},
+    // A G code of no group is passed over; the words after it are read.
+    {"G21G91", {{&kNcGCode::distanceMode, "G91", 91}}},
+    {"G01G68G91", {{&kNcGCode::motion, "G01", 1}, {&kNcGCode::distanceMode, "G91", 91}}},
+    {"G61G03X1.", {{&kNcGCode::motion, "G03", 3}}},
+    {"G5.1Q1G90", {{&kNcGCode::distanceMode, "G90", 90}}},
+    // A motion code ends a canned cycle unless the block starts one.
+    {"G01G81X0Y0Z-5.R2.", {{&kNcGCode::motion, "G01", 1}, {&kNcGCode::cycle, "G81", 81}}},
+    {"G33Z-10.", {{&kNcGCode::motion, "G33", 33}}},
     {"G17G18G19G40G41G80G81",
      {{&kNcGCode::plane, "G19", 19},
       {&kNcGCode::radiusComp, "G41", 41},
@@ -109,6 +115,18 @@ TEST(kNcGCode, StoresTheBlocksGWordsInTheirGroups) {
             EXPECT_EQ(word.GetText(1), text) << c.block << " " << group.name;
             EXPECT_EQ(word.Get(1), value) << c.block << " " << group.name;
         }
+    }
+}
+
+TEST(kNcGCode, AMotionCodeEndsACannedCycleAsG80Does) {
+    kNcGCode gcode;
+    const char* blocks[] = {"G81X5.Y5.Z-3.R2.", "X10.", "G00Z50.", "G82X1.Z-1.R1.", "G02X2.I1."};
+    const char* cycles[] = {"G80", "G81", "G81", "G80", "G82", "G80"};
+    for (const char* block : blocks) {
+        gcode.Parse(block);
+    }
+    for (int n = 0; n < 6; ++n) {
+        EXPECT_EQ(gcode.cycle.GetText(n), cycles[n]) << n;
     }
 }
 

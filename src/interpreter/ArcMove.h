@@ -1,0 +1,25 @@
+#pragma once
+
+#include "interpreter/BlockRewriting.h"
+#include "interpreter/Plane.h"
+
+// One block that moves the tool on an arc, as the interpreter worked it out: everything the
+// conversion, the checks and the drawings need, so none of them reads the plane codes again.
+struct ArcMove {
+    int row = 0;
+    Plane plane = Plane::XY;
+    Frame frame = FrameOf(Plane::XY);
+    double start[3]{};
+    double end[3]{};
+    double centre[3]{};  // meaningful on the plane's axes
+    double radius = 0;
+    bool clockwise = false;
+    bool fullCircle = false;   // ends where it starts: a whole turn
+    bool helix = false;        // the block moves the axis normal to the plane
+    bool incremental = false;  // G91
+    bool blockDelete = false;  // the line starts with "/"
+    // In absolute mode, an arc whose start the program leaves unknown cannot be converted:
+    // the line that made it so and why (row 0 when the start is known).
+    int startUnknownRow = 0;
+    UnknownCause startUnknownCause = UnknownCause::None;
+};
