@@ -170,7 +170,7 @@ class Converter {
         String block;
         for (int i = 0; i < lines.Count(); ++i) {
             block.assign(lines[i]);
-            block += "\r\n";
+            block += geometry_.GetTexts()->LineBreak();
             out_ << block;
         }
         if (!options_.quiet) {

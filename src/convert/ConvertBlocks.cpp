@@ -126,6 +126,7 @@ void ConvertBlocks(const kNcGeometry& geometry, double tolerance, const MessageP
                    LineSink& converted, ConversionReport& report) {
     const int rows = geometry.GetCount();
     report.linesRead = rows - 1;
+    converted.SetLineBreak(geometry.GetTexts()->LineBreak());
     FirstLineKeeper chords(converted);
     // Whether the converted program is in G02/G03 mode: chords leave it in G01, a copied
     // block that writes G02 or G03 puts it back.

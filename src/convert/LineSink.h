@@ -11,12 +11,15 @@ class LineSink {
   public:
     virtual ~LineSink() = default;
     virtual void AddLine(std::string_view line) = 0;
+    // The converted program keeps the line break of the program it came from.
+    virtual void SetLineBreak(std::string_view /*lineBreak*/) {}
 };
 
 class StringListSink : public LineSink {
   public:
     explicit StringListSink(TStringList& lines) : lines_(lines) {}
     void AddLine(std::string_view line) override { lines_.Add(line); }
+    void SetLineBreak(std::string_view lineBreak) override { lines_.SetLineBreak(lineBreak); }
 
   private:
     TStringList& lines_;
@@ -26,6 +29,7 @@ class FileSink : public LineSink {
   public:
     explicit FileSink(AtomicTextFile& file) : file_(file) {}
     void AddLine(std::string_view line) override { file_.WriteLine(line); }
+    void SetLineBreak(std::string_view lineBreak) override { file_.SetLineBreak(lineBreak); }
 
   private:
     AtomicTextFile& file_;

@@ -171,6 +171,8 @@ void kNcToDxf::LoadHeader(TStringList& lines) const {
                         "beside the program");
     }
     lines.LoadFromFile(headerPath);
+    // Drawings end their lines in CR LF, whatever the template's own line breaks are.
+    lines.SetLineBreak("\r\n");
 }
 
 void kNcToDxf::DrawRows(TStringList& lines, String& entity) const {

@@ -280,6 +280,7 @@ int kNcGeometry::ReadLinesWithProgress(const TStringList& lines, ProgressControl
     String ofCount = FormatInt(count, 1);
     ofCount.insert(ofCount.begin(), '/');
     ReserveFor(count);
+    texts.SetLineBreak(lines.LineBreak());
     for (int i = 0; i < count; ++i) {
         if (i == count - 1 && progress != nullptr) {
             savedText = progress->GetText();
@@ -306,6 +307,7 @@ int kNcGeometry::ReadLinesWithProgress(const TStringList& lines, ProgressControl
 
 int kNcGeometry::ReadLines(const TStringList& lines) {
     ReserveFor(lines.Count());
+    texts.SetLineBreak(lines.LineBreak());
     for (int i = 0; i < lines.Count(); ++i) {
         AddBlock(lines[i]);
     }

@@ -60,7 +60,7 @@ void AtomicTextFile::WriteLine(std::string_view line) {
         throw FileError(target_, "Cannot write", "the file is already closed");
     }
     buffer_.append(line);
-    buffer_.append("\r\n");
+    buffer_.append(lineBreak_);
     if (buffer_.size() >= kBufferSize) {
         Flush();
     }

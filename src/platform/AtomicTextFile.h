@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-// Writes a text file line by line (each line followed by CR LF) into a temporary file
+// Writes a text file line by line (each line followed by its line break, CR LF unless set
+// otherwise) into a temporary file
 // beside the target and renames it over the target on Commit. Until then the target is
 // untouched, so a failed or abandoned write never leaves a half-written or damaged file.
 class AtomicTextFile {
@@ -16,6 +17,7 @@ class AtomicTextFile {
     AtomicTextFile& operator=(const AtomicTextFile&) = delete;
 
     void WriteLine(std::string_view line);  // throws FileError
+    void SetLineBreak(std::string_view lineBreak) { lineBreak_ = lineBreak; }
     void Commit();                          // throws FileError; the target then holds the lines
 
   private:
@@ -27,4 +29,5 @@ class AtomicTextFile {
     std::filesystem::path temporary_;
     std::FILE* file_ = nullptr;
     std::string buffer_;  // lines gathered for the next write
+    std::string lineBreak_ = "\r\n";
 };

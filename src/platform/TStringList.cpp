@@ -115,15 +115,25 @@ void TStringList::AddText(std::string_view text) {
     }
 }
 
+std::string_view FirstLineBreak(std::string_view text) {
+    const std::size_t end = text.find_first_of("\r\n");
+    if (end == std::string_view::npos || text[end] == '\n') {
+        return end == std::string_view::npos ? "\r\n" : "\n";
+    }
+    return end + 1 < text.size() && text[end + 1] == '\n' ? "\r\n" : "\r";
+}
+
 void TStringList::LoadFromFile(const std::filesystem::path& path) {
     std::string text = ReadWholeFile(path);
     Clear();
+    lineBreak_ = FirstLineBreak(text);
     lines_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     AddText(text);
 }
 
 void TStringList::SaveToFile(const std::filesystem::path& path) const {
     AtomicTextFile file(path);
+    file.SetLineBreak(lineBreak_);
     for (int i = 0; i < Count(); ++i) {
         file.WriteLine((*this)[i]);
     }

@@ -27,12 +27,17 @@ class TStringList {
     void Clear();
 
     // Replaces the content by the file's lines: a line ends at LF, CR LF or a lone CR; a last
-    // line without a line break counts; an empty file has no lines.
+    // line without a line break counts; an empty file has no lines. The list's line break
+    // becomes the file's first one (CR LF for a file without any).
     // Throws FileError naming the path.
     void LoadFromFile(const std::filesystem::path& path);
-    // Writes every line followed by CR LF, replacing the target atomically.
+    // Writes every line followed by the list's line break, replacing the target atomically.
     // Throws FileError naming the path.
     void SaveToFile(const std::filesystem::path& path) const;
+
+    // What ends every line when the list is saved: CR LF unless set otherwise.
+    std::string_view LineBreak() const { return lineBreak_; }
+    void SetLineBreak(std::string_view lineBreak) { lineBreak_ = lineBreak; }
 
     // Splits text into lines as LoadFromFile does and appends them.
     void AddText(std::string_view text);
@@ -49,4 +54,8 @@ class TStringList {
 
     std::vector<std::string> chunks_;  // never grown beyond their reserved capacity
     std::vector<LineEnd> lines_;
+    std::string lineBreak_ = "\r\n";
 };
+
+// The first line break of text (LF, CR LF or a lone CR), or CR LF when it has none.
+std::string_view FirstLineBreak(std::string_view text);

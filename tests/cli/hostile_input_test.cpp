@@ -99,9 +99,8 @@ TEST(HostileInput, OddButValidTextComesOutByteForByte) {
         {"Shift-JIS comment", "G00X0Y0(\x83\x65\x83\x58\x83\x67)\r\nM30\r\n",
          "G00X0Y0(\x83\x65\x83\x58\x83\x67)\r\nM30\r\n"},
         {"invalid UTF-8", "G00X0(\xc3\x28\xa0\xa1\xff)\nM30\n",
-         "G00X0(\xc3\x28\xa0\xa1\xff)\r\nM30\r\n"},
-        {"lines ending in CR only", "G00X0Y0\rG01X5.F100\rM30\r",
-         "G00X0Y0\r\nG01X5.F100\r\nM30\r\n"},
+         "G00X0(\xc3\x28\xa0\xa1\xff)\nM30\n"},
+        {"lines ending in CR only", "G00X0Y0\rG01X5.F100\rM30\r", "G00X0Y0\rG01X5.F100\rM30\r"},
         {"a 50 MB line", longLine + "\r\n", longLine + "\r\n"},
     };
     for (const Case& c : cases) {
