@@ -30,13 +30,34 @@ bool WritesArcWords(std::string_view code) {
 
 constexpr std::string_view kArcLetters = "XYZIJKR";
 
+// Where a variable (#12, #[#1+1]) or an expression ([#1/2]) that starts at start ends.
+std::size_t ComputedValueEnd(std::string_view code, std::size_t at) {
+    if (at < code.size() && (code[at] == '+' || code[at] == '-')) {
+        ++at;
+    }
+    while (at < code.size() && code[at] == '#') {
+        ++at;
+    }
+    int depth = 0;
+    for (; at < code.size(); ++at) {
+        const char c = code[at];
+        if (c == '[') {
+            ++depth;
+        } else if (c == ']') {
+            --depth;
+        } else if (depth == 0 && !(c >= '0' && c <= '9')) {
+            break;
+        }
+    }
+    return at;
+}
+
 // An arc word whose value the control computes (X#1, R[#2/2]): the table cannot know it.
 std::string_view ComputedArcWord(std::string_view code) {
     for (std::size_t at = 0; at < code.size(); ++at) {
         if (kArcLetters.find(code[at]) != std::string_view::npos &&
             ComputedValueAt(code, at + 1)) {
-            const std::size_t end = code.find_first_of(" \t", at);
-            return code.substr(at, end == std::string_view::npos ? end : end - at);
+            return code.substr(at, ComputedValueEnd(code, at + 1) - at);
         }
     }
     return {};

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ConvertTestSupport.h"
+
+// The converted program moves the machine as the original does: the modal state is kept as a
+// control keeps it, and an arc whose start the program leaves unknown is refused, not guessed.
+// A tolerance of the radius makes each step half a turn, so three quarters of a turn about the
+// origin from (10, 0) to (0, -10) become one chord point at (-10, 0) and the closing line.
+
+namespace {
+
+constexpr double kHalfTurnSteps = 10;
+
+struct StateCase {
+    const char* what;
+    std::vector<std::string> program;
+    std::vector<std::string> converted;
+};
+
+class ModalState : public ::testing::TestWithParam<StateCase> {};
+
+TEST_P(ModalState, TheChordsFollowTheMachinesPath) {
+    const StateCase& c = GetParam();
+    ConversionReport report;
+    EXPECT_EQ(Convert(c.program, kHalfTurnSteps, &report), c.converted);
+    EXPECT_EQ(report.errorCount, 0);
+    EXPECT_EQ(report.chords.arcs, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MachineState, ModalState,
+    ::testing::Values(
+        StateCase{"G92 declares where the tool is, an IJ arc starts there",
+                  {"G90G00X50.Y50.Z5.", "G92X10.Y0", "G03X0.Y-10.I-10.J0.F100."},
+                  {"G90G00X50.Y50.Z5.", "G92X10.Y0", "G01X-10.0000 Y0.0000 F100.",
+                   "G01X0.0000 Y-10.0000"}},
+        StateCase{"an R arc after G92",
+                  {"G90G00X50.Y50.Z5.", "G92X10.Y0", "G02X-10.Y0.R10.F100."},
+                  {"G90G00X50.Y50.Z5.", "G92X10.Y0", "G01X-10.0000 Y0.0000 F100.",
+                   "G01X-10.0000 Y0.0000"}},
+        StateCase{"G91 G28 leaves G91 in force for the arcs after it",
+                  {"G90G00X10.Y0.Z5.", "G91G28Z0.", "G03X-10.Y-10.I-10.J0.F100."},
+                  {"G90G00X10.Y0.Z5.", "G91G28Z0.", "G01X-20.0000 Y0.0000 F100.",
+                   "G01X10.0000 Y-10.0000"}},
+        StateCase{"G21 before G90 does not hide the return to absolute mode",
+                  {"G90G00X0.Y0.Z5.", "G91G01X10.F100.", "G21G90G03X0.Y-10.I-10.J0."},
+                  {"G90G00X0.Y0.Z5.", "G91G01X10.F100.", "G21G90G01X-10.0000 Y0.0000 F100.",
+                   "G01X0.0000 Y-10.0000"}},
+        StateCase{"G61 before G03 does not hide the arc",
+                  {"G90G01X10.Y0.F100.", "G61G03X0.Y-10.I-10.J0."},
+                  {"G90G01X10.Y0.F100.", "G61G01X-10.0000 Y0.0000 F100.",
+                   "G01X0.0000 Y-10.0000"}},
+        StateCase{"G00 ends a drilling cycle as G80 does",
+                  {"G90G00X10.Y0.Z5.", "G81X5.Y5.Z-3.R2.F100.", "X10.Y0.", "G00Z50.",
+                   "G03X0.Y-10.I-10.J0."},
+                  {"G90G00X10.Y0.Z5.", "G81X5.Y5.Z-3.R2.F100.", "X10.Y0.", "G00Z50.",
+                   "G01X-10.0000 Y0.0000 F100.", "G01X0.0000 Y-10.0000"}},
+        StateCase{"block delete marks every line of the arc",
+                  {"G90G01X10.Y0.F100.", " /G03X0.Y-10.I-10.J0."},
+                  {"G90G01X10.Y0.F100.", "/G01X-10.0000 Y0.0000 F100.", "/G01X0.0000 Y-10.0000"}},
+        StateCase{"a numbered block delete switch is kept",
+                  {"G90G01X10.Y0.F100.", "/2G03X0.Y-10.I-10.J0."},
+                  {"G90G01X10.Y0.F100.", "/2G01X-10.0000 Y0.0000 F100.",
+                   "/2G01X0.0000 Y-10.0000"}},
+        StateCase{"a flat arc under a depth of six decimals stays flat",
+                  {"G90G01X10.Y0.Z-1.234567F100.", "G91X0.", "G90G03X0.Y-10.I-10.J0."},
+                  {"G90G01X10.Y0.Z-1.234567F100.", "G91X0.", "G90G01X-10.0000 Y0.0000 F100.",
+                   "G01X0.0000 Y-10.0000"}},
+        StateCase{"sums of increments do not make a flat arc a helix",
+                  {"G90G01X10.Y0.Z0.F100.", "G91Z0.1", "Z0.2", "G90G03X0.Y-10.Z0.3I-10.J0."},
+                  {"G90G01X10.Y0.Z0.F100.", "G91Z0.1", "Z0.2", "G90G01X-10.0000 Y0.0000 F100.",
+                   "G01X0.0000 Y-10.0000"}},
+        StateCase{"a helix still descends",
+                  {"G90G01X10.Y0.Z0.F100.", "G03X0.Y-10.Z-3.I-10.J0."},
+                  {"G90G01X10.Y0.Z0.F100.", "G01X-10.0000 Y0.0000 Z-2.0000 F100.",
+                   "G01X0.0000 Y-10.0000 Z-3.0000"}},
+        StateCase{"no feed before the program's first F",
+                  {"G90G00X10.Y0.", "G03X0.Y-10.I-10.J0."},
+                  {"G90G00X10.Y0.", "G01X-10.0000 Y0.0000 ", "G01X0.0000 Y-10.0000"}},
+        StateCase{"a flat arc needs no height, whatever moved it",
+                  {"G90G00X10.Y0.Z5.", "G53Z0.", "G03X0.Y-10.I-10.J0.F100."},
+                  {"G90G00X10.Y0.Z5.", "G53Z0.", "G01X-10.0000 Y0.0000 F100.",
+                   "G01X0.0000 Y-10.0000"}},
+        StateCase{"an absolute position after a tool change makes the start known",
+                  {"T1M06", "G90G00X10.Y0.", "G03X0.Y-10.I-10.J0.F100."},
+                  {"T1M06", "G90G00X10.Y0.", "G01X-10.0000 Y0.0000 F100.",
+                   "G01X0.0000 Y-10.0000"}},
+        StateCase{"a data setting moves nothing while G02 is in force",
+                  {"G90G01X10.Y0.F100.", "G02", "G10L2P1X5.Y5.", "G90G00X10.Y0.",
+                   "G03X0.Y-10.I-10.J0."},
+                  {"G90G01X10.Y0.F100.", "G02", "G10L2P1X5.Y5.", "G90G00X10.Y0.",
+                   "G01X-10.0000 Y0.0000 F100.", "G01X0.0000 Y-10.0000"}}));
+
+struct RefusedCase {
+    const char* what;
+    std::vector<std::string> program;
+    int line;
+    const char* reason;
+};
+
+class StartNotKnown : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(StartNotKnown, TheArcIsRefusedWithItsLineAndWhy) {
+    const RefusedCase& c = GetParam();
+    ConversionReport report;
+    Convert(c.program, 0.002, &report);
+    ASSERT_EQ(report.errorCount, 1);
+    EXPECT_EQ(report.errors[0].line, c.line);
+    EXPECT_NE(report.errors[0].reason.find(c.reason), std::string::npos)
+        << report.errors[0].reason;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MachineState, StartNotKnown,
+    ::testing::Values(
+        RefusedCase{"a reference return",
+                    {"G90G00X10.Y0.Z5.", "G28X0.Y0.", "G03X0.Y-10.I-10.J0.F100."},
+                    3,
+                    "start not known after the reference return on line 2"},
+        RefusedCase{"G30 without axis words",
+                    {"G90G00X10.Y0.Z5.", "G30", "G03X0.Y-10.I-10.J0.F100."},
+                    3,
+                    "reference return on line 2"},
+        RefusedCase{"a tool change",
+                    {"G90G00X10.Y0.Z5.", "T2M06", "G03X0.Y-10.I-10.J0.F100."},
+                    3,
+                    "tool change on line 2"},
+        RefusedCase{"a helix after a move in machine coordinates",
+                    {"G90G00X10.Y0.Z5.", "G53Z0.", "G03X0.Y-10.Z-3.I-10.J0.F100."},
+                    3,
+                    "move in machine coordinates on line 2"},
+        RefusedCase{"a subprogram call",
+                    {"G90G00X10.Y0.Z5.", "M98P1000", "G03X0.Y-10.I-10.J0.F100."},
+                    3,
+                    "subprogram call on line 2"},
+        RefusedCase{"a subprogram end",
+                    {"G90G00X10.Y0.Z5.", "M99", "G03X0.Y-10.I-10.J0.F100."},
+                    3,
+                    "subprogram end on line 2"},
+        RefusedCase{"a helix whose height a drilling cycle left",
+                    {"G90G00X10.Y0.Z5.", "G81X10.Y0.Z-3.R2.F100.", "G80", "G00X10.Y0.",
+                     "G03X0.Y-10.Z-3.I-10.J0."},
+                    5,
+                    "canned cycle on line 2"},
+        RefusedCase{"a macro call",
+                    {"G90G00X10.Y0.Z5.", "G65P9000X1.", "G03X0.Y-10.I-10.J0.F100."},
+                    3,
+                    "macro call on line 2"},
+        RefusedCase{"an axis set by a variable",
+                    {"G90G00X10.Y0.Z5.", "G01X#1F100.", "G03X0.Y-10.I-10.J0."},
+                    3,
+                    "position computed by the control on line 2"},
+        RefusedCase{"an arc word holding a variable",
+                    {"G90G00X10.Y0.Z5.", "G03X#1Y-10.I-10.J0.F100."},
+                    2,
+                    "only the control computes (X#1)"},
+        RefusedCase{"an arc word holding a variable where the table sees no move",
+                    {"G90G00X10.Y0.Z5.", "G01F100.", "G02X#1"},
+                    3,
+                    "only the control computes (X#1)"},
+        RefusedCase{"the first block",
+                    {"G02X10.Y0.I5.J0.", "G01X0.Y0."},
+                    1,
+                    "the first block is an arc whose start is not known"}));
+
+TEST(MachineState, IncrementalArcsConvertWhereverTheMachineStands) {
+    for (const char* unknown : {"G28X0.Y0.", "T2M06", "M98P1000", "G53X0.Y0."}) {
+        ConversionReport report;
+        const auto out = Convert(
+            {"G90G00X10.Y0.Z5.", unknown, "G91G03X-10.Y-10.I-10.J0.F100."}, kHalfTurnSteps,
+            &report);
+        EXPECT_EQ(report.errorCount, 0) << unknown;
+        EXPECT_EQ(std::vector<std::string>(out.begin() + 2, out.end()),
+                  std::vector<std::string>(
+                      {"G91G01X-20.0000 Y0.0000 F100.", "G01X10.0000 Y-10.0000"}))
+            << unknown;
+    }
+}
+
+TEST(MachineState, TheChordsStayWithinTheToleranceAtFineTolerances) {
+    for (const double tolerance : {0.0001, 0.0005, 0.001, 0.0014, 0.002}) {
+        ConversionReport report;
+        Convert({"G90G01X123.4567Y0.F100.", "G03I-123.4567"}, tolerance, &report);
+        ASSERT_EQ(report.errorCount, 0);
+        EXPECT_LE(report.chords.maxDeviation, 1.05 * tolerance) << tolerance;
+        EXPECT_GT(report.chords.maxDeviation, 0.5 * tolerance) << tolerance;
+    }
+}
+
+}  // namespace
