@@ -9,6 +9,7 @@
 #include "FuzzSupport.h"
 #include "convert/ConvertBlocks.h"
 #include "convert/Tolerance.h"
+#include "support/MotionCheck.h"
 
 namespace {
 
@@ -185,5 +186,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     watch.AfterLastRow();
     CheckOutput(geometry, report, converted);
+    if (!report.HasErrors()) {
+        const std::string difference = CheckConvertedMotion(lines, converted);
+        if (!difference.empty()) {
+            Violated("the converted program moves as the original, arcs aside", difference);
+        }
+    }
     return 0;
 }
