@@ -205,6 +205,7 @@ void kNcGeometry::Initialize(int changeCode, String open1, String close1, String
         unknownSince[axis] = 0;
         unknownCause[axis] = UnknownCause::None;
     }
+    cycle_ = CycleState{};
     commentOpen[0] = std::move(open1);
     commentClose[0] = std::move(close1);
     commentOpen[1] = std::move(open2);
@@ -408,6 +409,7 @@ void kNcGeometry::EvaluateMotion(int row, const SpecialBlock& special) {
             end[axis] = words[axis]->Get(row);
         }
     }
+    FollowCannedCycle(row, special, start, end);
     endX.Add(end[0]);
     endY.Add(end[1]);
     endZ.Add(end[2]);
@@ -528,6 +530,40 @@ void kNcGeometry::RecordArcRow(int row, const Frame& frame, unsigned writtenAxes
     arcRows.push_back(arc);
 }
 
+void kNcGeometry::FollowCannedCycle(int row, const SpecialBlock& special, const double* start,
+                                    double* end) {
+    const bool drills = IsCycle(row) && !special.motionless && special.namedAxes != 0;
+    if (!drills) {
+        cycle_.active = IsCycle(row) && cycle_.active;
+        return;
+    }
+    const int drillAxis = FrameOf(PlaneOf(GetPlane(row))).normal;
+    if (!cycle_.active) {
+        cycle_ = CycleState{};
+        cycle_.active = true;
+        cycle_.initialLevel = start[drillAxis];
+        cycle_.initialKnown = unknownSince[drillAxis] == 0;
+    }
+    static const kNcWord rWord("R", 1);
+    const std::string_view rText = rWord.ExtractValueText(working);
+    if (!rText.empty()) {
+        const double r = ValueOfText(rText);
+        // In incremental mode R is the distance from the initial level.
+        cycle_.rLevel = GetDistanceMode(row) == 91 ? cycle_.initialLevel + r : r;
+        cycle_.rKnown = GetDistanceMode(row) != 91 || cycle_.initialKnown;
+        cycle_.rGiven = true;
+    }
+    // The hole is drilled, then the tool goes back up: to the R level with G99, to the
+    // level it started from with G98 (or to R when that lies higher).
+    const bool toR = TruncateToInt(returnLevel.Get(row)) == 99;
+    if (!cycle_.rGiven) {
+        cycle_.returnKnown = false;
+        return;
+    }
+    end[drillAxis] = toR ? cycle_.rLevel : std::max(cycle_.initialLevel, cycle_.rLevel);
+    cycle_.returnKnown = toR ? cycle_.rKnown : cycle_.initialKnown && cycle_.rKnown;
+}
+
 void kNcGeometry::TrackKnownAxes(int row, const SpecialBlock& special) {
     const bool absolute = GetDistanceMode(row) != 91;
     for (int axis = 0; axis < 3; ++axis) {
@@ -542,11 +578,17 @@ void kNcGeometry::TrackKnownAxes(int row, const SpecialBlock& special) {
             unknownCause[axis] = special.cause;
         }
     }
-    // A drilling cycle leaves the tool at its return level, not at the depth it names.
+    // A drilling cycle leaves the tool at its return level, which the table knows when its
+    // R level and, for G98, the level it started from are known.
     if (IsCycle(row) && !special.motionless && special.namedAxes != 0) {
         const int drillAxis = FrameOf(PlaneOf(GetPlane(row))).normal;
-        unknownSince[drillAxis] = row;
-        unknownCause[drillAxis] = UnknownCause::CannedCycle;
+        if (cycle_.returnKnown) {
+            unknownSince[drillAxis] = 0;
+            unknownCause[drillAxis] = UnknownCause::None;
+        } else {
+            unknownSince[drillAxis] = row;
+            unknownCause[drillAxis] = UnknownCause::CannedCycle;
+        }
     }
 }
 

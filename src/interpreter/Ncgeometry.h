@@ -106,6 +106,8 @@ class kNcGeometry : public kNcXYZIJK,
     void EvaluateMotion(int row, const SpecialBlock& special);
     void EvaluateArc(int row, unsigned writtenAxes);
     void RecordArcRow(int row, const Frame& frame, unsigned writtenAxes, bool fullCircle);
+    void FollowCannedCycle(int row, const SpecialBlock& special, const double* start,
+                           double* end);
     void TrackKnownAxes(int row, const SpecialBlock& special);
     void ResetExtents();
 
@@ -130,6 +132,17 @@ class kNcGeometry : public kNcXYZIJK,
     // why: absolute arcs cannot start from there.
     int unknownSince[3] = {0, 0, 0};
     UnknownCause unknownCause[3] = {UnknownCause::None, UnknownCause::None, UnknownCause::None};
+    // The drilling cycles in a row: where the tool started and the R level it returns to.
+    struct CycleState {
+        bool active = false;
+        double initialLevel = 0;
+        bool initialKnown = true;
+        double rLevel = 0;
+        bool rGiven = false;
+        bool rKnown = false;
+        bool returnKnown = false;
+    };
+    CycleState cycle_;
     int rowCount = 0;
     String commentOpen[3];
     String commentClose[3];

@@ -1,0 +1,137 @@
+#!/usr/bin/env python3
+"""Holds converted programs against their originals with an independent interpreter.
+
+Runs LinuxCNC's standalone interpreter (rs274, Debian package linuxcnc-uspace) on a program
+and on its conversion, and compares the canonical moves: every move that is no arc must be
+the same, and every ARC_FEED of the original must become straight feeds whose vertices lie on
+that arc and end on its end point. A local check while working; the test suite does not need it.
+
+    python3 scripts/compare_with_rs274.py build/bin/chordmill-cli PROGRAM.nc [...] [-t 0.002]
+"""
+import argparse
+import math
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+MOVE = re.compile(r"(STRAIGHT_TRAVERSE|STRAIGHT_FEED|ARC_FEED)\(([^)]*)\)")
+PLANE = re.compile(r"SELECT_PLANE\(CANON_PLANE_(XY|YZ|XZ)\)")
+
+
+DWELL_IN_X = re.compile(r"(G0?4\s*)X")
+
+
+def canonical_moves(path, tool_table):
+    """The moves rs274 prints for a program: (kind, numbers, plane). A Fanuc dwell in X is
+    given to it as P, the only form it reads."""
+    with open(path, encoding="latin-1") as source:
+        text = DWELL_IN_X.sub(r"\1P", source.read())
+    readable = path + ".ngc"
+    with open(readable, "w", encoding="latin-1") as target:
+        target.write(text)
+    result = subprocess.run(["rs274", "-g", "-t", tool_table, readable], capture_output=True,
+                            text=True, check=False)
+    moves, plane = [], "XY"
+    for line in result.stdout.splitlines():
+        found = PLANE.search(line)
+        if found:
+            plane = found.group(1)
+        found = MOVE.search(line)
+        if found:
+            numbers = [float(v) for v in found.group(2).split(",")]
+            moves.append((found.group(1), numbers, plane))
+    # It stops at the first block it cannot run and names it after a line without a number.
+    lines = result.stdout.splitlines() + result.stderr.splitlines()
+    canonical = re.compile(r"^\s*\d+ N")
+    error = next((f"{lines[k]}: {lines[k + 1]}" for k in range(len(lines) - 1)
+                  if lines[k] and not canonical.match(lines[k]) and lines[k] != "executing"),
+                 None)
+    return moves, error
+
+
+def arc_geometry(numbers, plane):
+    """End point (x, y, z), centre in the plane's two axes and the plane's axis indexes."""
+    first_end, second_end, first_centre, second_centre, _, axis_end = numbers[:6]
+    if plane == "XY":
+        return (first_end, second_end, axis_end), (first_centre, second_centre), (0, 1)
+    if plane == "YZ":
+        return (axis_end, first_end, second_end), (first_centre, second_centre), (1, 2)
+    # XZ: rs274 orders its arc words as Z, X
+    return (second_end, axis_end, first_end), (second_centre, first_centre), (0, 2)
+
+
+def compare(original, converted, tolerance):
+    """The first difference in words, or None."""
+    i = j = 0
+    start = (0.0, 0.0, 0.0)
+    while i < len(original):
+        kind, numbers, plane = original[i]
+        if kind != "ARC_FEED":
+            if j >= len(converted):
+                return f"move {i}: the converted program ends early"
+            other_kind, other, _ = converted[j]
+            if other_kind != kind or any(abs(a - b) > 1e-6 for a, b in zip(numbers[:3], other[:3])):
+                return f"move {i}: {kind}{numbers[:3]} became {other_kind}{other[:3]}"
+            start = tuple(numbers[:3])
+            i, j = i + 1, j + 1
+            continue
+        end, centre, axes = arc_geometry(numbers, plane)
+        radius = math.dist((start[axes[0]], start[axes[1]]), centre)
+        while True:
+            if j >= len(converted):
+                return f"move {i}: the chords of an arc end early"
+            other_kind, other, _ = converted[j]
+            if other_kind != "STRAIGHT_FEED":
+                return f"move {i}: an arc became {other_kind}"
+            point = tuple(other[:3])
+            j += 1
+            if all(abs(a - b) <= 1e-6 for a, b in zip(point, end)):
+                break
+            off = abs(math.dist((point[axes[0]], point[axes[1]]), centre) - radius)
+            # rs274 prints the centre with four decimals too.
+            if off > 0.0000708 + 0.0000708:
+                return f"move {i}: chord vertex {point} lies {off:.6f} off the arc"
+        start = end
+        i += 1
+    if j != len(converted):
+        return f"the converted program has {len(converted) - j} moves more"
+    return None
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("cli")
+    parser.add_argument("programs", nargs="+")
+    parser.add_argument("-t", "--tolerance", default="0.002")
+    parser.add_argument("--tool-diameter", type=float, default=0.0,
+                        help="diameter of tools 1 to 99, which cutter compensation offsets by")
+    args = parser.parse_args()
+    failures = 0
+    for program in args.programs:
+        with tempfile.TemporaryDirectory() as folder:
+            tool_table = os.path.join(folder, "tools.tbl")
+            with open(tool_table, "w", encoding="ascii") as table:
+                for tool in range(1, 100):
+                    table.write(f"T{tool} P{tool} D{args.tool_diameter}\n")
+            converted = os.path.join(folder, "converted.ngc")
+            run = subprocess.run([args.cli, "-q", "-t", args.tolerance, "-o", converted, program],
+                                 capture_output=True, text=True, check=False)
+            if run.returncode != 0:
+                print(f"{program}: refused: {run.stderr.strip().splitlines()[0]}")
+                continue
+            before, error = canonical_moves(program, tool_table)
+            if error:
+                print(f"{program}: rs274 cannot read it: {error}")
+                continue
+            after, error = canonical_moves(converted, tool_table)
+            difference = error or compare(before, after, float(args.tolerance))
+            arcs = sum(1 for move in before if move[0] == "ARC_FEED")
+            print(f"{program}: {len(before)} moves, {arcs} arcs: {difference or 'same motion'}")
+            failures += difference is not None
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
