@@ -16,7 +16,7 @@ import subprocess
 import sys
 import tempfile
 
-MOVE = re.compile(r"(STRAIGHT_TRAVERSE|STRAIGHT_FEED|ARC_FEED)\(([^)]*)\)")
+MOVE = re.compile(r"(STRAIGHT_TRAVERSE|STRAIGHT_FEED|ARC_FEED|SET_G92_OFFSET)\(([^)]*)\)")
 PLANE = re.compile(r"SELECT_PLANE\(CANON_PLANE_(XY|YZ|XZ)\)")
 
 
@@ -62,23 +62,34 @@ def arc_geometry(numbers, plane):
     return (second_end, axis_end, first_end), (second_centre, first_centre), (0, 2)
 
 
+def same_point(a, b):
+    """rs274 prints four decimals: sums of increments may round to the next unit."""
+    return all(abs(p - q) <= 0.00011 for p, q in zip(a, b))
+
+
 def compare(original, converted, tolerance):
     """The first difference in words, or None."""
     i = j = 0
-    start = (0.0, 0.0, 0.0)
+    start = None
     while i < len(original):
         kind, numbers, plane = original[i]
+        if kind == "SET_G92_OFFSET":
+            start = None
         if kind != "ARC_FEED":
             if j >= len(converted):
                 return f"move {i}: the converted program ends early"
             other_kind, other, _ = converted[j]
-            if other_kind != kind or any(abs(a - b) > 1e-6 for a, b in zip(numbers[:3], other[:3])):
+            if other_kind != kind or not same_point(numbers[:3], other[:3]):
                 return f"move {i}: {kind}{numbers[:3]} became {other_kind}{other[:3]}"
             start = tuple(numbers[:3])
             i, j = i + 1, j + 1
             continue
         end, centre, axes = arc_geometry(numbers, plane)
-        radius = math.dist((start[axes[0]], start[axes[1]]), centre)
+        # The radius to the start (the chords'), or to the end when a G92 shifted the start's
+        # coordinates; an end point rounded off the circle makes the two differ.
+        radii = [math.dist((end[axes[0]], end[axes[1]]), centre)]
+        if start is not None:
+            radii.append(math.dist((start[axes[0]], start[axes[1]]), centre))
         while True:
             if j >= len(converted):
                 return f"move {i}: the chords of an arc end early"
@@ -87,12 +98,15 @@ def compare(original, converted, tolerance):
                 return f"move {i}: an arc became {other_kind}"
             point = tuple(other[:3])
             j += 1
-            if all(abs(a - b) <= 1e-6 for a, b in zip(point, end)):
+            if same_point(point, end):
                 break
-            off = abs(math.dist((point[axes[0]], point[axes[1]]), centre) - radius)
-            # rs274 prints the centre with four decimals too.
-            if off > 0.0000708 + 0.0000708:
+            off = min(abs(math.dist((point[axes[0]], point[axes[1]]), centre) - radius)
+                      for radius in radii)
+            # rs274 prints the centre with four decimals too, and an end point rounded off the
+            # circle leaves its radius between those to the start and to the end.
+            if off > 0.00022:
                 return f"move {i}: chord vertex {point} lies {off:.6f} off the arc"
+            start = point
         start = end
         i += 1
     if j != len(converted):

@@ -179,7 +179,10 @@ void ConvertBlocks(const kNcGeometry& geometry, double tolerance, const MessageP
             continue;
         }
         const String code = geometry.GetCodeText(row);
-        const std::optional<ArcMove> arc = geometry.GetArc(row);
+        std::optional<ArcMove> arc = geometry.GetArc(row);
+        if (arc && !WritesArcWords(code)) {
+            arc.reset();
+        }
         const std::string_view computed = ComputedArcWord(code);
         if (arc && !computed.empty()) {
             Record(report.errors, report.errorCount, geometry, row,
@@ -195,7 +198,7 @@ void ConvertBlocks(const kNcGeometry& geometry, double tolerance, const MessageP
                        ": give the position in absolute coordinates (G90) before the arc");
             continue;
         }
-        if (!arc || !WritesArcWords(code)) {
+        if (!arc) {
             const CopiedCodes codes = CodesOfCopiedBlock(code);
             outputOnArc = codes.setsArc || (outputOnArc && !codes.special);
             // The first line moves from wherever the machine stands.

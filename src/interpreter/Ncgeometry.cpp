@@ -386,11 +386,13 @@ void kNcGeometry::EvaluateMotion(int row, const SpecialBlock& special) {
     const double start[] = {endX.Get(previous), endY.Get(previous), endZ.Get(previous)};
     const kNcWord* words[] = {&x, &y, &z};
     const bool incremental = TruncateToInt(distanceMode.Get(row)) == 91;
-    // The axes the block gives a value: not those filled in on the return to absolute mode,
-    // which only repeat where the tool is, nor those whose value the control computes.
+    // The axes the block gives a value: not a letter without one, nor those filled in on the
+    // return to absolute mode, which only repeat where the tool is, nor those whose value the
+    // control computes.
     unsigned written = 0;
     for (int axis = 0; axis < 3; ++axis) {
-        if (working.find(kAxisLetters[axis]) != String::npos) {
+        const std::size_t at = working.find(kAxisLetters[axis]);
+        if (at != String::npos && !ValueTextAt(working, at + 1).empty()) {
             written |= 1u << axis;
         }
     }
