@@ -107,6 +107,10 @@ def compare(original, converted, tolerance):
             if off > 0.00022:
                 return f"move {i}: chord vertex {point} lies {off:.6f} off the arc"
             start = point
+        # A last vertex that prints on the end point leaves a closing chord that ends there too.
+        while (j < len(converted) and converted[j][0] == "STRAIGHT_FEED"
+               and same_point(converted[j][1][:3], end)):
+            j += 1
         start = end
         i += 1
     if j != len(converted):

@@ -45,9 +45,29 @@ bool MovesInPlane(const Arc& arc) {
            arc.start[arc.frame.v] != arc.end[arc.frame.v];
 }
 
-// Decimals of the block's own X, Y and Z words, so the end point keeps what was programmed.
-int EndDecimals(std::string_view code, const Arc& arc) {
+// The decimals that print value exactly: a position that sums of increments or an earlier
+// block left with more than four must not be moved by the closing line.
+int DecimalsOf(double value) {
     int decimals = kChordDecimals;
+    while (decimals < kMaxEndDecimals) {
+        const double scaled = value * kPowersOfTen[decimals];
+        if (std::fabs(scaled - std::nearbyint(scaled)) <= 1e-6 + std::fabs(scaled) * 1e-15) {
+            break;
+        }
+        ++decimals;
+    }
+    return decimals;
+}
+
+// Decimals of the block's own X, Y and Z words and of the values the closing line prints
+// (the end point, or the increments to it), so the end point keeps what was programmed.
+int EndDecimals(std::string_view code, const Arc& arc, const double (&printed)[3]) {
+    int decimals = kChordDecimals;
+    for (const int axis : {arc.frame.u, arc.frame.v, arc.frame.normal}) {
+        if (axis != arc.frame.normal || arc.helix) {
+            decimals = std::max(decimals, DecimalsOf(printed[axis]));
+        }
+    }
     for (char letter : kAxisLetters) {
         const std::size_t at = code.find(letter);
         if (at == std::string_view::npos) {
@@ -411,7 +431,8 @@ ArcProblem ArcToChords(const kNcGeometry& geometry, const ArcMove& arc, std::str
             }
         }
     }
-    writer.AppendPoint(arc.end, EndDecimals(code, arc), arc.incremental ? increments : nullptr);
+    writer.AppendPoint(arc.end, EndDecimals(code, arc, arc.incremental ? increments : arc.end),
+                       arc.incremental ? increments : nullptr);
     if (closingFirst) {
         if (geometry.givenFlags.Get(row - 1) == 1 && !feed.empty()) {
             writer.Append(" F");

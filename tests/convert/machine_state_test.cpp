@@ -190,6 +190,15 @@ TEST(MachineState, IncrementalArcsConvertWhereverTheMachineStands) {
     }
 }
 
+TEST(MachineState, AWholeTurnReturnsToAPositionOfMoreDecimalsExactly) {
+    // Increments left the tool at X10.123456; the turn names no end point of its own.
+    ConversionReport report;
+    const auto out = Convert({"G90G01X10.Y0.F100.", "G91X0.123456", "G90G03I-10.123456"},
+                             0.002, &report);
+    EXPECT_EQ(report.errorCount, 0);
+    EXPECT_EQ(out.back(), "G01X10.123456 Y0.000000");
+}
+
 TEST(MachineState, TheChordsStayWithinTheToleranceAtFineTolerances) {
     for (const double tolerance : {0.0001, 0.0005, 0.001, 0.0014, 0.002}) {
         ConversionReport report;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "interpreter/Ncgeometry.h"
+#include "nc/Ncword.h"
 #include "platform/TStringList.h"
 
 // Reads a converted program back and holds it against the program it came from: no block of
@@ -28,8 +29,20 @@ inline std::string CheckConvertedMotion(const TStringList& original, const TStri
     const auto where = [](const char* what, int line) {
         return std::string(what) + " (line " + std::to_string(line) + ")";
     };
+    // The first line has no start in the table: it moves on an arc when it names one.
+    const auto namesArc = [&](int row) {
+        const String code = after.GetCodeText(row);
+        for (std::size_t at = 0; at < code.size(); ++at) {
+            if (std::string_view("XYZIJKR").find(code[at]) != std::string_view::npos &&
+                !ValueTextAt(code, at + 1).empty()) {
+                return true;
+            }
+        }
+        return false;
+    };
     for (int row = 1; row < after.GetCount(); ++row) {
-        if (after.GetArc(row) || ((after.IsG02(row) || after.IsG03(row)) && row == 1)) {
+        const bool firstArc = row == 1 && (after.IsG02(row) || after.IsG03(row)) && namesArc(row);
+        if (after.GetArc(row) || firstArc) {
             return where("the converted program still moves on an arc", row);
         }
     }
