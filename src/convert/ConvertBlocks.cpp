@@ -16,18 +16,6 @@ void Record(std::vector<BlockIssue>& issues, long long& count, const kNcGeometry
     }
 }
 
-// A block that names no axis, offset or radius (an M06 tool change while G02 is in force)
-// only moves where the machine takes it by itself; it is kept as it is.
-bool WritesArcWords(std::string_view code) {
-    for (std::size_t at = 0; at < code.size(); ++at) {
-        if (std::string_view("XYZIJKR").find(code[at]) != std::string_view::npos &&
-            !ValueTextAt(code, at + 1).empty()) {
-            return true;
-        }
-    }
-    return false;
-}
-
 constexpr std::string_view kArcLetters = "XYZIJKR";
 
 // Where a variable (#12, #[#1+1]) or an expression ([#1/2]) that starts at start ends.
@@ -179,10 +167,7 @@ void ConvertBlocks(const kNcGeometry& geometry, double tolerance, const MessageP
             continue;
         }
         const String code = geometry.GetCodeText(row);
-        std::optional<ArcMove> arc = geometry.GetArc(row);
-        if (arc && !WritesArcWords(code)) {
-            arc.reset();
-        }
+        const std::optional<ArcMove> arc = geometry.GetArc(row);
         const std::string_view computed = ComputedArcWord(code);
         if (arc && !computed.empty()) {
             Record(report.errors, report.errorCount, geometry, row,

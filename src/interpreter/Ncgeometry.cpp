@@ -423,7 +423,7 @@ void kNcGeometry::EvaluateMotion(int row, const SpecialBlock& special) {
     }
     const int motionCode = TruncateToInt(motion.Get(row));
     if (motionCode == 2 || motionCode == 3) {
-        EvaluateArc(row, written);
+        EvaluateArc(row, written, special.namedAxes & ~special.unreadableAxes);
     } else {
         centerX.Add(0);
         centerY.Add(0);
@@ -432,7 +432,7 @@ void kNcGeometry::EvaluateMotion(int row, const SpecialBlock& special) {
     }
 }
 
-void kNcGeometry::EvaluateArc(int row, unsigned writtenAxes) {
+void kNcGeometry::EvaluateArc(int row, unsigned writtenAxes, unsigned namedAxes) {
     const int previous = row - 1;
     const Plane arcPlane = PlaneOf(TruncateToInt(plane.Get(row)));
     const Frame frame = FrameOf(arcPlane);
@@ -494,8 +494,11 @@ void kNcGeometry::EvaluateArc(int row, unsigned writtenAxes) {
 
     const bool fullCircle = r != 0 && std::fabs(eA - sA) <= kSamePoint &&
                             std::fabs(eB - sB) <= kSamePoint;
-    // The first line has no known start: the conversion refuses it if it moves on an arc.
-    if (row < 2 || IsMotionless(row) || IsCycle(row) || !(moving || fullCircle)) {
+    // The first line has no known start: the conversion refuses it if it moves on an arc. A
+    // block that names no arc word (a tool change while G02 is in force) moves by itself.
+    const bool namesArcWords = namedAxes != 0 || offsetsWritten || !rText.empty();
+    if (row < 2 || !namesArcWords || IsMotionless(row) || IsCycle(row) ||
+        !(moving || fullCircle)) {
         return;
     }
     RecordArcRow(row, frame, writtenAxes, fullCircle);
