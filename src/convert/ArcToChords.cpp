@@ -302,6 +302,23 @@ String DescribeArcProblem(ArcProblem problem) {
     return "";
 }
 
+String DescribeArcProblem(const kNcGeometry& geometry, int row, std::string_view code,
+                          ArcProblem problem) {
+    const std::size_t at = code.find('R');
+    const std::string_view radiusText =
+        at == std::string_view::npos ? std::string_view() : ValueTextAt(code, at + 1);
+    if (problem != ArcProblem::Unformable || radiusText.empty()) {
+        return DescribeArcProblem(problem);
+    }
+    const Arc arc = ReadArc(geometry, row);
+    const double away = Hypot2(arc.end[arc.frame.u] - arc.start[arc.frame.u],
+                               arc.end[arc.frame.v] - arc.start[arc.frame.v]);
+    return "R" + ShortNumber(std::fabs(ValueOfText(radiusText))) +
+           " cannot reach an end point " + ShortNumber(away) +
+           " away: the radius must be at least half that distance (" + ShortNumber(away / 2) +
+           "); correct R or give I/J/K offsets";
+}
+
 bool IsFullCircle(const kNcGeometry& geometry, int row) {
     if (!(geometry.IsG02(row) || geometry.IsG03(row)) || geometry.GetRadius(row) == 0) {
         return false;
@@ -311,15 +328,19 @@ bool IsFullCircle(const kNcGeometry& geometry, int row) {
            std::fabs(arc.end[arc.frame.v] - arc.start[arc.frame.v]) <= kSamePoint;
 }
 
-bool EndPointOffCircle(const kNcGeometry& geometry, int row) {
+double EndPointDistanceOffCircle(const kNcGeometry& geometry, int row) {
     const Arc arc = ReadArc(geometry, row);
     if (!(arc.radius > 0)) {
-        return false;
+        return 0;
     }
     const double distance = Hypot2(arc.end[arc.frame.u] - arc.centre[arc.frame.u],
                                    arc.end[arc.frame.v] - arc.centre[arc.frame.v]);
-    const double off = std::fabs(distance - arc.radius);
-    return off > 0.005 && off > 0.001 * arc.radius;
+    return std::fabs(distance - arc.radius);
+}
+
+bool EndPointOffCircle(const kNcGeometry& geometry, int row) {
+    const double off = EndPointDistanceOffCircle(geometry, row);
+    return off > 0.005 && off > 0.001 * geometry.GetRadius(row);
 }
 
 ArcProblem ArcToChords(const kNcGeometry& geometry, int row, double tolerance, LineSink& sink,

@@ -21,6 +21,10 @@ enum class ArcProblem {
 
 // Why an arc could not be converted, in words for the user.
 String DescribeArcProblem(ArcProblem problem);
+// The same with the block's figures where they tell more: an R word too short for the
+// distance to the end point names both.
+String DescribeArcProblem(const kNcGeometry& geometry, int row, std::string_view code,
+                          ArcProblem problem);
 
 // Writes the G01 blocks that replace the arc of row (2 or more) to sink. Nothing is written
 // when the answer is not ArcProblem::None.
@@ -32,6 +36,8 @@ ArcProblem ArcToChords(const kNcGeometry& geometry, int row, const String& code,
 
 // A block whose end point lies off its circle by more than controls accept.
 bool EndPointOffCircle(const kNcGeometry& geometry, int row);
+// How far the end point lies off the circle, in the program's unit; 0 without a radius.
+double EndPointDistanceOffCircle(const kNcGeometry& geometry, int row);
 
 // A G02/G03 row with a radius whose end point is its start point: a whole turn.
 bool IsFullCircle(const kNcGeometry& geometry, int row);

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "convert/ToleranceGuard.h"
 #include "nc/Ncword.h"
+#include "util/Utility.h"
 
 namespace {
 
@@ -42,7 +44,7 @@ class FirstLineKeeper : public LineSink {
             first_.assign(line);
             seen_ = true;
         }
-        out_.AddLine(line);
+        out_.AddArcLine(line);
     }
     std::string_view First() const { return first_; }
 
@@ -98,17 +100,23 @@ void ConvertBlocks(const kNcGeometry& geometry, double tolerance, const MessageP
             continue;
         }
         chords.Begin();
+        const long long linesBefore = report.chords.chordLines;
         const ArcProblem problem =
             ArcToChords(geometry, row, code, tolerance, chords, report.chords);
         if (problem != ArcProblem::None) {
-            Record(report.errors, report.errorCount, geometry, row, DescribeArcProblem(problem));
+            Record(report.errors, report.errorCount, geometry, row,
+                   DescribeArcProblem(geometry, row, code, problem));
         } else if (!CommentsKept(geometry, row, chords.First())) {
             Record(report.errors, report.errorCount, geometry, row,
                    "its chords would leave the comment brackets ( ) unbalanced: close each "
                    "comment on the line that opens it");
         } else if (EndPointOffCircle(geometry, row)) {
             Record(report.warnings, report.warningCount, geometry, row,
-                   "the end point is off the arc's circle");
+                   "the end point is off the arc's circle by " +
+                       FormatReal(EndPointDistanceOffCircle(geometry, row), 4));
+        }
+        if (problem == ArcProblem::None) {
+            NoteChordCount(report, geometry, row, report.chords.chordLines - linesBefore);
         }
     }
 }

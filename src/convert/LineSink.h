@@ -11,6 +11,8 @@ class LineSink {
   public:
     virtual ~LineSink() = default;
     virtual void AddLine(std::string_view line) = 0;
+    // A line that replaces part of an arc block; a sink that shows lines can mark it.
+    virtual void AddArcLine(std::string_view line) { AddLine(line); }
 };
 
 class StringListSink : public LineSink {
