@@ -313,10 +313,12 @@ String DescribeArcProblem(const kNcGeometry& geometry, int row, std::string_view
     const Arc arc = ReadArc(geometry, row);
     const double away = Hypot2(arc.end[arc.frame.u] - arc.start[arc.frame.u],
                                arc.end[arc.frame.v] - arc.start[arc.frame.v]);
-    return "R" + ShortNumber(std::fabs(ValueOfText(radiusText))) +
-           " cannot reach an end point " + ShortNumber(away) +
-           " away: the radius must be at least half that distance (" + ShortNumber(away / 2) +
-           "); correct R or give I/J/K offsets";
+    String text = "R";
+    text += ShortNumber(std::fabs(ValueOfText(radiusText)));
+    text += " cannot reach an end point " + ShortNumber(away) +
+            " away: the radius must be at least half that distance (" + ShortNumber(away / 2) +
+            "); correct R or give I/J/K offsets";
+    return text;
 }
 
 bool IsFullCircle(const kNcGeometry& geometry, int row) {

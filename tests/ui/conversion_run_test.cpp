@@ -294,14 +294,25 @@ class ConversionRunTest : public QObject {
                  WithCrLf(Lines(Memo(form, "Memo2"))));
     }
 
-    void emptyFileStillOffersTheFiles() {
+    void fileWithoutBlocksIsRefused_data() {
+        QTest::addColumn<QStringList>("program");
+        QTest::newRow("empty file") << QStringList{};
+        QTest::newRow("blank lines") << QStringList{"", "   ", "\t"};
+    }
+    void fileWithoutBlocksIsRefused() {
+        QFETCH(QStringList, program);
         QTemporaryDir temp;
-        const QString path = WriteProgram(temp.filePath("EMPTY.NC"), {});
+        const QString path = WriteProgram(temp.filePath("EMPTY.NC"), program);
         TChordmill_Form1 form;
         form.show();
+        DialogAnswers answers(form);
         form.AcceptDroppedFile(path);
         ClickRun(form);
-        VerifyConverted(form, {}, {});
+        QCOMPARE(answers.shownDialogs.size(), 1);
+        QCOMPARE(answers.shownDialogs[0].text,
+                 path + " holds no NC block, so there is nothing to convert. Choose the NC "
+                        "program.");
+        VerifyWaitingForARun(form);
     }
 
     void runAgainWithAnotherTolerance() {
@@ -309,6 +320,7 @@ class ConversionRunTest : public QObject {
         const QString path = WriteProgram(temp.filePath("PART.NC"), kQuarterCircle);
         TChordmill_Form1 form;
         form.show();
+        DialogAnswers answers(form);
         form.AcceptDroppedFile(path);
         ClickRun(form);
         const QStringList first = Lines(Memo(form, "Memo2"));
@@ -320,6 +332,9 @@ class ConversionRunTest : public QObject {
         ClickRun(form);
         VerifyConverted(form, kQuarterCircle, ConvertedByCore(path, 0.1));
         QVERIFY(Memo(form, "Memo2").LineCount() < first.size());
+        // Only the coarse tolerance drew a word of warning.
+        QCOMPARE(answers.shownDialogs.size(), 1);
+        QVERIFY(answers.shownDialogs[0].text.startsWith("The tolerance 0.1 is coarse"));
     }
 
     void sizeWarningAnswers_data() {
