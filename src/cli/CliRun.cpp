@@ -115,8 +115,8 @@ class Converter {
                  << DescribeIssues(names_.fileToRead, report_.warnings, report_.warningCount,
                                    kListedIssues);
         }
-        const String coarse = ToleranceWarning(report_, tolerance_, IsInchProgram(geometry_),
-                                               names_.fileToRead);
+        const String coarse =
+            ToleranceWarning(report_, tolerance_, IsInchProgram(geometry_), names_.fileToRead);
         if (!coarse.empty()) {
             err_ << "warning: " << coarse;
         }
@@ -130,10 +130,9 @@ class Converter {
         if (overwrites.empty()) {
             return true;
         }
-        const bool onlyExisting =
-            std::all_of(overwrites.begin(), overwrites.end(), [](const Overwrite& overwrite) {
-                return overwrite.kind == Overwrite::Kind::Existing;
-            });
+        const bool onlyExisting = std::all_of(
+            overwrites.begin(), overwrites.end(),
+            [](const Overwrite& overwrite) { return overwrite.kind == Overwrite::Kind::Existing; });
         if (onlyExisting && options_.force) {
             return true;
         }

@@ -206,7 +206,7 @@ TChordmill_Form1::TChordmill_Form1(const QString& startPath, QWidget* parent)
     scrollLeft->setFrameShape(QFrame::NoFrame);
     scrollLeft->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scrollLeft->setMinimumWidth(pnlLeft->minimumSizeHint().width() +
-                               scrollLeft->verticalScrollBar()->sizeHint().width());
+                                scrollLeft->verticalScrollBar()->sizeHint().width());
     QSplitter* splitLeft = MakeSplitter("splitLeft", Qt::Horizontal, scrollLeft, pnlClient);
     splitLeft->setStretchFactor(1, 1);
     splitLeft->setSizes({370, 468});
@@ -227,9 +227,8 @@ TChordmill_Form1::~TChordmill_Form1() = default;
 
 // The keyboard follows the work: tolerance, convert, the two programs, DXF, Create File.
 void TChordmill_Form1::SetTabOrder() {
-    QWidget* const order[] = {leditTolerance, bbtnDataRead, TabSet1,        Memo1,
-                              Memo2,          cboxDxf,      bbntCreateFile, bbtnAbort,
-                              sbtnExplorerOpen};
+    QWidget* const order[] = {leditTolerance, bbtnDataRead,   TabSet1,   Memo1,           Memo2,
+                              cboxDxf,        bbntCreateFile, bbtnAbort, sbtnExplorerOpen};
     for (std::size_t i = 1; i < std::size(order); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
@@ -318,8 +317,7 @@ QFrame* TChordmill_Form1::BuildFilePanel() {
     leditTolerance->setFixedWidth(154);
     // A file dropped on the window must reach the window, not land here as text.
     leditTolerance->setAcceptDrops(false);
-    connect(leditTolerance, &QLineEdit::textChanged, this,
-            &TChordmill_Form1::leditToleranceChange);
+    connect(leditTolerance, &QLineEdit::textChanged, this, &TChordmill_Form1::leditToleranceChange);
     connect(leditTolerance, &QLineEdit::returnPressed, this,
             &TChordmill_Form1::leditToleranceReturn);
     editProgress = MakeNameBox("editProgress", Panel1);
@@ -739,10 +737,10 @@ bool TChordmill_Form1::ResultIsStale() const {
 
 void TChordmill_Form1::ShowStaleMark(bool stale) {
     TabSet1->setTabTextColor(1, stale ? kStaleTab : QColor());
-    const QString note =
-        stale ? "Out of date: converted at the tolerance " + convertedTolerance_ +
-                    ". Create File converts again at " + leditTolerance->text() + " first."
-              : QString();
+    const QString note = stale ? "Out of date: converted at the tolerance " + convertedTolerance_ +
+                                     ". Create File converts again at " + leditTolerance->text() +
+                                     " first."
+                               : QString();
     TabSet1->setTabToolTip(1, note);
     bbntCreateFile->setToolTip(note);
     statusBar()->showMessage(stale ? note : summary_);
@@ -821,8 +819,8 @@ void TChordmill_Form1::WriteFiles() {
             running_ = true;
             const auto notRunning = qScopeGuard([this] { running_ = false; });
             eventPump_.Restart();
-            WriteDxfFiles(originalLines_, convertedLines_, names_, [this] { PumpEvents(); },
-                          &written);
+            WriteDxfFiles(
+                originalLines_, convertedLines_, names_, [this] { PumpEvents(); }, &written);
         }
     } catch (const RunStopped&) {
         closeRequested_ = false;

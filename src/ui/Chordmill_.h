@@ -105,8 +105,8 @@ class TChordmill_Form1 : public QMainWindow {
     RunEnd RunConversion(double tolerance, ConversionReport& report);
     void PumpEvents();
     void ShowOriginal();
-    bool ShowResult(const ConversionReport& report, double tolerance,
-                    const QString& toleranceText, double seconds, bool beforeWriting);
+    bool ShowResult(const ConversionReport& report, double tolerance, const QString& toleranceText,
+                    double seconds, bool beforeWriting);
     void NoteNamedLines(const ConversionReport& report);
     void ShowStaleMark(bool stale);
     bool ReplaceAllowed(const std::vector<String>& outputs);

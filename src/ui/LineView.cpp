@@ -100,9 +100,9 @@ void TLineView::SetShadedLines(std::vector<LineRange> ranges) {
 }
 
 bool TLineView::IsShaded(int index) const {
-    const auto after = std::upper_bound(
-        shaded_.begin(), shaded_.end(), index,
-        [](int line, const LineRange& range) { return line < range.first; });
+    const auto after =
+        std::upper_bound(shaded_.begin(), shaded_.end(), index,
+                         [](int line, const LineRange& range) { return line < range.first; });
     return after != shaded_.begin() && index < std::prev(after)->first + std::prev(after)->count;
 }
 

@@ -39,7 +39,8 @@ TEST(CliSafeWriting, AnExistingDrawingIsReplacedOnlyWithForce) {
 
     const Outcome refused = RunTool({"--dxf", input});
     EXPECT_EQ(refused.status, 1);
-    EXPECT_TRUE(Has(refused.err, dir / "PART.dxf" + " exists and would be replaced")) << refused.err;
+    EXPECT_TRUE(Has(refused.err, dir / "PART.dxf" + " exists and would be replaced"))
+        << refused.err;
     EXPECT_TRUE(Has(refused.err, "give --force")) << refused.err;
     EXPECT_TRUE(Has(refused.err, "nothing written")) << refused.err;
     EXPECT_EQ(TempDir::Read(dir / "PART.dxf"), kCustomerDrawing);
@@ -109,8 +110,7 @@ TEST(CliSafeWriting, ACoarseToleranceIsWarnedOfOnStandardError) {
     for (const Case& c : {Case{"0.002", false}, Case{"2", true}, Case{"1e9", true}}) {
         const Outcome outcome = RunTool({"--stdout", "-t", c.tolerance, input});
         ASSERT_EQ(outcome.status, 0) << outcome.err;
-        EXPECT_EQ(Has(outcome.err, "warning: The tolerance "), c.warned)
-            << outcome.err;
+        EXPECT_EQ(Has(outcome.err, "warning: The tolerance "), c.warned) << outcome.err;
         if (c.warned) {
             EXPECT_TRUE(Has(outcome.err, "1 arcs become fewer than 4 chords")) << outcome.err;
             EXPECT_TRUE(Has(outcome.err, input + ":3: becomes")) << outcome.err;

@@ -57,7 +57,10 @@ TEST(FileSafety, FindsEveryOutputThatWouldDestroySomething) {
     };
     const Case cases[] = {
         {"nothing in the way", {free, dir / "PART_R01.dxf"}, "", {}},
-        {"the customer's drawing", {free, dir / "PART.dxf"}, "", {{dir / "PART.dxf", Kind::Existing}}},
+        {"the customer's drawing",
+         {free, dir / "PART.dxf"},
+         "",
+         {{dir / "PART.dxf", Kind::Existing}}},
         {"named by the user", {dir / "PART.dxf"}, dir / "PART.dxf", {}},
         {"the input, even when named", {input}, input, {{input, Kind::Input}}},
         {"the input by another spelling",

@@ -8,11 +8,7 @@ namespace {
 
 // A pocket corner of radius 1 and a full bore of radius 10.
 const std::vector<std::string> kPocket = {
-    "G90G17G01X10.Y0.F500.",
-    "G03X0.Y10.I-10.J0.",
-    "G01X-5.",
-    "G03X-6.Y11.R1.",
-    "G01Y20.",
+    "G90G17G01X10.Y0.F500.", "G03X0.Y10.I-10.J0.", "G01X-5.", "G03X-6.Y11.R1.", "G01Y20.",
 };
 
 struct GuardCase {
@@ -27,7 +23,12 @@ struct GuardCase {
 TEST(ToleranceGuard, WarnsWhenArcsLoseTheirShapeOrTheToleranceIsCoarse) {
     const GuardCase cases[] = {
         {"fine", 0.002, false, false, 0, {}},
-        {"inch limit is stricter", 0.01, true, true, 0, {"above 0.002", "an inch program", "0 arcs"}},
+        {"inch limit is stricter",
+         0.01,
+         true,
+         true,
+         0,
+         {"above 0.002", "an inch program", "0 arcs"}},
         {"fine in mm", 0.01, false, false, 0, {}},
         {"above the metric limit",
          0.06,
@@ -61,7 +62,7 @@ TEST(ToleranceGuard, WarnsWhenArcsLoseTheirShapeOrTheToleranceIsCoarse) {
         EXPECT_EQ(!warning.empty(), c.warns) << c.name << ": " << warning;
         for (const char* part : c.parts) {
             EXPECT_NE(warning.find(part), String::npos) << c.name << " lacks " << part << ":\n"
-                                                       << warning;
+                                                        << warning;
         }
     }
 }

@@ -7,8 +7,8 @@
 #include <QInputDialog>
 #include <QPushButton>
 #include <QStringList>
-#include <QTextEdit>
 #include <QTest>
+#include <QTextEdit>
 #include <functional>
 
 #include "ui/Chordmill_.h"

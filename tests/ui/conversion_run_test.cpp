@@ -310,8 +310,9 @@ class ConversionRunTest : public QObject {
         ClickRun(form);
         QCOMPARE(answers.shownDialogs.size(), 1);
         QCOMPARE(answers.shownDialogs[0].text,
-                 path + " holds no NC block, so there is nothing to convert. Choose the NC "
-                        "program.");
+                 path +
+                     " holds no NC block, so there is nothing to convert. Choose the NC "
+                     "program.");
         VerifyWaitingForARun(form);
     }
 

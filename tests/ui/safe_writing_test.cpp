@@ -115,8 +115,9 @@ class SafeWritingTest : public QObject {
 
         QCOMPARE(answers.shownDialogs.size(), 1);
         QCOMPARE(answers.shownDialogs[0].text,
-                 drawing + " is a DXF drawing, not an NC program. Choose the NC program; the "
-                           "drawings are made from it.");
+                 drawing +
+                     " is a DXF drawing, not an NC program. Choose the NC program; the "
+                     "drawings are made from it.");
         QCOMPARE(Part<QLineEdit>(form, "leditOrgFile")->text(), QString("PART.NC"));
         QCOMPARE(QString::fromStdString(form.Names().fileToRead), program);
         QCOMPARE(ReadBytes(drawing), kCustomerDrawing);
@@ -178,9 +179,12 @@ class SafeWritingTest : public QObject {
     void aCoarseToleranceIsWarnedOfBeforeCreateFile_data() {
         QTest::addColumn<QString>("tolerance");
         QTest::addColumn<QString>("arcs");
-        QTest::newRow("2 instead of 0.002") << "2" << "1 arcs become fewer than 4 chords";
-        QTest::newRow("1e9") << "1e9" << "1 arcs become fewer than 4 chords";
-        QTest::newRow("0.06") << "0.06" << "0 arcs become fewer than 4 chords";
+        QTest::newRow("2 instead of 0.002") << "2"
+                                            << "1 arcs become fewer than 4 chords";
+        QTest::newRow("1e9") << "1e9"
+                             << "1 arcs become fewer than 4 chords";
+        QTest::newRow("0.06") << "0.06"
+                              << "0 arcs become fewer than 4 chords";
     }
     void aCoarseToleranceIsWarnedOfBeforeCreateFile() {
         QFETCH(QString, tolerance);
@@ -267,9 +271,9 @@ class SafeWritingTest : public QObject {
 
         QCOMPARE(recorder.messages.size(), std::size_t{1});
         const QString message = QString::fromStdString(recorder.messages[0].text);
-        for (const QString& line : {"written: " + temp.filePath("PART_R01.NC"),
-                                    "written: " + temp.filePath("PART.dxf"),
-                                    "not written: " + temp.filePath("PART_R01.dxf")}) {
+        for (const QString& line :
+             {"written: " + temp.filePath("PART_R01.NC"), "written: " + temp.filePath("PART.dxf"),
+              "not written: " + temp.filePath("PART_R01.dxf")}) {
             QVERIFY2(message.contains(line + "\n"), qPrintable(message));
         }
         QVERIFY(form.isVisible());

@@ -17,8 +17,9 @@ namespace {
 const QStringList kQuarterCircle = {"G01 X10. Y0. F500.", "G03 X0. Y10. I-10. J0.", "M30"};
 
 // Arcs whose end points lie off their circles on lines 3 and 5: the run names them.
-const QStringList kOffCircle = {"G01 X10. Y0. F300.", "G01 X10. Y0.", "G03 X0. Y11. I-10. J0.",
-                                "G01 X0. Y0.",        "G02 X0. Y-12. I0. J-10.", "M30"};
+const QStringList kOffCircle = {"G01 X10. Y0. F300.",      "G01 X10. Y0.",
+                                "G03 X0. Y11. I-10. J0.",  "G01 X0. Y0.",
+                                "G02 X0. Y-12. I0. J-10.", "M30"};
 
 TLineView& Memo(QWidget& form, const char* name) {
     return *Part<TLineView>(form, name);
@@ -102,8 +103,8 @@ class WindowKeyboardTest : public QObject {
         QVERIFY(form.minimumWidth() <= 1024 && form.minimumHeight() <= 600);
         QCoreApplication::processEvents();
 
-        const char* const left[] = {"leditOrgFile", "leditRepFile", "leditTolerance",
-                                    "editProgress", "bbtnAbort",    "bbtnDataRead",
+        const char* const left[] = {"leditOrgFile", "leditRepFile",  "leditTolerance",
+                                    "editProgress", "bbtnAbort",     "bbtnDataRead",
                                     "gboxDxf",      "bbntCreateFile"};
         QList<QRect> places;
         for (const char* name : left) {
@@ -198,7 +199,9 @@ class WindowKeyboardTest : public QObject {
         QTemporaryDir temp;
         const QString path = WriteProgram(temp.filePath("job/PART.NC"), kQuarterCircle);
         const QString file = temp.filePath("settings.ini");
-        const auto settings = [&] { return std::make_unique<QSettings>(file, QSettings::IniFormat); };
+        const auto settings = [&] {
+            return std::make_unique<QSettings>(file, QSettings::IniFormat);
+        };
         {
             TChordmill_Form1 form;
             form.UseSettings(settings());
