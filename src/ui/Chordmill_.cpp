@@ -290,13 +290,18 @@ QFrame* TChordmill_Form1::BuildLeftPanel() {
     QFrame* pnlCreateBtn = MakePanel("pnlCreateBtn", pnlLeft);
     bbntCreateFile =
         MakeBitmapButton("bbntCreateFile", "Create File ", QStyle::SP_DialogOkButton, pnlCreateBtn);
-    bbntCreateFile->setMinimumSize(350, 110);
+    // The design's height where there is room; on a short screen it gives way first, so the
+    // left column scrolls only when even that is not enough.
+    bbntCreateFile->setMinimumSize(350, 57);
+    bbntCreateFile->setMaximumHeight(110);
+    bbntCreateFile->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     bbntCreateFile->hide();
     connect(bbntCreateFile, &QPushButton::clicked, this, &TChordmill_Form1::bbntCreateFileClick);
     auto* createLayout = new QVBoxLayout(pnlCreateBtn);
     // Thin margins keep the converted state within the design's height.
     createLayout->setContentsMargins(10, 4, 10, 4);
-    createLayout->addWidget(bbntCreateFile, 0, Qt::AlignTop | Qt::AlignHCenter);
+    createLayout->addWidget(bbntCreateFile, 1, Qt::AlignHCenter);
+    createLayout->addStretch(0);
 
     auto* layout = new QVBoxLayout(pnlLeft);
     layout->setContentsMargins(0, 0, 0, 0);
