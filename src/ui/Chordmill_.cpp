@@ -199,7 +199,7 @@ TChordmill_Form1::TChordmill_Form1(const QString& startPath, QWidget* parent)
     pnlBottom = BuildBottomPanel();
 
     // On a small screen the left column scrolls instead of squeezing its boxes.
-    scrollLeft = new QScrollArea;
+    auto* scrollLeft = new QScrollArea;
     scrollLeft->setObjectName("scrollLeft");
     scrollLeft->setWidget(pnlLeft);
     scrollLeft->setWidgetResizable(true);
@@ -807,7 +807,8 @@ bool TChordmill_Form1::ReplaceAllowed(const std::vector<String>& outputs) {
     dialog.SetMode(2);
     dialog.SetOkCaption("Replace");
     dialog.AddText(DescribeOverwrites(overwrites));
-    dialog.AddText("Replace them? Cancel writes nothing.");
+    dialog.AddText(overwrites.size() == 1 ? "Replace it? Cancel writes nothing."
+                                          : "Replace them? Cancel writes nothing.");
     return dialogRunner_(dialog) == mrOk;
 }
 

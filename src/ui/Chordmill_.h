@@ -27,7 +27,6 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPushButton;
-class QScrollArea;
 class QSettings;
 class QSplitter;
 class QTabBar;
@@ -149,7 +148,6 @@ class TChordmill_Form1 : public QMainWindow {
     QTabBar* TabSet1 = nullptr;
     TLineView* Memo1 = nullptr;
     TLineView* Memo2 = nullptr;
-    QScrollArea* scrollLeft = nullptr;
 
     std::unique_ptr<TEditProgress> progress_;
     kNcGeometry geometry_{6, "(", ")", "", "", "", ""};

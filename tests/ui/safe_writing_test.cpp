@@ -84,7 +84,7 @@ class SafeWritingTest : public QObject {
         QVERIFY(!answers.shownDialogs.isEmpty());
         const Answers::Shown& question = answers.shownDialogs[0];
         QCOMPARE(question.text, temp.filePath(existing) +
-                                    " exists and would be replaced\n\nReplace them? Cancel "
+                                    " exists and would be replaced\n\nReplace it? Cancel "
                                     "writes nothing.");
         QCOMPARE(question.okCaption, QString("Replace"));
         QCOMPARE(question.buttons, QStringList({"bbtnOK", "bbtnCancel"}));
