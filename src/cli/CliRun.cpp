@@ -1,5 +1,7 @@
 #include "cli/CliRun.h"
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 
@@ -7,9 +9,12 @@
 #include "cli/TableWriter.h"
 #include "cli/TerminalProgress.h"
 #include "convert/ConvertBlocks.h"
+#include "convert/FileSafety.h"
 #include "convert/LineSink.h"
 #include "convert/OutputFiles.h"
+#include "convert/RunSummary.h"
 #include "convert/Tolerance.h"
+#include "convert/ToleranceGuard.h"
 #include "interpreter/Ncgeometry.h"
 #include "platform/AtomicTextFile.h"
 #include "platform/ExitHandler.h"
@@ -42,27 +47,8 @@ class CliHandlers {
     ExitHandler previousExit_;
 };
 
-// No line holds anything but blanks (the first entry is the initial state, not a line).
-bool IsBlank(const TStringList& texts) {
-    for (int row = 1; row < texts.Count(); ++row) {
-        if (!RemoveBlanks(texts[row]).empty()) {
-            return false;
-        }
-    }
-    return true;
-}
-
 void PrintReportLines(const String& text, std::ostream& out) {
     out << ReplaceAll(text, "\r\n", "\n") << '\n';
-}
-
-String Summary(const String& file, const ConversionReport& report, const String& tolerance) {
-    String text = file + ": " + std::to_string(report.linesRead) + " lines read, " +
-                  std::to_string(report.chords.arcs) + " arcs converted, " +
-                  std::to_string(report.chords.chordLines) +
-                  " chord lines written, largest chord deviation ";
-    AppendReal(text, report.chords.maxDeviation, 6);
-    return text + " (tolerance " + tolerance + ")";
 }
 
 class Converter {
@@ -75,6 +61,10 @@ class Converter {
         std::error_code ignored;
         names_ =
             NamesForInput(std::filesystem::absolute(input, ignored).lexically_normal().string());
+        if (IsDrawingFile(names_.fileToRead)) {
+            err_ << "chordmill-cli: " << DrawingInputMessage(names_.fileToRead) << '\n';
+            return 1;
+        }
         try {
             if (options_.table) {
                 TerminalProgress progress;
@@ -92,7 +82,7 @@ class Converter {
             err_ << names_.fileToRead << ':' << row
                  << ": the comment brackets ( ) do not balance: " << geometry_.GetText(row) << '\n';
         }
-        err_ << names_.fileToRead << ": nothing written\n";
+        ReportNotWritten();
         return 1;
     }
 
@@ -103,10 +93,9 @@ class Converter {
         ProgressControl* shown = progress.Enabled() ? &progress : nullptr;
         geometry_.ReadFile(names_.fileToRead, shown, nullptr, {});
         const int rows = geometry_.GetCount() - 1;
-        if (IsBlank(*geometry_.GetTexts())) {
+        if (HoldsNoBlock(*geometry_.GetTexts())) {
             progress.Clear();
-            err_ << names_.fileToRead
-                 << ": the program has no blocks; there is nothing to convert\n";
+            err_ << "chordmill-cli: " << NoBlockMessage(names_.fileToRead) << '\n';
             return false;
         }
         MessagePump countRows;
@@ -126,24 +115,70 @@ class Converter {
                  << DescribeIssues(names_.fileToRead, report_.warnings, report_.warningCount,
                                    kListedIssues);
         }
+        const String coarse =
+            ToleranceWarning(report_, tolerance_, IsInchProgram(geometry_), names_.fileToRead);
+        if (!coarse.empty()) {
+            err_ << "warning: " << coarse;
+        }
         return true;
+    }
+
+    // Nothing is replaced that the user did not name, and never the input.
+    bool SafeToWrite() {
+        const std::vector<Overwrite> overwrites =
+            FindOverwrites(names_.fileToRead, outputs_, options_.output);
+        if (overwrites.empty()) {
+            return true;
+        }
+        const bool onlyExisting = std::all_of(
+            overwrites.begin(), overwrites.end(),
+            [](const Overwrite& overwrite) { return overwrite.kind == Overwrite::Kind::Existing; });
+        if (onlyExisting && options_.force) {
+            return true;
+        }
+        err_ << DescribeOverwrites(overwrites)
+             << (onlyExisting ? "chordmill-cli: give --force to replace them, or move them away\n"
+                              : "chordmill-cli: choose another name with --output\n");
+        return false;
+    }
+
+    void ReportNotWritten() {
+        if (written_ == 0) {
+            err_ << names_.fileToRead << ": nothing written\n";
+        } else {
+            err_ << WrittenAndNotWritten(outputs_, written_);
+        }
+    }
+
+    double Seconds() const {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+    }
+
+    String Summary() const {
+        return names_.fileToRead + ": " + RunSummary(report_, options_.tolerance, Seconds());
     }
 
     int ConvertToFile() {
         const String target =
             options_.output.empty() ? names_.ConvertedPath() : String(options_.output);
+        outputs_ = OutputPaths(names_, options_.dxf);
+        outputs_.front() = target;
+        if (!SafeToWrite()) {
+            ReportNotWritten();
+            return 1;
+        }
         AtomicTextFile file(target);
         FileSink sink(file);
         if (!Convert(sink)) {
-            err_ << names_.fileToRead << ": nothing written\n";
+            ReportNotWritten();
             return 1;
         }
         file.Commit();
-        written_ = target;
+        written_ = 1;
         if (options_.dxf) {
             TStringList converted;
             converted.LoadFromFile(target);
-            WriteDxfFiles(*geometry_.GetTexts(), converted, names_);
+            WriteDxfFiles(*geometry_.GetTexts(), converted, names_, {}, &written_);
         }
         if (!options_.quiet) {
             OutputNames shown = names_;
@@ -154,7 +189,7 @@ class Converter {
             }
             PrintReportLines(ReportTextA(shown, options_.dxf), out_);
             PrintReportLines(ReportTextB(options_.dxf), out_);
-            out_ << Summary(names_.fileToRead, report_, options_.tolerance) << '\n';
+            out_ << Summary() << '\n';
         }
         return 0;
     }
@@ -164,7 +199,7 @@ class Converter {
         TStringList lines;
         StringListSink sink(lines);
         if (!Convert(sink)) {
-            err_ << names_.fileToRead << ": nothing written\n";
+            ReportNotWritten();
             return 1;
         }
         String block;
@@ -174,7 +209,7 @@ class Converter {
             out_ << block;
         }
         if (!options_.quiet) {
-            err_ << Summary(names_.fileToRead, report_, options_.tolerance) << '\n';
+            err_ << Summary() << '\n';
         }
         return 0;
     }
@@ -184,7 +219,9 @@ class Converter {
     std::ostream& out_;
     std::ostream& err_;
     OutputNames names_;
-    String written_;  // the converted program, once it is in place
+    std::vector<String> outputs_;  // the files this run writes, in order
+    std::size_t written_ = 0;      // how many of them are in place
+    const std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     kNcGeometry geometry_;
     ConversionReport report_;
 };

@@ -37,6 +37,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CliOptions& options,
             options.table = true;
         } else if (arg == "--dxf") {
             options.dxf = true;
+        } else if (arg == "--force") {
+            options.force = true;
         } else if (arg == "-q" || arg == "--quiet") {
             options.quiet = true;
         } else if (arg == "-h" || arg == "--help") {
@@ -84,6 +86,9 @@ std::string UsageText() {
            "      --stdout         write the converted program to standard output, no file\n"
            "      --table          print the interpreted table instead of converting\n"
            "      --dxf            also write DXF drawings of the tool path before and after\n"
+           "      --force          replace files that exist already (a drawing of the same\n"
+           "                       name); without it the run refuses and writes nothing.\n"
+           "                       The file of --output is always replaced.\n"
            "  -q, --quiet          print only errors\n"
            "  -h, --help           show this help\n"
            "      --version        show the version\n"

@@ -10,6 +10,7 @@ struct CliOptions {
     bool toStdout = false;
     bool table = false;
     bool dxf = false;
+    bool force = false;  // replace existing files the run would write
     bool quiet = false;
     bool help = false;
     bool version = false;

@@ -307,6 +307,23 @@ String DescribeArcProblem(ArcProblem problem) {
     return "";
 }
 
+String DescribeArcProblem(const ArcMove& arc, std::string_view code, ArcProblem problem) {
+    const std::size_t at = code.find('R');
+    const std::string_view radiusText =
+        at == std::string_view::npos ? std::string_view() : ValueTextAt(code, at + 1);
+    if (problem != ArcProblem::Unformable || radiusText.empty()) {
+        return DescribeArcProblem(problem);
+    }
+    const double away = Hypot2(arc.end[arc.frame.u] - arc.start[arc.frame.u],
+                               arc.end[arc.frame.v] - arc.start[arc.frame.v]);
+    String text = "R";
+    text += ShortNumber(std::fabs(ValueOfText(radiusText)));
+    text += " cannot reach an end point " + ShortNumber(away) +
+            " away: the radius must be at least half that distance (" + ShortNumber(away / 2) +
+            "); correct R or give I/J/K offsets";
+    return text;
+}
+
 double EndPointOffCircle(const ArcMove& arc) {
     if (!(arc.radius > 0)) {
         return 0;

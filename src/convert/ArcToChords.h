@@ -25,6 +25,9 @@ enum class ArcProblem {
 
 // Why an arc could not be converted, in words for the user.
 String DescribeArcProblem(ArcProblem problem);
+// The same with the block's figures where they tell more: an R word too short for the
+// distance to the end point names both.
+String DescribeArcProblem(const ArcMove& arc, std::string_view code, ArcProblem problem);
 
 // Writes the G01 blocks that replace the arc of row to sink. Nothing is written when the
 // answer is not ArcProblem::None.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "convert/ToleranceGuard.h"
 #include "nc/Ncword.h"
 #include "util/Utility.h"
 
@@ -111,7 +112,7 @@ class FirstLineKeeper : public LineSink {
             first_.assign(line);
             seen_ = true;
         }
-        out_.AddLine(line);
+        out_.AddArcLine(line);
     }
     std::string_view First() const { return first_; }
 
@@ -208,16 +209,22 @@ void ConvertBlocks(const kNcGeometry& geometry, double tolerance, const MessageP
         }
         outputOnArc = false;
         chords.Begin();
+        const long long linesBefore = report.chords.chordLines;
         const ArcProblem problem = ArcToChords(geometry, *arc, code, tolerance, chords, report.chords);
         if (problem != ArcProblem::None) {
-            Record(report.errors, report.errorCount, geometry, row, DescribeArcProblem(problem));
+            Record(report.errors, report.errorCount, geometry, row,
+                   DescribeArcProblem(*arc, code, problem));
         } else if (!CommentsKept(geometry, row, chords.First())) {
             Record(report.errors, report.errorCount, geometry, row,
                    "its chords would leave the comment brackets ( ) unbalanced: close each "
                    "comment on the line that opens it");
         } else if (EndPointOffCircle(*arc) > 0) {
             Record(report.warnings, report.warningCount, geometry, row,
-                   "the end point is off the arc's circle");
+                   "the end point is off the arc's circle by " +
+                       FormatReal(EndPointOffCircle(*arc), 4));
+        }
+        if (problem == ArcProblem::None) {
+            NoteChordCount(report, geometry, row, report.chords.chordLines - linesBefore);
         }
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <vector>
 
 #include "convert/ArcToChords.h"
@@ -25,6 +26,9 @@ struct ConversionReport {
     long long errorCount = 0;
     std::vector<BlockIssue> warnings;  // end points off their circle
     long long warningCount = 0;
+    std::vector<BlockIssue> coarseArcs;  // arcs left with fewer than kFewChords chord lines
+    long long coarseArcCount = 0;
+    double smallestRadius = std::numeric_limits<double>::infinity();  // of the arcs converted
 
     bool HasErrors() const { return errorCount > 0; }
 };

@@ -13,6 +13,8 @@ class LineSink {
     virtual void AddLine(std::string_view line) = 0;
     // The converted program keeps the line break of the program it came from.
     virtual void SetLineBreak(std::string_view /*lineBreak*/) {}
+    // A line that replaces part of an arc block; a sink that shows lines can mark it.
+    virtual void AddArcLine(std::string_view line) { AddLine(line); }
 };
 
 class StringListSink : public LineSink {

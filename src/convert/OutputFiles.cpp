@@ -46,14 +46,34 @@ String ReportTextB(bool withDxf) {
     return "-----------------\r\nI created a file.";
 }
 
+std::vector<String> OutputPaths(const OutputNames& names, bool withDxf) {
+    std::vector<String> paths = {names.ConvertedPath()};
+    if (withDxf) {
+        paths.push_back(names.OriginalDxfPath());
+        paths.push_back(names.ConvertedDxfPath());
+    }
+    return paths;
+}
+
+String WrittenAndNotWritten(const std::vector<String>& outputs, std::size_t written) {
+    String text;
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        text += (i < written ? "written: " : "not written: ") + outputs[i] + "\n";
+    }
+    return text;
+}
+
 void WriteDxfFiles(const TStringList& originalLines, const TStringList& convertedLines,
-                   const OutputNames& names, const MessagePump& pump) {
+                   const OutputNames& names, const MessagePump& pump, std::size_t* saved) {
     kNcGeometry geometry;
     TStringList drawing;
     geometry.ReadLinesWithProgress(originalLines, nullptr, nullptr, pump);
     kNcToDxf writer(&geometry);
     writer.MakeDxf(drawing);
     drawing.SaveToFile(names.OriginalDxfPath());
+    if (saved != nullptr) {
+        ++*saved;
+    }
 
     geometry.Reset();
     drawing.Clear();
@@ -61,4 +81,7 @@ void WriteDxfFiles(const TStringList& originalLines, const TStringList& converte
     writer.SetGeometry(&geometry);
     writer.MakeDxf(drawing);
     drawing.SaveToFile(names.ConvertedDxfPath());
+    if (saved != nullptr) {
+        ++*saved;
+    }
 }

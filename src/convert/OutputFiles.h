@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/Progress.h"
 #include "platform/String.h"
 #include "platform/TStringList.h"
@@ -26,9 +28,16 @@ OutputNames NamesForInput(const String& chosenPath);
 String ReportTextA(const OutputNames& names, bool withDxf);
 String ReportTextB(bool withDxf);
 
+// The paths that writing the files puts in place, in the order it writes them.
+std::vector<String> OutputPaths(const OutputNames& names, bool withDxf);
+// After writing stopped early: the paths in place (the first written of outputs) and the
+// ones not written, one line each.
+String WrittenAndNotWritten(const std::vector<String>& outputs, std::size_t written);
+
 // Draws the program as read (its lines after the initial-state text) and the converted
 // program, and saves the two drawings under their names. Throws FileError when a template
 // cannot be read or a drawing cannot be saved; a drawing saved before stays. The pump runs
-// once per line while the programs are read.
+// once per line while the programs are read; saved counts the drawings in place.
 void WriteDxfFiles(const TStringList& originalLines, const TStringList& convertedLines,
-                   const OutputNames& names, const MessagePump& pump = {});
+                   const OutputNames& names, const MessagePump& pump = {},
+                   std::size_t* saved = nullptr);

@@ -122,7 +122,7 @@ void TAboutBox::FormActivate() {
 }
 
 void TAboutBox::Image2Click() {
-    OpenInShell(HelpPageUrl());
+    OpenOrExplain(HelpPageUrl(), "the help page");
 }
 
 void TAboutBox::Image2MouseEnter(ClickableLabel* picture) {

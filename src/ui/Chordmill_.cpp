@@ -13,27 +13,36 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSettings>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <chrono>
 
 #include "convert/ConvertBlocks.h"
+#include "convert/FileSafety.h"
 #include "convert/LineSink.h"
+#include "convert/RunSummary.h"
 #include "convert/Tolerance.h"
+#include "convert/ToleranceGuard.h"
 #include "platform/ExitHandler.h"
 #include "platform/FileError.h"
 #include "platform/Messages.h"
 #include "ui/ABOUT.h"
 #include "ui/ClickableLabel.h"
-#include "ui/LineView.h"
 #include "ui/MessageDlg.h"
 #include "ui/Shell.h"
 #include "util/Utility.h"
@@ -56,6 +65,13 @@ constexpr const char* kSizeWarning = "Given the file size, it is expected to tak
 constexpr std::int64_t kSizeLimit = 100000;  // bytes; larger files are announced first
 constexpr std::size_t kListedIssues = 20;
 const QColor kCream(0xFF, 0xFB, 0xF0);
+const QColor kStaleTab(0xC0, 0x00, 0x00);
+const QSize kSmallestWindow(760, 520);
+
+// Names of the remembered settings.
+constexpr const char* kToleranceKey = "tolerance";
+constexpr const char* kOpenFolderKey = "openFolder";
+constexpr const char* kGeometryKey = "windowGeometry";
 
 // Thrown from the event pump when the window was closed during a run.
 struct RunStopped {};
@@ -131,6 +147,32 @@ QSplitter* MakeSplitter(const char* name, Qt::Orientation orientation, QWidget* 
     return splitter;
 }
 
+// Keeps the converted lines for the tab and notes the ones that replace an arc.
+class ShownLinesSink : public LineSink {
+  public:
+    ShownLinesSink(TStringList& lines, std::vector<TLineView::LineRange>& arcLines)
+        : lines_(lines), arcLines_(arcLines) {}
+    void AddLine(std::string_view line) override { lines_.Add(line); }
+    void SetLineBreak(std::string_view lineBreak) override { lines_.SetLineBreak(lineBreak); }
+    void AddArcLine(std::string_view line) override {
+        const int index = lines_.Count();
+        if (!arcLines_.empty() && arcLines_.back().first + arcLines_.back().count == index) {
+            ++arcLines_.back().count;
+        } else {
+            arcLines_.push_back({index, 1});
+        }
+        lines_.Add(line);
+    }
+
+  private:
+    TStringList& lines_;
+    std::vector<TLineView::LineRange>& arcLines_;
+};
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 QString FirstLocalPath(const QMimeData& data) {
     for (const QUrl& url : data.urls()) {
         if (url.isLocalFile()) {
@@ -157,7 +199,16 @@ TChordmill_Form1::TChordmill_Form1(const QString& startPath, QWidget* parent)
     QFrame* pnlClient = BuildClientPanel();
     pnlBottom = BuildBottomPanel();
 
-    QSplitter* splitLeft = MakeSplitter("splitLeft", Qt::Horizontal, pnlLeft, pnlClient);
+    // On a small screen the left column scrolls instead of squeezing its boxes.
+    auto* scrollLeft = new QScrollArea;
+    scrollLeft->setObjectName("scrollLeft");
+    scrollLeft->setWidget(pnlLeft);
+    scrollLeft->setWidgetResizable(true);
+    scrollLeft->setFrameShape(QFrame::NoFrame);
+    scrollLeft->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrollLeft->setMinimumWidth(pnlLeft->minimumSizeHint().width() +
+                                scrollLeft->verticalScrollBar()->sizeHint().width());
+    QSplitter* splitLeft = MakeSplitter("splitLeft", Qt::Horizontal, scrollLeft, pnlClient);
     splitLeft->setStretchFactor(1, 1);
     splitLeft->setSizes({370, 468});
     QSplitter* splitTop = MakeSplitter("splitTop", Qt::Vertical, pnlTop, splitLeft);
@@ -165,20 +216,43 @@ TChordmill_Form1::TChordmill_Form1(const QString& startPath, QWidget* parent)
     QSplitter* splitBottom = MakeSplitter("splitBottom", Qt::Vertical, splitTop, pnlBottom);
     splitBottom->setStretchFactor(0, 1);
     setCentralWidget(splitBottom);
-    resize(838, 610 + menuBar()->sizeHint().height());
+    statusBar()->setObjectName("StatusBar1");
+    setMinimumSize(kSmallestWindow);
+    resize(838, 610 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
+    SetTabOrder();
 
     progress_ = std::make_unique<TEditProgress>(*editProgress);
+}
+
+TChordmill_Form1::~TChordmill_Form1() = default;
+
+// The keyboard follows the work: tolerance, convert, the two programs, DXF, Create File.
+void TChordmill_Form1::SetTabOrder() {
+    QWidget* const order[] = {leditTolerance, bbtnDataRead,   TabSet1,   Memo1,           Memo2,
+                              cboxDxf,        bbntCreateFile, bbtnAbort, sbtnExplorerOpen};
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        setTabOrder(order[i - 1], order[i]);
+    }
 }
 
 void TChordmill_Form1::BuildMenu() {
     MainMenu1 = menuBar();
     MainMenu1->setObjectName("MainMenu1");
-    File1 = MainMenu1->addMenu("File");
+    File1 = MainMenu1->addMenu("&File");
     File1->setObjectName("File1");
-    Open1 = File1->addAction("Open...", this, &TChordmill_Form1::Open1Click);
+    Open1 = File1->addAction("&Open...", this, &TChordmill_Form1::Open1Click);
     Open1->setObjectName("Open1");
     Open1->setShortcut(QKeySequence::Open);
-    About1 = MainMenu1->addAction("About", this, &TChordmill_Form1::About1Click);
+    View1 = MainMenu1->addMenu("&View");
+    View1->setObjectName("View1");
+    GoToLine1 = View1->addAction("&Go to Line...", this, &TChordmill_Form1::GoToLine1Click);
+    GoToLine1->setObjectName("GoToLine1");
+    GoToLine1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    NextNamedBlock1 = View1->addAction("&Next Block Named in a Message", this,
+                                       &TChordmill_Form1::NextNamedBlock1Click);
+    NextNamedBlock1->setObjectName("NextNamedBlock1");
+    NextNamedBlock1->setShortcut(QKeySequence(Qt::Key_F8));
+    About1 = MainMenu1->addAction("&About", this, &TChordmill_Form1::About1Click);
     About1->setObjectName("About1");
 }
 
@@ -217,13 +291,18 @@ QFrame* TChordmill_Form1::BuildLeftPanel() {
     QFrame* pnlCreateBtn = MakePanel("pnlCreateBtn", pnlLeft);
     bbntCreateFile =
         MakeBitmapButton("bbntCreateFile", "Create File ", QStyle::SP_DialogOkButton, pnlCreateBtn);
-    bbntCreateFile->setMinimumSize(350, 110);
+    // The design's height where there is room; on a short screen it gives way first, so the
+    // left column scrolls only when even that is not enough.
+    bbntCreateFile->setMinimumSize(350, 57);
+    bbntCreateFile->setMaximumHeight(110);
+    bbntCreateFile->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     bbntCreateFile->hide();
     connect(bbntCreateFile, &QPushButton::clicked, this, &TChordmill_Form1::bbntCreateFileClick);
     auto* createLayout = new QVBoxLayout(pnlCreateBtn);
     // Thin margins keep the converted state within the design's height.
     createLayout->setContentsMargins(10, 4, 10, 4);
-    createLayout->addWidget(bbntCreateFile, 0, Qt::AlignTop | Qt::AlignHCenter);
+    createLayout->addWidget(bbntCreateFile, 1, Qt::AlignHCenter);
+    createLayout->addStretch(0);
 
     auto* layout = new QVBoxLayout(pnlLeft);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -244,6 +323,9 @@ QFrame* TChordmill_Form1::BuildFilePanel() {
     leditTolerance->setFixedWidth(154);
     // A file dropped on the window must reach the window, not land here as text.
     leditTolerance->setAcceptDrops(false);
+    connect(leditTolerance, &QLineEdit::textChanged, this, &TChordmill_Form1::leditToleranceChange);
+    connect(leditTolerance, &QLineEdit::returnPressed, this,
+            &TChordmill_Form1::leditToleranceReturn);
     editProgress = MakeNameBox("editProgress", Panel1);
     editProgress->setFixedWidth(140);
     bbtnAbort = MakeBitmapButton("bbtnAbort", "Abort", QStyle::SP_BrowserStop, Panel1);
@@ -351,6 +433,18 @@ void TChordmill_Form1::SetFileChooser(FileChooser chooser) {
     fileChooser_ = chooser ? std::move(chooser) : ChooseNcFile;
 }
 
+void TChordmill_Form1::UseSettings(std::unique_ptr<QSettings> settings) {
+    settings_ = std::move(settings);
+    if (!settings_) {
+        return;
+    }
+    const QString tolerance = settings_->value(kToleranceKey).toString();
+    if (!tolerance.isEmpty()) {
+        leditTolerance->setText(tolerance);
+    }
+    restoreGeometry(settings_->value(kGeometryKey).toByteArray());
+}
+
 void TChordmill_Form1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     // Qt activates a window whenever the user comes back to it; the reset belongs to
@@ -374,6 +468,12 @@ void TChordmill_Form1::ResetWindow() {
     geometry_.Reset();
     originalLines_.Clear();
     convertedLines_.Clear();
+    arcLines_.clear();
+    convertedTolerance_.clear();
+    namedLines_.clear();
+    nextNamed_ = 0;
+    summary_.clear();
+    ShowStaleMark(false);
     leditOrgFile->clear();
     leditRepFile->clear();
     progress_->Clear();
@@ -404,7 +504,12 @@ void TChordmill_Form1::AcceptDroppedFile(const QString& path) {
     }
     raise();
     activateWindow();
-    names_ = NamesForInput(ToPathString(path));
+    const String chosen = ToPathString(path);
+    if (!IsDirectory(chosen) && IsDrawingFile(chosen)) {
+        ShowMessageDlg(1, {DrawingInputMessage(chosen)});
+        return;
+    }
+    names_ = NamesForInput(chosen);
     ResetWindow();
     ShowChosenFile();
 }
@@ -424,6 +529,9 @@ void TChordmill_Form1::closeEvent(QCloseEvent* event) {
         closeRequested_ = true;
         event->ignore();
         return;
+    }
+    if (settings_) {
+        settings_->setValue(kGeometryKey, saveGeometry());
     }
     QMainWindow::closeEvent(event);
 }
@@ -448,9 +556,7 @@ void TChordmill_Form1::bbtnDataReadClick() {
         return;  // pressed again while its own run handles events
     }
     double tolerance = 0;
-    String rejection;
-    if (!ParseTolerance(leditTolerance->text().toStdString(), tolerance, rejection)) {
-        ShowMessageDlg(1, {rejection});
+    if (!ReadTolerance(tolerance)) {
         return;
     }
     const std::int64_t size = FileSizeOf(names_.fileToRead);
@@ -468,7 +574,23 @@ void TChordmill_Form1::bbtnDataReadClick() {
             return;
         }
     }
+    ConvertAt(tolerance, false);
+}
 
+bool TChordmill_Form1::ReadTolerance(double& tolerance) {
+    String rejection;
+    if (!ParseTolerance(leditTolerance->text().toStdString(), tolerance, rejection)) {
+        ShowMessageDlg(1, {rejection});
+        return false;
+    }
+    return true;
+}
+
+// Runs the conversion and shows what it made. Answers whether there is a result to write;
+// beforeWriting lets the user stop at the tolerance warning.
+bool TChordmill_Form1::ConvertAt(double tolerance, bool beforeWriting) {
+    const auto started = std::chrono::steady_clock::now();
+    const QString toleranceText = leditTolerance->text();
     ConversionReport report;
     running_ = true;
     RunEnd end = RunEnd::Failed;
@@ -485,9 +607,10 @@ void TChordmill_Form1::bbtnDataReadClick() {
     closeRequested_ = false;
     if (closing) {
         close();
-    } else if (end == RunEnd::Converted) {
-        ShowResult(report);
+        return false;
     }
+    return end == RunEnd::Converted &&
+           ShowResult(report, tolerance, toleranceText, SecondsSince(started), beforeWriting);
 }
 
 TChordmill_Form1::RunEnd TChordmill_Form1::RunConversion(double tolerance,
@@ -499,15 +622,25 @@ TChordmill_Form1::RunEnd TChordmill_Form1::RunConversion(double tolerance,
     bbntCreateFile->hide();
     Memo2->Clear();
     convertedLines_.Clear();
+    arcLines_.clear();
+    convertedTolerance_.clear();
+    summary_.clear();
+    ShowStaleMark(false);
     geometry_.Reset();
     const MessagePump pump = [this] { PumpEvents(); };
     try {
         eventPump_.Restart();
         geometry_.ReadFile(names_.fileToRead, progress_.get(), &abortFlag_, pump);
         progress_->Flush();
+        if (HoldsNoBlock(*geometry_.GetTexts())) {
+            ResetWindow();
+            ShowChosenFile();
+            ShowMessageDlg(1, {NoBlockMessage(names_.fileToRead)});
+            return RunEnd::Failed;
+        }
         ShowOriginal();
         eventPump_.Restart();
-        StringListSink sink(convertedLines_);
+        ShownLinesSink sink(convertedLines_, arcLines_);
         ConvertBlocks(geometry_, tolerance, pump, sink, report);
     } catch (const ProgramEnded&) {
         return RunEnd::Closing;
@@ -543,22 +676,35 @@ void TChordmill_Form1::ShowOriginal() {
     Memo1->show();
 }
 
-void TChordmill_Form1::ShowResult(const ConversionReport& report) {
+bool TChordmill_Form1::ShowResult(const ConversionReport& report, double tolerance,
+                                  const QString& toleranceText, double seconds,
+                                  bool beforeWriting) {
+    NoteNamedLines(report);
     if (report.HasErrors()) {
         // The original stays in sight, so the listed lines can be looked up.
         convertedLines_.Clear();
+        arcLines_.clear();
         SetDropMessage(kCannotConvert);
+        statusBar()->showMessage("Nothing converted: " + QString::number(report.errorCount) +
+                                 " blocks cannot be converted. F8 goes to each of them.");
         ShowMessageDlg(1, {"These blocks cannot be converted, so no converted program was made. "
                            "Correct them, then press \"Nc file Import and Convert \" again:",
                            DescribeIssues(names_.fileToRead, report.errors, report.errorCount,
                                           kListedIssues)});
-        return;
+        return false;
+    }
+    convertedTolerance_ = toleranceText;
+    summary_ = ToDisplayText(RunSummary(report, convertedTolerance_.toStdString(), seconds));
+    ShowStaleMark(ResultIsStale());
+    if (settings_) {
+        settings_->setValue(kToleranceKey, convertedTolerance_);
     }
     pnlDropMsg->setPalette(QPalette());
     SetDropMessage("");
     gboxDxf->show();
     bbntCreateFile->show();
     Memo2->SetLines(&convertedLines_);
+    Memo2->SetShadedLines(arcLines_);
     TabSet1Click();  // the tab may have been changed while the run handled events
     if (report.warningCount > 0) {
         ShowMessageDlg(1, {"Arcs whose end point lies off their circle: " +
@@ -566,6 +712,55 @@ void TChordmill_Form1::ShowResult(const ConversionReport& report) {
                                ". They were converted as programmed; check them before machining:",
                            DescribeIssues(names_.fileToRead, report.warnings, report.warningCount,
                                           kListedIssues)});
+    }
+    const String coarse =
+        ToleranceWarning(report, tolerance, IsInchProgram(geometry_), names_.fileToRead);
+    if (coarse.empty()) {
+        return true;
+    }
+    if (beforeWriting) {
+        return ShowMessageDlg(2, {coarse, "Press OK to write the files all the same."}) == mrOk;
+    }
+    ShowMessageDlg(1, {coarse});
+    return true;
+}
+
+void TChordmill_Form1::NoteNamedLines(const ConversionReport& report) {
+    namedLines_.clear();
+    nextNamed_ = 0;
+    for (const auto* issues : {&report.errors, &report.warnings, &report.coarseArcs}) {
+        for (const BlockIssue& issue : *issues) {
+            namedLines_.push_back(issue.line);
+        }
+    }
+    std::sort(namedLines_.begin(), namedLines_.end());
+    namedLines_.erase(std::unique(namedLines_.begin(), namedLines_.end()), namedLines_.end());
+}
+
+bool TChordmill_Form1::ResultIsStale() const {
+    return !convertedTolerance_.isEmpty() && leditTolerance->text() != convertedTolerance_;
+}
+
+void TChordmill_Form1::ShowStaleMark(bool stale) {
+    TabSet1->setTabTextColor(1, stale ? kStaleTab : QColor());
+    const QString note = stale ? "Out of date: converted at the tolerance " + convertedTolerance_ +
+                                     ". Create File converts again at " + leditTolerance->text() +
+                                     " first."
+                               : QString();
+    TabSet1->setTabToolTip(1, note);
+    bbntCreateFile->setToolTip(note);
+    statusBar()->showMessage(stale ? note : summary_);
+}
+
+void TChordmill_Form1::leditToleranceChange() {
+    if (!convertedTolerance_.isEmpty()) {
+        ShowStaleMark(ResultIsStale());
+    }
+}
+
+void TChordmill_Form1::leditToleranceReturn() {
+    if (pnlDataInport->isVisible()) {
+        bbtnDataReadClick();
     }
 }
 
@@ -589,25 +784,59 @@ void TChordmill_Form1::bbntCreateFileClick() {
     if (size < 0 || (size > kSizeLimit && ShowMessageDlg(2, {kSizeWarning}) != mrOk)) {
         return;
     }
+    // What is written always matches the tolerance in the box.
+    if (ResultIsStale()) {
+        double tolerance = 0;
+        if (!ReadTolerance(tolerance) || !ConvertAt(tolerance, true)) {
+            return;
+        }
+    }
+    if (!ReplaceAllowed(OutputPaths(names_, dxfOption_))) {
+        return;
+    }
+    WriteFiles();
+}
+
+bool TChordmill_Form1::ReplaceAllowed(const std::vector<String>& outputs) {
+    const std::vector<Overwrite> overwrites = FindOverwrites(names_.fileToRead, outputs);
+    if (overwrites.empty()) {
+        return true;
+    }
+    TMessageDlg_Form dialog(this);
+    dialog.OwnerTop = y();
+    dialog.OwnerLeft = x();
+    dialog.SetMode(2);
+    dialog.SetOkCaption("Replace");
+    dialog.AddText(DescribeOverwrites(overwrites));
+    dialog.AddText(overwrites.size() == 1 ? "Replace it? Cancel writes nothing."
+                                          : "Replace them? Cancel writes nothing.");
+    return dialogRunner_(dialog) == mrOk;
+}
+
+void TChordmill_Form1::WriteFiles() {
+    const std::vector<String> outputs = OutputPaths(names_, dxfOption_);
+    std::size_t written = 0;
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
         convertedLines_.SaveToFile(names_.ConvertedPath());
+        written = 1;
         if (dxfOption_) {
             // Drawing a big program takes a while: the window keeps painting meanwhile.
             running_ = true;
             const auto notRunning = qScopeGuard([this] { running_ = false; });
             eventPump_.Restart();
-            WriteDxfFiles(originalLines_, convertedLines_, names_, [this] { PumpEvents(); });
+            WriteDxfFiles(
+                originalLines_, convertedLines_, names_, [this] { PumpEvents(); }, &written);
         }
     } catch (const RunStopped&) {
         closeRequested_ = false;
         close();
         return;
     } catch (const FileError& error) {
-        ShowMessageBox(String(error.what()) +
-                           ".\nFiles written before it were kept. Make sure the folder exists and "
-                           "can be written, then press \"Create File \" again.",
+        ShowMessageBox(String(error.what()) + ".\n" + WrittenAndNotWritten(outputs, written) +
+                           "Make sure the folder exists and can be written, then press "
+                           "\"Create File \" again.",
                        "File Save Error");
         return;
     }
@@ -630,7 +859,7 @@ void TChordmill_Form1::TabSet1Click() {
 void TChordmill_Form1::sbtnExplorerOpenClick() {
     const QString folder =
         names_.workingFolder.empty() ? QDir::homePath() : ToDisplayText(names_.workingFolder);
-    OpenInShell(QUrl::fromLocalFile(folder));
+    OpenOrExplain(QUrl::fromLocalFile(folder), "the folder " + folder);
 }
 
 void TChordmill_Form1::About1Click() {
@@ -644,16 +873,62 @@ void TChordmill_Form1::Open1Click() {
     if (running_) {
         return;
     }
-    const QString folder =
-        names_.workingFolder.empty() ? QDir::homePath() : ToDisplayText(names_.workingFolder);
-    const QString path = fileChooser_(this, folder);
-    if (!path.isEmpty()) {
-        AcceptDroppedFile(path);
+    QString folder = ToDisplayText(names_.workingFolder);
+    if (folder.isEmpty() && settings_) {
+        folder = settings_->value(kOpenFolderKey).toString();
     }
+    if (folder.isEmpty()) {
+        folder = QDir::homePath();
+    }
+    const QString path = fileChooser_(this, folder);
+    if (path.isEmpty()) {
+        return;
+    }
+    if (settings_) {
+        settings_->setValue(kOpenFolderKey, QFileInfo(path).absolutePath());
+    }
+    AcceptDroppedFile(path);
+}
+
+TLineView* TChordmill_Form1::ShownMemo() const {
+    return TabSet1->currentIndex() == 0 ? Memo1 : Memo2;
+}
+
+void TChordmill_Form1::GoToLine1Click() {
+    TLineView* memo = ShownMemo();
+    if (running_ || !memo->isVisible() || memo->LineCount() == 0) {
+        statusBar()->showMessage("No program is shown: convert one first.");
+        return;
+    }
+    QInputDialog dialog(this);
+    dialog.setWindowTitle("Go to Line");
+    dialog.setLabelText("Line (1 to " + QString::number(memo->LineCount()) + "):");
+    dialog.setInputMode(QInputDialog::IntInput);
+    dialog.setIntRange(1, memo->LineCount());
+    dialog.setIntValue(memo->TopLine() + 1);
+    if (dialogRunner_(dialog) != QDialog::Accepted) {
+        return;
+    }
+    memo->GoToLine(dialog.intValue() - 1);
+    memo->setFocus();
+}
+
+void TChordmill_Form1::NextNamedBlock1Click() {
+    if (running_ || namedLines_.empty()) {
+        statusBar()->showMessage("No message of the last run names a block.");
+        return;
+    }
+    // The messages name lines of the program as read.
+    TabSet1->setCurrentIndex(0);
+    const int line = namedLines_[nextNamed_];
+    nextNamed_ = (nextNamed_ + 1) % namedLines_.size();
+    Memo1->GoToLine(line - 1);
+    Memo1->setFocus();
+    statusBar()->showMessage("Line " + QString::number(line) + ": " + Memo1->Line(line - 1));
 }
 
 void TChordmill_Form1::pnlBottomClick() {
-    OpenInShell(HelpPageUrl());
+    OpenOrExplain(HelpPageUrl(), "the help page");
 }
 
 void TChordmill_Form1::pnlBottomMouseEnter() {

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "convert/OutputFiles.h"
 #include "interpreter/Ncgeometry.h"
@@ -13,6 +14,7 @@
 #include "platform/TStringList.h"
 #include "ui/EditProgress.h"
 #include "ui/EventPump.h"
+#include "ui/LineView.h"
 
 class ClickableLabel;
 class QAction;
@@ -25,10 +27,10 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class QSettings;
 class QSplitter;
 class QTabBar;
 class QToolButton;
-class TLineView;
 struct ConversionReport;
 
 // The main window: takes the dropped NC file, shows the names of the files a conversion
@@ -44,9 +46,13 @@ class TChordmill_Form1 : public QMainWindow {
 
     // startPath: a file or folder from the command line, taken as a drop once the window shows.
     explicit TChordmill_Form1(const QString& startPath = {}, QWidget* parent = nullptr);
+    ~TChordmill_Form1() override;
 
     void SetDialogRunner(DialogRunner runner);  // an empty runner restores QDialog::exec
     void SetFileChooser(FileChooser chooser);   // an empty chooser restores the file dialog
+    // Remembers the tolerance, the folder of File > Open and the window's place and size in
+    // settings, and takes back what they hold. Without settings nothing is remembered.
+    void UseSettings(std::unique_ptr<QSettings> settings);
 
     // Back to the state that waits for a drop; the tolerance and working folder stay.
     void ResetWindow();
@@ -61,8 +67,12 @@ class TChordmill_Form1 : public QMainWindow {
     void sbtnExplorerOpenClick();
     void About1Click();
     void Open1Click();
+    void GoToLine1Click();
+    void NextNamedBlock1Click();
     void pnlBottomClick();
     void pnlBottomMouseEnter();
+    void leditToleranceChange();
+    void leditToleranceReturn();
 
     // Shows the program's message dialog beside this window with the given buttons
     // (TMessageDlg_Form::SetMode) and texts, and answers its ModalResult.
@@ -73,6 +83,8 @@ class TChordmill_Form1 : public QMainWindow {
     char AbortFlag() const { return abortFlag_; }
     bool DxfOption() const { return dxfOption_; }
     const OutputNames& Names() const { return names_; }  // set by the last drop
+    // The tolerance box no longer shows the tolerance of the converted program.
+    bool ResultIsStale() const;
     ProgressControl& Progress() { return *progress_; }
 
   protected:
@@ -87,12 +99,21 @@ class TChordmill_Form1 : public QMainWindow {
 
     void FormActivate();
     void ShowChosenFile();
+    bool ReadTolerance(double& tolerance);
+    bool ConvertAt(double tolerance, bool beforeWriting);
     RunEnd RunConversion(double tolerance, ConversionReport& report);
     void PumpEvents();
     void ShowOriginal();
-    void ShowResult(const ConversionReport& report);
+    bool ShowResult(const ConversionReport& report, double tolerance, const QString& toleranceText,
+                    double seconds, bool beforeWriting);
+    void NoteNamedLines(const ConversionReport& report);
+    void ShowStaleMark(bool stale);
+    bool ReplaceAllowed(const std::vector<String>& outputs);
+    void WriteFiles();
+    TLineView* ShownMemo() const;
     void EndProgramAndClose();
     void BuildMenu();
+    void SetTabOrder();
     QFrame* BuildTopPanel();
     QFrame* BuildLeftPanel();
     QFrame* BuildFilePanel();
@@ -103,6 +124,9 @@ class TChordmill_Form1 : public QMainWindow {
     QMenuBar* MainMenu1 = nullptr;
     QMenu* File1 = nullptr;
     QAction* Open1 = nullptr;
+    QMenu* View1 = nullptr;
+    QAction* GoToLine1 = nullptr;
+    QAction* NextNamedBlock1 = nullptr;
     QAction* About1 = nullptr;
     QToolButton* sbtnExplorerOpen = nullptr;
     QLineEdit* leditWorkingDir = nullptr;
@@ -129,6 +153,12 @@ class TChordmill_Form1 : public QMainWindow {
     kNcGeometry geometry_{6, "(", ")", "", "", "", ""};
     TStringList originalLines_;
     TStringList convertedLines_;
+    std::vector<TLineView::LineRange> arcLines_;  // converted lines that replace arcs
+    QString convertedTolerance_;                  // the tolerance text of the shown result
+    QString summary_;                             // of the last run, for the status bar
+    std::vector<int> namedLines_;                 // lines that the last run's messages name
+    std::size_t nextNamed_ = 0;
+    std::unique_ptr<QSettings> settings_;
     char abortFlag_ = 0;
     bool dxfOption_ = false;
     bool activated_ = false;

@@ -32,6 +32,7 @@ void TLineView::SetLines(const TStringList* list, int firstLine) {
     firstLine_ = std::max(firstLine, 0);
     anchorLine_ = -1;
     pickedLine_ = -1;
+    shaded_.clear();
     widestLine_ = 0;
     if (list_ != nullptr) {
         for (int i = firstLine_; i < list_->Count(); ++i) {
@@ -81,23 +82,58 @@ QString TLineView::SelectedText() const {
     return text;
 }
 
+void TLineView::GoToLine(int index) {
+    if (LineCount() == 0) {
+        return;
+    }
+    index = std::clamp(index, 0, LineCount() - 1);
+    anchorLine_ = index;
+    pickedLine_ = index;
+    // A line in the middle shows what comes before it too.
+    verticalScrollBar()->setValue(index - LinesInSight() / 3);
+    viewport()->update();
+}
+
+void TLineView::SetShadedLines(std::vector<LineRange> ranges) {
+    shaded_ = std::move(ranges);
+    viewport()->update();
+}
+
+bool TLineView::IsShaded(int index) const {
+    const auto after =
+        std::upper_bound(shaded_.begin(), shaded_.end(), index,
+                         [](int line, const LineRange& range) { return line < range.first; });
+    return after != shaded_.begin() && index < std::prev(after)->first + std::prev(after)->count;
+}
+
 void TLineView::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     const QFontMetrics metrics = fontMetrics();
     const int height = metrics.lineSpacing();
-    const int left = kTextMargin - horizontalScrollBar()->value();
+    const int numbers = NumberWidth();
+    const int left = numbers + kTextMargin - horizontalScrollBar()->value();
     const int top = TopLine();
     const int end = std::min(LineCount(), top + LinesInSight() + 1);
     const int pickFrom = std::min(anchorLine_, pickedLine_);
     const int pickTo = std::max(anchorLine_, pickedLine_);
+    const QColor shade = palette().color(QPalette::AlternateBase).darker(108);
     for (int i = top; i < end; ++i) {
         const int y = (i - top) * height;
         const bool picked = pickedLine_ >= 0 && i >= pickFrom && i <= pickTo;
         if (picked) {
             painter.fillRect(0, y, viewport()->width(), height, palette().highlight());
+        } else if (IsShaded(i)) {
+            painter.fillRect(0, y, viewport()->width(), height, shade);
         }
         painter.setPen(palette().color(picked ? QPalette::HighlightedText : QPalette::Text));
         painter.drawText(left, y + metrics.ascent(), Line(i).replace('\t', "    "));
+    }
+    // The numbers stay in place while the text scrolls sideways under them.
+    painter.fillRect(0, 0, numbers, viewport()->height(), palette().window());
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    for (int i = top; i < end; ++i) {
+        painter.drawText(QRect(0, (i - top) * height, numbers - kTextMargin, height),
+                         Qt::AlignRight | Qt::AlignVCenter, QString::number(i + 1));
     }
 }
 
@@ -111,6 +147,17 @@ void TLineView::keyPressEvent(QKeyEvent* event) {
         if (pickedLine_ >= 0) {
             QApplication::clipboard()->setText(SelectedText());
         }
+        return;
+    }
+    if (event->matches(QKeySequence::SelectAll)) {
+        if (LineCount() > 0) {
+            anchorLine_ = 0;
+            pickedLine_ = LineCount() - 1;
+            viewport()->update();
+        }
+        return;
+    }
+    if (PickWithKey(*event)) {
         return;
     }
     switch (event->key()) {
@@ -151,6 +198,53 @@ void TLineView::changeEvent(QEvent* event) {
     }
 }
 
+// Shift with an arrow or page key moves the picked end of the range and keeps it in sight.
+bool TLineView::PickWithKey(const QKeyEvent& event) {
+    if (event.modifiers() != Qt::ShiftModifier || LineCount() == 0) {
+        return false;
+    }
+    const int page = std::max(LinesInSight() - 1, 1);
+    int step = 0;
+    switch (event.key()) {
+        case Qt::Key_Up:
+            step = -1;
+            break;
+        case Qt::Key_Down:
+            step = 1;
+            break;
+        case Qt::Key_PageUp:
+            step = -page;
+            break;
+        case Qt::Key_PageDown:
+            step = page;
+            break;
+        default:
+            return false;
+    }
+    if (pickedLine_ < 0) {
+        anchorLine_ = TopLine();
+        pickedLine_ = TopLine();
+    }
+    pickedLine_ = std::clamp(pickedLine_ + step, 0, LineCount() - 1);
+    ShowLine(pickedLine_);
+    viewport()->update();
+    return true;
+}
+
+void TLineView::ShowLine(int index) {
+    const int inSight = std::max(LinesInSight(), 1);
+    if (index < TopLine()) {
+        verticalScrollBar()->setValue(index);
+    } else if (index >= TopLine() + inSight) {
+        verticalScrollBar()->setValue(index - inSight + 1);
+    }
+}
+
+int TLineView::NumberWidth() const {
+    const int digits = static_cast<int>(QString::number(std::max(LineCount(), 1)).size());
+    return digits * fontMetrics().horizontalAdvance(QLatin1Char('0')) + 2 * kTextMargin;
+}
+
 void TLineView::UpdateScrollBars() {
     const int inSight = LinesInSight();
     verticalScrollBar()->setRange(0, std::max(LineCount() - inSight, 0));
@@ -158,7 +252,8 @@ void TLineView::UpdateScrollBars() {
     verticalScrollBar()->setSingleStep(1);
 
     const int charWidth = fontMetrics().horizontalAdvance(QLatin1Char('0'));
-    const long long textWidth = static_cast<long long>(widestLine_) * charWidth + 2 * kTextMargin;
+    const long long textWidth =
+        static_cast<long long>(widestLine_) * charWidth + 2 * kTextMargin + NumberWidth();
     const int overhang = static_cast<int>(
         std::min<long long>(std::max<long long>(textWidth - viewport()->width(), 0), 1 << 30));
     horizontalScrollBar()->setRange(0, overhang);

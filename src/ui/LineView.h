@@ -2,18 +2,26 @@
 
 #include <QAbstractScrollArea>
 #include <QString>
+#include <vector>
 
 class TStringList;
 
 // A read-only view of a line list that paints only the lines in sight, so a converted
 // program of tens of millions of lines shows at once and scrolls freely. The list stays its
 // owner's: the view reads it while painting, so the owner calls SetLines again after changing
-// it, or Clear before it goes away. A click picks a line, a shift-click or a drag a range;
+// it, or Clear before it goes away. Lines are numbered from 1 in a margin. A click picks a
+// line, a shift-click, a drag or Shift with the arrow and page keys a range, Ctrl+A all;
 // Ctrl+C copies the picked lines.
 class TLineView : public QAbstractScrollArea {
     Q_OBJECT
 
   public:
+    // Shown lines first to first + count - 1.
+    struct LineRange {
+        int first;
+        int count;
+    };
+
     explicit TLineView(QWidget* parent = nullptr);
 
     // Shows the lines of list from firstLine on (the lines before it stay hidden).
@@ -25,6 +33,11 @@ class TLineView : public QAbstractScrollArea {
     int TopLine() const;            // the first line in sight
     void ScrollToLine(int index);   // brings the line to the top, as far as the list allows
     QString SelectedText() const;   // the picked lines, one per line; empty without a pick
+    void GoToLine(int index);       // picks the line and brings it into sight
+
+    // Lines drawn on a shaded ground, in ascending order; SetLines clears them.
+    void SetShadedLines(std::vector<LineRange> ranges);
+    bool IsShaded(int index) const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -40,10 +53,14 @@ class TLineView : public QAbstractScrollArea {
     int LinesInSight() const;
     int LineAt(int y) const;
     void PickLine(int index, bool extend);
+    bool PickWithKey(const QKeyEvent& event);
+    void ShowLine(int index);
+    int NumberWidth() const;  // of the margin with the line numbers, in pixels
 
     const TStringList* list_ = nullptr;
     int firstLine_ = 0;
     int widestLine_ = 0;  // in characters, counted as bytes: never too narrow
     int anchorLine_ = -1;
     int pickedLine_ = -1;
+    std::vector<LineRange> shaded_;
 };

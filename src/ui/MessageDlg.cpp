@@ -66,6 +66,10 @@ TMessageDlg_Form::TMessageDlg_Form(QWidget* owner)
     layout->addLayout(buttons);
 }
 
+void TMessageDlg_Form::SetOkCaption(const QString& caption) {
+    bbtnOK->setText(caption);
+}
+
 void TMessageDlg_Form::SetMode(int mode) {
     bbtnOK->hide();
     bbtnCancel->hide();

@@ -21,6 +21,8 @@ class TMessageDlg_Form : public QDialog {
 
     // 1: OK; 2: OK and Cancel; 3: OK, Cancel and Abort; any other value: no button.
     void SetMode(int mode);
+    // For a question whose answer is an action: the OK button then says it ("Replace").
+    void SetOkCaption(const QString& caption);
     // One entry of the text; "\r\n" inside it starts a new line.
     void AddText(std::string_view text);
 

@@ -4,6 +4,8 @@
 #include <QDesktopServices>
 #include <utility>
 
+#include "util/Utility.h"
+
 namespace {
 
 bool OpenWithDesktop(const QUrl& url) {
@@ -24,8 +26,17 @@ UrlOpener SetUrlOpener(UrlOpener opener) {
     return std::exchange(CurrentOpener(), std::move(opener));
 }
 
-void OpenInShell(const QUrl& url) {
-    CurrentOpener()(url);
+bool OpenInShell(const QUrl& url) {
+    return CurrentOpener()(url);
+}
+
+void OpenOrExplain(const QUrl& url, const QString& what) {
+    if (!OpenInShell(url)) {
+        ShowMessageText(("Nothing on this system could open " + what +
+                         ". Open it with a file manager or a browser: " +
+                         url.toDisplayString(QUrl::PreferLocalFile))
+                            .toStdString());
+    }
 }
 
 QUrl HelpPageUrl() {

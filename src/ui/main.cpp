@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QMessageBox>
+#include <QSettings>
 #include <exception>
 
 #include "platform/ExitHandler.h"
@@ -51,6 +52,7 @@ int main(int argc, char* argv[]) {
     SetExitHandler([&endCode](int code) { endCode = code; });
 
     TChordmill_Form1 form(QApplication::arguments().value(1));
+    form.UseSettings(std::make_unique<QSettings>("Chordmill", "chordmill"));
     form.show();
     application.exec();
     return endCode;

@@ -575,6 +575,18 @@ String FormatReal(double value, int decimals) {
     return result;
 }
 
+String ShortNumber(double value) {
+    String text = FormatReal(value, 4);
+    const std::size_t point = text.find('.');
+    if (point != String::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.') {
+            text.pop_back();
+        }
+    }
+    return text;
+}
+
 // ---- Messages ----
 
 void ShowMessageText(const String& text) {

@@ -42,6 +42,8 @@ double TextToNumber(std::string_view text, int start);
 double NumberAfter(std::string_view text, std::string_view prefix);
 String FormatInt(int value, int digits);
 String FormatReal(double value, int decimals);
+// value with at most four decimals and no trailing zeros, for messages: 4, 0.5, 10.0001.
+String ShortNumber(double value);
 // FormatReal appended to out, without temporary strings, for the hot output paths.
 void AppendReal(String& out, double value, int decimals);
 // value in units of ten to the power -decimals, rounded as FormatReal rounds; false when the

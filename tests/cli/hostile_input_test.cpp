@@ -42,8 +42,8 @@ TEST(HostileInput, RefusedWithAMessageAndNothingWritten) {
     };
     const std::string digits(400, '9');
     const Case cases[] = {
-        {"empty file", "", "has no blocks"},
-        {"only blank lines", "\r\n  \r\n\t\r\n", "has no blocks"},
+        {"empty file", "", "holds no NC block"},
+        {"only blank lines", "\r\n  \r\n\t\r\n", "holds no NC block"},
         {"binary garbage",
          std::string("G01X1.\r\n\x7f"
                      "ELF\0\0\x01\x02\xff\r\n",

@@ -354,8 +354,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadArcCase{{"G90G01X0.Y0.F100.", "G02X10.Y10.", "M30"}, kTolerance, "no centre"},
         // A radius word shorter than half the chord reaches no circle.
-        BadArcCase{{"G90G01X0.Y0.F100.", "G02X20.Y0.R3.", "M30"}, kTolerance, "no centre"},
-        BadArcCase{{"G90G01X0.Y0.F100.", "G02X10.Y10.R0", "M30"}, kTolerance, "no centre"},
+        // The message gives both figures, so the fault shows at once.
+        BadArcCase{{"G90G01X0.Y0.F100.", "G02X20.Y0.R3.", "M30"},
+                   kTolerance,
+                   "R3 cannot reach an end point 20 away: the radius must be at least half that "
+                   "distance (10)"},
+        BadArcCase{{"G90G01X0.Y0.F100.", "G02X10.Y10.R0", "M30"},
+                   kTolerance,
+                   "R0 cannot reach an end point 14.1421 away"},
+        BadArcCase{{"G90G01X0.Y0.F100.", "G02X3.Y4.R-2.", "M30"},
+                   kTolerance,
+                   "R2 cannot reach an end point 5 away"},
         // In G18 a move along Z is a move in the plane.
         BadArcCase{{"G90G01X0.Y0.Z0.F100.", "G18G02Z-3.", "M30"}, kTolerance, "no centre"},
         BadArcCase{{"G90G01X10.Y0.F100.", "G03X0.Y10.I-10.J0.", "M30"}, 0, "larger tolerance"},

@@ -139,10 +139,17 @@ void DrawByCore(const QString& path, const QString& folder) {
     WriteDxfFiles(*geometry.GetTexts(), converted, names);
 }
 
-QByteArray WithCrLf(const QStringList& lines) {
+// The lines as a converted program of the given program is written: with its line breaks.
+QByteArray AsWrittenFor(const QString& programPath, const QStringList& lines) {
+    QFile program(programPath);
+    program.open(QIODevice::ReadOnly);
+    const QByteArray text = program.readAll();
+    const std::string_view lineBreak =
+        FirstLineBreak(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
     QByteArray bytes;
     for (const QString& line : lines) {
-        bytes += line.toUtf8() + "\r\n";
+        bytes += line.toUtf8() +
+                 QByteArray(lineBreak.data(), static_cast<qsizetype>(lineBreak.size()));
     }
     return bytes;
 }
@@ -291,17 +298,29 @@ class ConversionRunTest : public QObject {
                         ConvertedByCore(temp.filePath("job/NcFile.NC"), 0.002));
         ClickCreate(form);
         QCOMPARE(ReadBytes(temp.filePath("job/NcFile_R01.NC")),
-                 WithCrLf(Lines(Memo(form, "Memo2"))));
+                 AsWrittenFor(temp.filePath("job/NcFile.NC"), Lines(Memo(form, "Memo2"))));
     }
 
-    void emptyFileStillOffersTheFiles() {
+    void fileWithoutBlocksIsRefused_data() {
+        QTest::addColumn<QStringList>("program");
+        QTest::newRow("empty file") << QStringList{};
+        QTest::newRow("blank lines") << QStringList{"", "   ", "\t"};
+    }
+    void fileWithoutBlocksIsRefused() {
+        QFETCH(QStringList, program);
         QTemporaryDir temp;
-        const QString path = WriteProgram(temp.filePath("EMPTY.NC"), {});
+        const QString path = WriteProgram(temp.filePath("EMPTY.NC"), program);
         TChordmill_Form1 form;
         form.show();
+        DialogAnswers answers(form);
         form.AcceptDroppedFile(path);
         ClickRun(form);
-        VerifyConverted(form, {}, {});
+        QCOMPARE(answers.shownDialogs.size(), 1);
+        QCOMPARE(answers.shownDialogs[0].text,
+                 path +
+                     " holds no NC block, so there is nothing to convert. Choose the NC "
+                     "program.");
+        VerifyWaitingForARun(form);
     }
 
     void runAgainWithAnotherTolerance() {
@@ -309,6 +328,7 @@ class ConversionRunTest : public QObject {
         const QString path = WriteProgram(temp.filePath("PART.NC"), kQuarterCircle);
         TChordmill_Form1 form;
         form.show();
+        DialogAnswers answers(form);
         form.AcceptDroppedFile(path);
         ClickRun(form);
         const QStringList first = Lines(Memo(form, "Memo2"));
@@ -320,6 +340,9 @@ class ConversionRunTest : public QObject {
         ClickRun(form);
         VerifyConverted(form, kQuarterCircle, ConvertedByCore(path, 0.1));
         QVERIFY(Memo(form, "Memo2").LineCount() < first.size());
+        // Only the coarse tolerance drew a word of warning.
+        QCOMPARE(answers.shownDialogs.size(), 1);
+        QVERIFY(answers.shownDialogs[0].text.startsWith("The tolerance 0.1 is coarse"));
     }
 
     void sizeWarningAnswers_data() {
@@ -516,7 +539,8 @@ class ConversionRunTest : public QObject {
 
         ClickCreate(form);
 
-        QCOMPARE(ReadBytes(temp.filePath("PART_R02.NC")), WithCrLf(ConvertedByCore(path, 0.002)));
+        QCOMPARE(ReadBytes(temp.filePath("PART_R02.NC")),
+                 AsWrittenFor(path, ConvertedByCore(path, 0.002)));
         QCOMPARE(ReadBytes(temp.filePath("PART_R01.NC")), QByteArray("taken\n"));
         QTemporaryDir expected;
         if (dxf) {
@@ -608,7 +632,8 @@ class ConversionRunTest : public QObject {
         files.removeOne("PART.NC");
         QCOMPARE(files, written);  // whole files only, no temporary left behind
         if (!written.isEmpty()) {
-            QCOMPARE(ReadBytes(temp.filePath("PART_R01.NC")), WithCrLf(Lines(Memo(form, "Memo2"))));
+            QCOMPARE(ReadBytes(temp.filePath("PART_R01.NC")),
+                     AsWrittenFor(temp.filePath("PART.NC"), Lines(Memo(form, "Memo2"))));
         }
     }
 

@@ -57,7 +57,7 @@ class HostileDropTest : public QObject {
         QTest::addColumn<bool>("converts");
         QTest::addColumn<QString>("told");
         const QByteArray digits(400, '9');
-        QTest::newRow("empty file") << QByteArray() << true << QString();
+        QTest::newRow("empty file") << QByteArray() << false << "holds no NC block";
         QTest::newRow("binary garbage") << QByteArray(
                                                "G01X1.\n\x7f"
                                                "ELF\0\0\x01\xff\n",

@@ -164,6 +164,87 @@ class LineViewTest : public QObject {
         QVERIFY(view.SelectedText().isEmpty());
     }
 
+    void picksWithTheKeyboard() {
+        const TStringList lines = Numbered(100);
+        TLineView view;
+        view.resize(300, 200);
+        view.SetLines(&lines);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.ScrollToLine(10);
+
+        Press(view, Qt::Key_Down, Qt::ShiftModifier);
+        Press(view, Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(view.SelectedText(), QString("N10 G01X10.\nN11 G01X11.\nN12 G01X12.\n"));
+        Press(view, Qt::Key_Up, Qt::ShiftModifier);
+        QCOMPARE(view.SelectedText(), QString("N10 G01X10.\nN11 G01X11.\n"));
+        Press(view, Qt::Key_Down);  // without Shift the arrows still scroll
+        QCOMPARE(view.TopLine(), 11);
+        QCOMPARE(view.SelectedText(), QString("N10 G01X10.\nN11 G01X11.\n"));
+
+        const int inSight = view.verticalScrollBar()->pageStep();
+        for (int i = 0; i < 3; ++i) {
+            Press(view, Qt::Key_PageDown, Qt::ShiftModifier);
+        }
+        const int picked = 11 + 3 * (inSight - 1);
+        QCOMPARE(view.SelectedText().count('\n'), picked - 10 + 1);
+        QVERIFY(view.TopLine() <= picked && picked < view.TopLine() + inSight);
+
+        Press(view, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(view.SelectedText().count('\n'), 100);
+        QVERIFY(view.SelectedText().startsWith("N0 G01X0.\n"));
+    }
+
+    void goesToALineAndPicksIt() {
+        const TStringList lines = Numbered(1000);
+        TLineView view;
+        view.resize(300, 200);
+        view.SetLines(&lines);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const int inSight = view.verticalScrollBar()->pageStep();
+        for (int line : {500, 0, 999, 5000}) {
+            view.GoToLine(line);
+            const int shown = std::min(line, 999);
+            QCOMPARE(view.SelectedText(), view.Line(shown) + "\n");
+            QVERIFY2(view.TopLine() <= shown && shown < view.TopLine() + inSight,
+                     qPrintable(QString::number(line)));
+        }
+    }
+
+    void shadesTheGivenLinesUntilANewList() {
+        const TStringList lines = Numbered(20);
+        TLineView view;
+        view.SetLines(&lines);
+        view.SetShadedLines({{2, 3}, {10, 1}});
+        QList<int> shaded;
+        for (int i = 0; i < 20; ++i) {
+            if (view.IsShaded(i)) {
+                shaded.append(i);
+            }
+        }
+        QCOMPARE(shaded, QList<int>({2, 3, 4, 10}));
+        view.SetLines(&lines);
+        QVERIFY(!view.IsShaded(3));
+    }
+
+    void numbersTheLinesInAMargin() {
+        TStringList blank;
+        TLineView view;
+        view.resize(300, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QRect margin(0, 0, 30, view.fontMetrics().lineSpacing() * 3);
+        view.SetLines(&blank);
+        const QImage withoutLines = view.viewport()->grab(margin).toImage();
+        for (int i = 0; i < 3; ++i) {
+            blank.Add("");
+        }
+        view.SetLines(&blank);
+        const QImage numbered = view.viewport()->grab(margin).toImage();
+        QVERIFY2(numbered != withoutLines, "empty lines still show their numbers");
+    }
+
     void paintsWhereverItIsScrolledInAHugeList() {
         TStringList lines = Numbered(2'000'000);
         TLineView view;

@@ -212,16 +212,24 @@ class MainWindowTest : public QObject {
         TChordmill_Form1 form;
         auto* menu = Part<QMenuBar>(form, "MainMenu1");
         QCOMPARE(form.menuBar(), menu);
+        // Every item has a mnemonic: Alt and the underlined letter reach it.
         const QList<QAction*> items = menu->actions();
-        QCOMPARE(items.size(), 2);
-        QCOMPARE(items[0]->text(), QString("File"));
-        QCOMPARE(items[1]->objectName(), QString("About1"));
-        QCOMPARE(items[1]->text(), QString("About"));
+        QCOMPARE(items.size(), 3);
+        QCOMPARE(items[0]->text(), QString("&File"));
+        QCOMPARE(items[1]->text(), QString("&View"));
+        QCOMPARE(items[2]->objectName(), QString("About1"));
+        QCOMPARE(items[2]->text(), QString("&About"));
         const QList<QAction*> fileItems = items[0]->menu()->actions();
         QCOMPARE(fileItems.size(), 1);
         QCOMPARE(fileItems[0]->objectName(), QString("Open1"));
-        QCOMPARE(fileItems[0]->text(), QString("Open..."));
+        QCOMPARE(fileItems[0]->text(), QString("&Open..."));
         QCOMPARE(fileItems[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+        const QList<QAction*> viewItems = items[1]->menu()->actions();
+        QCOMPARE(viewItems.size(), 2);
+        QCOMPARE(viewItems[0]->text(), QString("&Go to Line..."));
+        QCOMPARE(viewItems[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
+        QCOMPARE(viewItems[1]->text(), QString("&Next Block Named in a Message"));
+        QCOMPARE(viewItems[1]->shortcut(), QKeySequence(Qt::Key_F8));
     }
 
     void dropSetsTheNames_data() {

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "convert/ConvertBlocks.h"
+#include "platform/String.h"
+
+// One line on what a run did: lines read, arcs converted, chord lines written, the largest
+// chord deviation against the tolerance as typed, and the time taken.
+String RunSummary(const ConversionReport& report, const String& tolerance, double seconds);

@@ -1,0 +1,80 @@
+#include "convert/ToleranceGuard.h"
+
+#include <algorithm>
+
+#include "nc/Ncword.h"
+#include "util/Utility.h"
+
+namespace {
+
+constexpr std::size_t kListedArcs = 5;
+
+// The number of the first G20 or G21 word in code, or 0.
+int UnitWord(std::string_view code) {
+    for (std::size_t at = code.find('G'); at != std::string_view::npos;
+         at = code.find('G', at + 1)) {
+        const std::string_view value = ValueTextAt(code, at + 1);
+        if (value == "20" || value == "21") {
+            return value == "20" ? 20 : 21;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+void NoteChordCount(ConversionReport& report, const kNcGeometry& geometry, int row,
+                    long long chordLines) {
+    const double radius = geometry.GetRadius(row);
+    if (radius > 0) {
+        report.smallestRadius = std::min(report.smallestRadius, radius);
+    }
+    if (chordLines < kFewChords) {
+        ++report.coarseArcCount;
+        if (report.coarseArcs.size() < ConversionReport::kKeptIssues) {
+            report.coarseArcs.push_back({row, geometry.GetText(row),
+                                         "becomes " + std::to_string(chordLines) + " chord lines"});
+        }
+    }
+}
+
+bool IsInchProgram(const kNcGeometry& geometry) {
+    for (int row = 1; row < geometry.GetCount(); ++row) {
+        if (geometry.GetTextView(row).find('G') == std::string_view::npos) {
+            continue;
+        }
+        if (const int word = UnitWord(geometry.GetCodeText(row))) {
+            return word == 20;
+        }
+    }
+    return false;
+}
+
+String ToleranceWarning(const ConversionReport& report, double tolerance, bool inch,
+                        const String& file) {
+    const double limit = inch ? kCoarseInchTolerance : kCoarseMetricTolerance;
+    const bool aboveLimit = tolerance > limit;
+    const bool reachesRadius = tolerance >= report.smallestRadius;
+    if (!aboveLimit && !reachesRadius) {
+        return {};
+    }
+    String text = "The tolerance " + ShortNumber(tolerance) + " is coarse for this program:";
+    if (reachesRadius) {
+        text += " it is at least the radius of some arcs (the smallest is " +
+                ShortNumber(report.smallestRadius) + ")";
+    }
+    if (aboveLimit) {
+        text += reachesRadius ? " and" : "";
+        text += " it is above " + ShortNumber(limit) + ", the most that finishing work takes in " +
+                (inch ? "an inch" : "a metric") + " program";
+    }
+    text += ".\n" + std::to_string(report.coarseArcCount) + " arcs become fewer than " +
+            std::to_string(kFewChords) + " chords";
+    if (report.coarseArcCount == 0) {
+        text += ".\n";
+    } else {
+        text += ", so their shape is lost:\n" +
+                DescribeIssues(file, report.coarseArcs, report.coarseArcCount, kListedArcs);
+    }
+    return text + "Use a smaller tolerance unless this is what you want.\n";
+}

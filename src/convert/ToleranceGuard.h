@@ -1,0 +1,24 @@
+#pragma once
+
+#include "convert/ConvertBlocks.h"
+#include "interpreter/Ncgeometry.h"
+#include "platform/String.h"
+
+// An arc of fewer chord lines than this has lost its shape.
+inline constexpr long long kFewChords = 4;
+// Above these a tolerance is coarser than any finishing work needs.
+inline constexpr double kCoarseMetricTolerance = 0.05;
+inline constexpr double kCoarseInchTolerance = 0.002;
+
+// Counts an arc just converted into chordLines lines for the guard.
+void NoteChordCount(ConversionReport& report, const kNcGeometry& geometry, int row,
+                    long long chordLines);
+
+// Whether the program works in inches: its first G20 or G21 word is G20.
+bool IsInchProgram(const kNcGeometry& geometry);
+
+// The warning for a tolerance that flattens arcs: at least the radius of some arc, or above
+// the coarse limit of the program's unit. Lists how many arcs came out with fewer than
+// kFewChords chord lines, the first few by line. Empty when the tolerance is fine.
+String ToleranceWarning(const ConversionReport& report, double tolerance, bool inch,
+                        const String& file);
