@@ -1,0 +1,78 @@
+#pragma once
+
+#include <string_view>
+
+#include "convert/ToolPath.h"
+
+enum class ViewKind { XY, XZ, YZ, Iso };
+
+// Reads "xy", "xz", "yz" or "iso"; answers false for anything else.
+bool ParseViewKind(std::string_view text, ViewKind& kind);
+
+struct ScreenPoint {
+    double x = 0, y = 0;
+};
+
+// An orthographic view of path coordinates on a screen whose y grows downwards: the view's
+// right and up directions, pixels per unit, and where the path's origin lands.
+class PathView {
+  public:
+    PathView() { SetKind(ViewKind::XY); }
+
+    void SetKind(ViewKind kind);
+    ViewKind Kind() const { return kind_; }
+    // Turns the isometric view by degrees about the vertical axis and up or down.
+    void Turn(double aroundDegrees, double upDegrees);
+
+    // The whole box in sight, centred, with margin pixels left on every side.
+    void Fit(const PathBox& box, double width, double height, double margin);
+    // Scales by factor keeping the path point under (x, y) where it is.
+    void ZoomAbout(double x, double y, double factor);
+    void Pan(double dx, double dy);
+
+    ScreenPoint Project(double x, double y, double z) const;
+    ScreenPoint Project(const float point[3]) const {
+        return Project(point[0], point[1], point[2]);
+    }
+    // Half the width and height of the box's picture around the centre's picture.
+    ScreenPoint HalfExtent(const PathBox& box) const;
+    double Scale() const { return scale_; }  // pixels per unit
+
+  private:
+    void SetAngles(double aroundDegrees, double upDegrees);
+
+    ViewKind kind_ = ViewKind::XY;
+    double around_ = 45, up_ = 35.26;  // the isometric view's angles
+    double right_[3] = {1, 0, 0};
+    double upward_[3] = {0, 1, 0};
+    double scale_ = 1;
+    double originX_ = 0, originY_ = 0;
+};
+
+// Receives what there is to draw, in screen coordinates.
+class PathCanvas {
+  public:
+    virtual ~PathCanvas() = default;
+    virtual void Line(MoveStyle style, ScreenPoint from, ScreenPoint to) = 0;
+    // Moves that together fit in a pixel.
+    virtual void Dot(MoveStyle style, ScreenPoint at) = 0;
+};
+
+struct MoveRange {
+    int first = 0, last = -1;  // moves first to last; empty when last < first
+};
+
+// Draws the moves of the range that lie within width x height: arcs as arcs, anything smaller
+// than a pixel merged. With highlight set, every move is drawn as kHighlight.
+void DrawMoves(const PathLayer& layer, const PathView& view, double width, double height,
+               MoveRange range, bool highlight, PathCanvas& canvas);
+
+// Both programs: the original first, the converted chords over it.
+void DrawToolPath(const ToolPath& path, const PathView& view, double width, double height,
+                  PathCanvas& canvas);
+
+// The move whose picture passes nearest (x, y), within reach pixels; -1 when none does.
+int PickMove(const PathLayer& layer, const PathView& view, double x, double y, double reach);
+
+// A length of 1, 2 or 5 times a power of ten that shows about as long as pixels.
+double RoundScaleLength(double pixels, double pixelsPerUnit);

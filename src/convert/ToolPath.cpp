@@ -1,0 +1,413 @@
+#include "convert/ToolPath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <unordered_set>
+
+#include "convert/ArcToChords.h"
+#include "nc/Ncword.h"
+#include "util/Utility.h"
+
+namespace {
+
+constexpr double kTurn = 2 * std::numbers::pi;
+constexpr int kRowsBetweenStopChecks = 1 << 14;
+
+struct PlaneAxes {
+    int u, v, normal;
+};
+
+// The plane's axes as a right-handed frame in which G03 turns counter-clockwise: XY, ZX, YZ.
+PlaneAxes AxesOf(int plane) {
+    if (plane == 18) {
+        return {2, 0, 1};
+    }
+    if (plane == 19) {
+        return {1, 2, 0};
+    }
+    return {0, 1, 2};
+}
+
+void PositionOf(const kNcGeometry& geometry, int row, double point[3]) {
+    point[0] = geometry.GetX(row);
+    point[1] = geometry.GetY(row);
+    point[2] = geometry.GetZ(row);
+}
+
+// The arc centre of a row, on the plane's two axes (the third coordinate is left 0).
+void CentreOf(const kNcGeometry& geometry, int row, double centre[3]) {
+    centre[0] = geometry.GetCenterX(row);
+    centre[1] = geometry.GetCenterY(row);
+    centre[2] = geometry.GetCenterZ(row);
+}
+
+bool DrawnAsArc(const kNcGeometry& geometry, int row) {
+    return row >= 2 && (geometry.IsG02(row) || geometry.IsG03(row)) && !geometry.IsCycle(row) &&
+           geometry.GetRadius(row) > 0 && (geometry.IsMove(row) || IsFullCircle(geometry, row));
+}
+
+ArcShape ArcOfRow(const kNcGeometry& geometry, int row, const double origin[3]) {
+    const PlaneAxes axes = AxesOf(geometry.GetPlane(row));
+    double start[3];
+    double end[3];
+    double centre[3];
+    PositionOf(geometry, row - 1, start);
+    PositionOf(geometry, row, end);
+    CentreOf(geometry, row, centre);
+    ArcShape arc{};
+    arc.u = axes.u;
+    arc.v = axes.v;
+    arc.normal = axes.normal;
+    arc.radius = geometry.GetRadius(row);
+    for (int axis = 0; axis < 3; ++axis) {
+        arc.centre[axis] =
+            static_cast<float>(axis == axes.normal ? 0 : centre[axis] - origin[axis]);
+    }
+    const double startAngle =
+        std::atan2(start[axes.v] - centre[axes.v], start[axes.u] - centre[axes.u]);
+    double endAngle = std::atan2(end[axes.v] - centre[axes.v], end[axes.u] - centre[axes.u]);
+    const bool clockwise = geometry.IsG02(row);
+    if (IsFullCircle(geometry, row)) {
+        endAngle = startAngle + (clockwise ? -kTurn : kTurn);
+    } else if (clockwise && startAngle < endAngle) {
+        endAngle -= kTurn;
+    } else if (!clockwise && startAngle > endAngle) {
+        endAngle += kTurn;
+    }
+    arc.startAngle = startAngle;
+    arc.sweep = endAngle - startAngle;
+    arc.normalStart = start[axes.normal] - origin[axes.normal];
+    arc.normalRise = end[axes.normal] - start[axes.normal];
+    return arc;
+}
+
+// The most a chord p-q strays from its circle: at its ends, or in its middle where it cuts
+// inside the circle.
+double ChordDeviation(const double p[3], const double q[3], const double centre[3], double radius,
+                      const PlaneAxes& axes) {
+    const double pu = p[axes.u] - centre[axes.u];
+    const double pv = p[axes.v] - centre[axes.v];
+    const double qu = q[axes.u] - centre[axes.u];
+    const double qv = q[axes.v] - centre[axes.v];
+    double deviation =
+        std::max(std::fabs(std::hypot(pu, pv) - radius), std::fabs(std::hypot(qu, qv) - radius));
+    const double du = qu - pu;
+    const double dv = qv - pv;
+    const double lengthSquared = du * du + dv * dv;
+    if (lengthSquared > 0) {
+        const double foot = -(pu * du + pv * dv) / lengthSquared;
+        if (foot > 0 && foot < 1) {
+            const double fromCentre = std::fabs(pu * dv - pv * du) / std::sqrt(lengthSquared);
+            deviation = std::max(deviation, radius - fromCentre);
+        }
+    }
+    return deviation;
+}
+
+struct Stopped {};
+
+void CheckStop(const std::atomic<bool>* stop, int row) {
+    if (stop != nullptr && row % kRowsBetweenStopChecks == 0 &&
+        stop->load(std::memory_order_relaxed)) {
+        throw Stopped();
+    }
+}
+
+void ToFloat(const double point[3], const double origin[3], float out[3]) {
+    for (int axis = 0; axis < 3; ++axis) {
+        out[axis] = static_cast<float>(point[axis] - origin[axis]);
+    }
+}
+
+// The middle of the program's positions, row 0's initial state left out.
+void OriginOf(const kNcGeometry& geometry, double origin[3]) {
+    double low[3] = {0, 0, 0};
+    double high[3] = {0, 0, 0};
+    double point[3];
+    for (int row = 1; row < geometry.GetCount(); ++row) {
+        PositionOf(geometry, row, point);
+        for (int axis = 0; axis < 3; ++axis) {
+            if (row == 1 || point[axis] < low[axis]) {
+                low[axis] = point[axis];
+            }
+            if (row == 1 || point[axis] > high[axis]) {
+                high[axis] = point[axis];
+            }
+        }
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        origin[axis] = std::isfinite(low[axis] + high[axis]) ? (low[axis] + high[axis]) / 2 : 0;
+    }
+}
+
+MoveStyle StyleOfRow(const kNcGeometry& geometry, int row) {
+    if (DrawnAsArc(geometry, row)) {
+        return kArc;
+    }
+    if (!geometry.IsMove(row)) {
+        return kNoMove;
+    }
+    return geometry.IsG00(row) ? kRapid : kFeed;
+}
+
+void BuildOriginal(const ToolPathSource& source, ToolPath& path) {
+    const kNcGeometry& geometry = *source.original;
+    const std::unordered_set<int> unconverted(source.unconvertedRows.begin(),
+                                              source.unconvertedRows.end());
+    PathLayer& layer = path.original;
+    const int rows = geometry.GetCount();
+    layer.Reserve(rows);
+    double point[3];
+    float vertex[3];
+    for (int row = 0; row < rows; ++row) {
+        CheckStop(source.stop, row);
+        // Row 0's accessors read the last row: the path starts where row 1 stands.
+        PositionOf(geometry, std::max(row, std::min(1, rows - 1)), point);
+        ToFloat(point, path.origin, vertex);
+        MoveStyle style = row == 0 ? kNoMove : StyleOfRow(geometry, row);
+        if (row > 0 && unconverted.count(row) > 0) {
+            style = kUnconverted;
+        }
+        layer.AddVertex(vertex, style);
+        if (row > 0 && DrawnAsArc(geometry, row)) {
+            layer.AddArc(row, ArcOfRow(geometry, row, path.origin));
+        }
+    }
+    layer.BuildBoxes();
+}
+
+void BuildConverted(const ToolPathSource& source, ToolPath& path) {
+    if (source.convertedLines == nullptr || source.convertedLines->Count() == 0) {
+        return;
+    }
+    const kNcGeometry& original = *source.original;
+    kNcGeometry converted;
+    const TStringList& lines = *source.convertedLines;
+    for (int i = 0; i < lines.Count(); ++i) {
+        CheckStop(source.stop, i);
+        converted.AddBlock(lines[i]);
+    }
+    PathLayer& layer = path.converted;
+    const int rows = converted.GetCount();
+    layer.Reserve(rows);
+    double previous[3];
+    double point[3];
+    float vertex[3];
+    PositionOf(converted, std::min(1, rows - 1), previous);
+    ToFloat(previous, path.origin, vertex);
+    layer.AddVertex(vertex, kNoMove);
+    int arcRow = 0;  // the program row of the line being read
+    const std::vector<int>& firstLines = path.firstConvertedLines;
+    const int mappedRows = static_cast<int>(firstLines.size()) - 1;
+    for (int row = 1; row < rows; ++row) {
+        CheckStop(source.stop, row);
+        const int line = row - 1;
+        while (arcRow < mappedRows && firstLines[arcRow + 1] <= line) {
+            ++arcRow;
+        }
+        PositionOf(converted, row, point);
+        ToFloat(point, path.origin, vertex);
+        MoveStyle style = kNoMove;
+        if (arcRow < mappedRows && path.original.Style(arcRow) == kArc && converted.IsMove(row)) {
+            double centre[3];
+            CentreOf(original, arcRow, centre);
+            const double deviation =
+                ChordDeviation(previous, point, centre, original.GetRadius(arcRow),
+                               AxesOf(original.GetPlane(arcRow)));
+            style = ChordStyle(deviation, path.tolerance);
+        }
+        layer.AddVertex(vertex, style);
+        std::copy(point, point + 3, previous);
+    }
+    layer.BuildBoxes();
+}
+
+}  // namespace
+
+MoveStyle ChordStyle(double deviation, double tolerance) {
+    const double fraction = tolerance > 0 ? deviation / tolerance : 1;
+    const int bin = static_cast<int>(std::clamp(fraction, 0.0, 1.0) * kDeviationBins);
+    return static_cast<MoveStyle>(kFirstChord + std::min(bin, kDeviationBins - 1));
+}
+
+Rgb DeviationColour(double fraction) {
+    // Blue for chords on the arc, through green, to orange at the tolerance; red is kept for
+    // blocks that could not be converted.
+    static constexpr Rgb kStops[] = {{20, 80, 220}, {0, 170, 90}, {250, 150, 0}};
+    const double t = std::clamp(fraction, 0.0, 1.0) * 2;
+    const int low = std::min(static_cast<int>(t), 1);
+    const double w = t - low;
+    const auto mix = [w](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * w)); };
+    return {mix(kStops[low].red, kStops[low + 1].red),
+            mix(kStops[low].green, kStops[low + 1].green),
+            mix(kStops[low].blue, kStops[low + 1].blue)};
+}
+
+Rgb StyleColour(MoveStyle style) {
+    if (IsChord(style)) {
+        return DeviationColour((style - kFirstChord + 0.5) / kDeviationBins);
+    }
+    switch (style) {
+        case kRapid:
+            return {150, 150, 150};
+        case kFeed:
+        case kArc:
+            return {40, 40, 40};
+        case kUnconverted:
+            return {230, 0, 0};
+        case kHighlight:
+            return {220, 0, 220};
+        default:
+            return {0, 0, 0};
+    }
+}
+
+void ArcShape::PointAt(double t, double point[3]) const {
+    const double angle = startAngle + sweep * t;
+    point[u] = centre[u] + radius * std::cos(angle);
+    point[v] = centre[v] + radius * std::sin(angle);
+    point[normal] = normalStart + normalRise * t;
+}
+
+void PathBox::Add(const float point[3]) {
+    if (Empty()) {
+        std::copy(point, point + 3, low);
+        std::copy(point, point + 3, high);
+        return;
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        low[axis] = std::min(low[axis], point[axis]);
+        high[axis] = std::max(high[axis], point[axis]);
+    }
+}
+
+void PathBox::Add(const PathBox& box) {
+    if (box.Empty()) {
+        return;
+    }
+    Add(box.low);
+    Add(box.high);
+    style = std::max(style, box.style);
+}
+
+const ArcShape* PathLayer::ArcOf(int k) const {
+    const std::size_t index = ArcIndexFrom(k);
+    return index < arcs_.size() && arcMoves_[index] == k ? &arcs_[index] : nullptr;
+}
+
+std::size_t PathLayer::ArcIndexFrom(int k) const {
+    return static_cast<std::size_t>(std::lower_bound(arcMoves_.begin(), arcMoves_.end(), k) -
+                                    arcMoves_.begin());
+}
+
+const PathBox& PathLayer::Bounds() const {
+    static const PathBox kEmpty;
+    return levels_.empty() || levels_.back().empty() ? kEmpty : levels_.back().front();
+}
+
+void PathLayer::Reserve(int vertices) {
+    points_.reserve(3 * static_cast<std::size_t>(vertices));
+    styles_.reserve(static_cast<std::size_t>(vertices));
+}
+
+void PathLayer::AddVertex(const float point[3], MoveStyle style) {
+    points_.insert(points_.end(), point, point + 3);
+    styles_.push_back(style);
+}
+
+void PathLayer::AddArc(int k, const ArcShape& arc) {
+    arcs_.push_back(arc);
+    arcMoves_.push_back(k);
+}
+
+void PathLayer::BuildBoxes() {
+    levels_.clear();
+    const int count = VertexCount();
+    std::vector<PathBox> leaves((count + kLeafMoves - 1) / kLeafMoves);
+    std::size_t arc = 0;
+    for (int k = 1; k < count; ++k) {
+        if (styles_[k] == kNoMove) {
+            continue;
+        }
+        PathBox& box = leaves[k / kLeafMoves];
+        box.Add(Vertex(k - 1));
+        box.Add(Vertex(k));
+        box.style = std::max(box.style, styles_[k]);
+        while (arc < arcs_.size() && arcMoves_[arc] < k) {
+            ++arc;
+        }
+        if (arc < arcs_.size() && arcMoves_[arc] == k) {
+            // The whole circle, with the rise: never too small, cheap to find.
+            const ArcShape& shape = arcs_[arc];
+            const auto r = static_cast<float>(shape.radius);
+            float corner[3];
+            corner[shape.normal] = Vertex(k)[shape.normal];
+            corner[shape.u] = shape.centre[shape.u] - r;
+            corner[shape.v] = shape.centre[shape.v] - r;
+            box.Add(corner);
+            corner[shape.u] = shape.centre[shape.u] + r;
+            corner[shape.v] = shape.centre[shape.v] + r;
+            box.Add(corner);
+        }
+    }
+    levels_.push_back(std::move(leaves));
+    while (levels_.back().size() > 1) {
+        const std::vector<PathBox>& below = levels_.back();
+        std::vector<PathBox> above((below.size() + kFanOut - 1) / kFanOut);
+        for (std::size_t i = 0; i < below.size(); ++i) {
+            above[i / kFanOut].Add(below[i]);
+        }
+        levels_.push_back(std::move(above));
+    }
+}
+
+PathBox ToolPath::Bounds() const {
+    PathBox box = original.Bounds();
+    box.Add(converted.Bounds());
+    return box;
+}
+
+int ToolPath::RowOfConvertedLine(int line) const {
+    if (line < 0 || firstConvertedLines.empty() || line >= firstConvertedLines.back()) {
+        return -1;
+    }
+    const auto after =
+        std::upper_bound(firstConvertedLines.begin(), firstConvertedLines.end(), line);
+    return static_cast<int>(after - firstConvertedLines.begin()) - 1;
+}
+
+std::pair<int, int> ToolPath::ConvertedLinesOfRow(int row) const {
+    if (row < 0 || row + 1 >= static_cast<int>(firstConvertedLines.size())) {
+        return {0, 0};
+    }
+    return {firstConvertedLines[row], firstConvertedLines[row + 1]};
+}
+
+bool ProgramUsesInches(const kNcGeometry& geometry) {
+    for (int row = 1; row < geometry.GetCount(); ++row) {
+        const String code = geometry.GetCodeText(row);
+        for (std::size_t at = code.find('G'); at != String::npos; at = code.find('G', at + 1)) {
+            const std::string_view value = ValueTextAt(code, at + 1);
+            if (value == "20" || value == "21") {
+                return value == "20";
+            }
+        }
+    }
+    return false;
+}
+
+ToolPath BuildToolPath(const ToolPathSource& source) {
+    ToolPath path;
+    try {
+        path.tolerance = source.tolerance;
+        path.firstConvertedLines = source.firstConvertedLines;
+        path.inches = ProgramUsesInches(*source.original);
+        OriginOf(*source.original, path.origin);
+        BuildOriginal(source, path);
+        BuildConverted(source, path);
+    } catch (const Stopped&) {
+        return {};
+    }
+    return path;
+}
