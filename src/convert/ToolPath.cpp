@@ -151,6 +151,12 @@ MoveStyle StyleOfRow(const kNcGeometry& geometry, int row) {
     return geometry.IsG00(row) ? kRapid : kFeed;
 }
 
+// Every block the conversion could use gave it at least one line.
+bool WroteNoLines(const ToolPath& path, int row) {
+    const auto [first, end] = path.ConvertedLinesOfRow(row);
+    return row + 1 < static_cast<int>(path.firstConvertedLines.size()) && first == end;
+}
+
 void BuildOriginal(const ToolPathSource& source, ToolPath& path) {
     const kNcGeometry& geometry = *source.original;
     const std::unordered_set<int> unconverted(source.unconvertedRows.begin(),
@@ -166,7 +172,7 @@ void BuildOriginal(const ToolPathSource& source, ToolPath& path) {
         PositionOf(geometry, std::max(row, std::min(1, rows - 1)), point);
         ToFloat(point, path.origin, vertex);
         MoveStyle style = row == 0 ? kNoMove : StyleOfRow(geometry, row);
-        if (row > 0 && unconverted.count(row) > 0) {
+        if (row > 0 && (unconverted.count(row) > 0 || WroteNoLines(path, row))) {
             style = kUnconverted;
         }
         layer.AddVertex(vertex, style);

@@ -27,6 +27,7 @@
 
 #include "convert/ConvertBlocks.h"
 #include "convert/LineSink.h"
+#include "convert/RowTracking.h"
 #include "convert/Tolerance.h"
 #include "platform/ExitHandler.h"
 #include "platform/FileError.h"
@@ -36,6 +37,7 @@
 #include "ui/LineView.h"
 #include "ui/MessageDlg.h"
 #include "ui/Shell.h"
+#include "ui/ToolPathPanel.h"
 #include "util/Utility.h"
 
 namespace {
@@ -168,6 +170,10 @@ TChordmill_Form1::TChordmill_Form1(const QString& startPath, QWidget* parent)
     resize(838, 610 + menuBar()->sizeHint().height());
 
     progress_ = std::make_unique<TEditProgress>(*editProgress);
+}
+
+TChordmill_Form1::~TChordmill_Form1() {
+    pnlToolPath->Discard();  // its worker reads the tables, which go before the tab does
 }
 
 void TChordmill_Form1::BuildMenu() {
@@ -315,10 +321,13 @@ QFrame* TChordmill_Form1::BuildClientPanel() {
     SetPixelFont(TabSet1, 16);
     TabSet1->addTab("original Data");
     TabSet1->addTab("converted Data");
+    TabSet1->addTab("Tool path");
     TabSet1->setExpanding(false);
     connect(TabSet1, &QTabBar::currentChanged, this, &TChordmill_Form1::TabSet1Click);
     Memo1 = MakeMemo("Memo1", pnlClient);
     Memo2 = MakeMemo("Memo2", pnlClient);
+    pnlToolPath = new TToolPathPanel(pnlClient);
+    pnlToolPath->FollowLineViews(Memo1, Memo2);
 
     auto* layout = new QVBoxLayout(pnlClient);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -326,6 +335,7 @@ QFrame* TChordmill_Form1::BuildClientPanel() {
     layout->addWidget(TabSet1, 0, Qt::AlignLeft);
     layout->addWidget(Memo1, 1);
     layout->addWidget(Memo2, 1);
+    layout->addWidget(pnlToolPath, 1);
     layout->addStretch(0);
     return pnlClient;
 }
@@ -371,6 +381,8 @@ void TChordmill_Form1::FormActivate() {
 }
 
 void TChordmill_Form1::ResetWindow() {
+    pnlToolPath->Discard();
+    pnlToolPath->hide();
     geometry_.Reset();
     originalLines_.Clear();
     convertedLines_.Clear();
@@ -497,9 +509,11 @@ TChordmill_Form1::RunEnd TChordmill_Form1::RunConversion(double tolerance,
     // Until this run is done there is nothing that could be written.
     gboxDxf->hide();
     bbntCreateFile->hide();
+    pnlToolPath->Discard();
     Memo2->Clear();
     convertedLines_.Clear();
     geometry_.Reset();
+    tolerance_ = tolerance;
     const MessagePump pump = [this] { PumpEvents(); };
     try {
         eventPump_.Restart();
@@ -508,7 +522,9 @@ TChordmill_Form1::RunEnd TChordmill_Form1::RunConversion(double tolerance,
         ShowOriginal();
         eventPump_.Restart();
         StringListSink sink(convertedLines_);
-        ConvertBlocks(geometry_, tolerance, pump, sink, report);
+        RowTrackingSink tracked(sink);
+        ConvertBlocks(geometry_, tolerance, tracked.Track(pump), tracked, report);
+        firstConvertedLines_ = tracked.TakeFirstLines();
     } catch (const ProgramEnded&) {
         return RunEnd::Closing;
     } catch (const RunStopped&) {
@@ -547,6 +563,7 @@ void TChordmill_Form1::ShowResult(const ConversionReport& report) {
     if (report.HasErrors()) {
         // The original stays in sight, so the listed lines can be looked up.
         convertedLines_.Clear();
+        ShowToolPath();
         SetDropMessage(kCannotConvert);
         ShowMessageDlg(1, {"These blocks cannot be converted, so no converted program was made. "
                            "Correct them, then press \"Nc file Import and Convert \" again:",
@@ -559,6 +576,7 @@ void TChordmill_Form1::ShowResult(const ConversionReport& report) {
     gboxDxf->show();
     bbntCreateFile->show();
     Memo2->SetLines(&convertedLines_);
+    ShowToolPath();
     TabSet1Click();  // the tab may have been changed while the run handled events
     if (report.warningCount > 0) {
         ShowMessageDlg(1, {"Arcs whose end point lies off their circle: " +
@@ -567,6 +585,15 @@ void TChordmill_Form1::ShowResult(const ConversionReport& report) {
                            DescribeIssues(names_.fileToRead, report.warnings, report.warningCount,
                                           kListedIssues)});
     }
+}
+
+void TChordmill_Form1::ShowToolPath() {
+    ToolPathSource source;
+    source.original = &geometry_;
+    source.convertedLines = &convertedLines_;
+    source.firstConvertedLines = firstConvertedLines_;
+    source.tolerance = tolerance_;
+    pnlToolPath->SetSource(std::move(source));
 }
 
 void TChordmill_Form1::EndProgramAndClose() {
@@ -622,9 +649,10 @@ void TChordmill_Form1::cboxDxfClick() {
 }
 
 void TChordmill_Form1::TabSet1Click() {
-    const bool original = TabSet1->currentIndex() == 0;
-    Memo2->setVisible(!original);
-    Memo1->setVisible(original);
+    const int tab = TabSet1->currentIndex();
+    Memo2->setVisible(tab == 1);
+    Memo1->setVisible(tab == 0);
+    pnlToolPath->setVisible(tab == 2);
 }
 
 void TChordmill_Form1::sbtnExplorerOpenClick() {

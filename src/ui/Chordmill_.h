@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "convert/OutputFiles.h"
 #include "interpreter/Ncgeometry.h"
@@ -29,6 +30,7 @@ class QSplitter;
 class QTabBar;
 class QToolButton;
 class TLineView;
+class TToolPathPanel;
 struct ConversionReport;
 
 // The main window: takes the dropped NC file, shows the names of the files a conversion
@@ -44,6 +46,7 @@ class TChordmill_Form1 : public QMainWindow {
 
     // startPath: a file or folder from the command line, taken as a drop once the window shows.
     explicit TChordmill_Form1(const QString& startPath = {}, QWidget* parent = nullptr);
+    ~TChordmill_Form1() override;
 
     void SetDialogRunner(DialogRunner runner);  // an empty runner restores QDialog::exec
     void SetFileChooser(FileChooser chooser);   // an empty chooser restores the file dialog
@@ -91,6 +94,7 @@ class TChordmill_Form1 : public QMainWindow {
     void PumpEvents();
     void ShowOriginal();
     void ShowResult(const ConversionReport& report);
+    void ShowToolPath();
     void EndProgramAndClose();
     void BuildMenu();
     QFrame* BuildTopPanel();
@@ -124,11 +128,14 @@ class TChordmill_Form1 : public QMainWindow {
     QTabBar* TabSet1 = nullptr;
     TLineView* Memo1 = nullptr;
     TLineView* Memo2 = nullptr;
+    TToolPathPanel* pnlToolPath = nullptr;
 
     std::unique_ptr<TEditProgress> progress_;
     kNcGeometry geometry_{6, "(", ")", "", "", "", ""};
     TStringList originalLines_;
     TStringList convertedLines_;
+    std::vector<int> firstConvertedLines_;  // of each row, for the tool path
+    double tolerance_ = 0;                  // of the last run
     char abortFlag_ = 0;
     bool dxfOption_ = false;
     bool activated_ = false;

@@ -81,6 +81,20 @@ QString TLineView::SelectedText() const {
     return text;
 }
 
+void TLineView::PickLines(int first, int last) {
+    last = std::min(last, LineCount() - 1);
+    if (first < 0 || last < first) {
+        return;
+    }
+    if (first < TopLine() || first >= TopLine() + LinesInSight()) {
+        ScrollToLine(first);
+    }
+    anchorLine_ = first;
+    pickedLine_ = last;
+    viewport()->update();
+    emit linesPicked(first, last);
+}
+
 void TLineView::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     const QFontMetrics metrics = fontMetrics();
@@ -184,4 +198,5 @@ void TLineView::PickLine(int index, bool extend) {
     }
     pickedLine_ = index;
     viewport()->update();
+    emit linesPicked(std::min(anchorLine_, pickedLine_), std::max(anchorLine_, pickedLine_));
 }

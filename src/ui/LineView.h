@@ -25,6 +25,11 @@ class TLineView : public QAbstractScrollArea {
     int TopLine() const;            // the first line in sight
     void ScrollToLine(int index);   // brings the line to the top, as far as the list allows
     QString SelectedText() const;   // the picked lines, one per line; empty without a pick
+    // Picks the lines first to last and scrolls them into sight.
+    void PickLines(int first, int last);
+
+  signals:
+    void linesPicked(int first, int last);  // by the user or by PickLines
 
   protected:
     void paintEvent(QPaintEvent* event) override;
