@@ -294,32 +294,24 @@ void PathView::SetAngles(double aroundDegrees, double upDegrees) {
     }
 }
 
-void PathView::Fit(const PathBox& box, double width, double height, double margin) {
-    if (box.Empty()) {
-        scale_ = 1;
-        originX_ = width / 2;
-        originY_ = height / 2;
-        return;
-    }
-    const float centre[3] = {(box.low[0] + box.high[0]) / 2, (box.low[1] + box.high[1]) / 2,
-                             (box.low[2] + box.high[2]) / 2};
-    scale_ = 1;
-    originX_ = 0;
-    originY_ = 0;
-    const ScreenPoint half = HalfExtent(box);
-    const double roomX = std::max(width - 2 * margin, 1.0);
-    const double roomY = std::max(height - 2 * margin, 1.0);
+ScreenPoint PathView::Unscaled(double x, double y, double z) const {
+    const double point[3] = {x, y, z};
+    return {Dot3(right_, point), -Dot3(upward_, point)};
+}
+
+void PathView::Fit(ScreenPoint low, ScreenPoint high, double width, double height, double margin) {
+    const double spanX = high.x - low.x;
+    const double spanY = high.y - low.y;
     double scale = kLargestScale;
-    if (half.x > 0) {
-        scale = std::min(scale, roomX / (2 * half.x));
+    if (spanX > 0) {
+        scale = std::min(scale, std::max(width - 2 * margin, 1.0) / spanX);
     }
-    if (half.y > 0) {
-        scale = std::min(scale, roomY / (2 * half.y));
+    if (spanY > 0) {
+        scale = std::min(scale, std::max(height - 2 * margin, 1.0) / spanY);
     }
     scale_ = scale == kLargestScale ? 1 : scale;
-    const ScreenPoint middle = Project(centre);
-    originX_ = width / 2 - middle.x;
-    originY_ = height / 2 - middle.y;
+    originX_ = width / 2 - scale_ * (low.x + high.x) / 2;
+    originY_ = height / 2 - scale_ * (low.y + high.y) / 2;
 }
 
 void PathView::ZoomAbout(double x, double y, double factor) {
@@ -362,6 +354,40 @@ void DrawMoves(const PathLayer& layer, const PathView& view, double width, doubl
                 [&](const PathBox& box, ScreenPoint at) {
                     canvas.Dot(highlight ? kHighlight : box.style, at);
                 });
+}
+
+void FitToolPath(const ToolPath& path, PathView& view, double width, double height, double margin) {
+    constexpr double kFar = std::numeric_limits<double>::max();
+    ScreenPoint low{kFar, kFar};
+    ScreenPoint high{-kFar, -kFar};
+    const auto add = [&](double x, double y, double z) {
+        const ScreenPoint at = view.Unscaled(x, y, z);
+        low = {std::min(low.x, at.x), std::min(low.y, at.y)};
+        high = {std::max(high.x, at.x), std::max(high.y, at.y)};
+    };
+    constexpr int kArcSamples = 16;
+    for (const PathLayer* layer : {&path.original, &path.converted}) {
+        for (int k = 1; k < layer->VertexCount(); ++k) {
+            if (layer->Style(k) != kNoMove) {
+                const float* from = layer->Vertex(k - 1);
+                const float* to = layer->Vertex(k);
+                add(from[0], from[1], from[2]);
+                add(to[0], to[1], to[2]);
+            }
+        }
+        for (const ArcShape& arc : layer->Arcs()) {
+            double point[3];
+            for (int i = 1; i < kArcSamples; ++i) {
+                arc.PointAt(static_cast<double>(i) / kArcSamples, point);
+                add(point[0], point[1], point[2]);
+            }
+        }
+    }
+    if (low.x > high.x) {
+        view.Fit({0, 0}, {0, 0}, width, height, margin);
+        return;
+    }
+    view.Fit(low, high, width, height, margin);
 }
 
 void DrawToolPath(const ToolPath& path, const PathView& view, double width, double height,

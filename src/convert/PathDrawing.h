@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "convert/ToolPath.h"
 
@@ -24,8 +25,11 @@ class PathView {
     // Turns the isometric view by degrees about the vertical axis and up or down.
     void Turn(double aroundDegrees, double upDegrees);
 
-    // The whole box in sight, centred, with margin pixels left on every side.
-    void Fit(const PathBox& box, double width, double height, double margin);
+    // Where a point lands at one pixel per unit with the origin at (0, 0).
+    ScreenPoint Unscaled(double x, double y, double z) const;
+    // The unscaled rectangle from low to high in sight, centred, with margin pixels left on
+    // every side.
+    void Fit(ScreenPoint low, ScreenPoint high, double width, double height, double margin);
     // Scales by factor keeping the path point under (x, y) where it is.
     void ZoomAbout(double x, double y, double factor);
     void Pan(double dx, double dy);
@@ -66,6 +70,9 @@ struct MoveRange {
 // than a pixel merged. With highlight set, every move is drawn as kHighlight.
 void DrawMoves(const PathLayer& layer, const PathView& view, double width, double height,
                MoveRange range, bool highlight, PathCanvas& canvas);
+
+// Fits the view to every point of both programs.
+void FitToolPath(const ToolPath& path, PathView& view, double width, double height, double margin);
 
 // Both programs: the original first, the converted chords over it.
 void DrawToolPath(const ToolPath& path, const PathView& view, double width, double height,

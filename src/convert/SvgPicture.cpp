@@ -133,7 +133,7 @@ void WriteSvgPicture(const ToolPath& path, ViewKind kind, int width, int height,
     PathView view;
     view.SetKind(kind);
     const double pathHeight = std::max(height - kLegendHeight, 1.0);
-    view.Fit(path.Bounds(), width, pathHeight, kPictureMargin);
+    FitToolPath(path, view, width, pathHeight, kPictureMargin);
     SvgCanvas canvas;
     DrawToolPath(path, view, width, pathHeight, canvas);
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"

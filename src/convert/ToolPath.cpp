@@ -327,6 +327,24 @@ void PathLayer::AddArc(int k, const ArcShape& arc) {
     arcMoves_.push_back(k);
 }
 
+namespace {
+
+// The points where the arc turns on an axis of its plane: with its ends they bound it.
+void AddArcExtremes(const ArcShape& arc, PathBox& box) {
+    const double low = std::min(arc.startAngle, arc.startAngle + arc.sweep);
+    const double high = std::max(arc.startAngle, arc.startAngle + arc.sweep);
+    for (double quarter = std::ceil(low / (kTurn / 4)) * (kTurn / 4); quarter <= high;
+         quarter += kTurn / 4) {
+        double point[3];
+        arc.PointAt((quarter - arc.startAngle) / arc.sweep, point);
+        const float corner[3] = {static_cast<float>(point[0]), static_cast<float>(point[1]),
+                                 static_cast<float>(point[2])};
+        box.Add(corner);
+    }
+}
+
+}  // namespace
+
 void PathLayer::BuildBoxes() {
     levels_.clear();
     const int count = VertexCount();
@@ -344,17 +362,7 @@ void PathLayer::BuildBoxes() {
             ++arc;
         }
         if (arc < arcs_.size() && arcMoves_[arc] == k) {
-            // The whole circle, with the rise: never too small, cheap to find.
-            const ArcShape& shape = arcs_[arc];
-            const auto r = static_cast<float>(shape.radius);
-            float corner[3];
-            corner[shape.normal] = Vertex(k)[shape.normal];
-            corner[shape.u] = shape.centre[shape.u] - r;
-            corner[shape.v] = shape.centre[shape.v] - r;
-            box.Add(corner);
-            corner[shape.u] = shape.centre[shape.u] + r;
-            corner[shape.v] = shape.centre[shape.v] + r;
-            box.Add(corner);
+            AddArcExtremes(arcs_[arc], box);
         }
     }
     levels_.push_back(std::move(leaves));

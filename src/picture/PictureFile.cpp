@@ -34,7 +34,7 @@ QImage PaintImage(const ToolPath& path, ViewKind kind, QSize size) {
     PathView view;
     view.SetKind(kind);
     const QSizeF pathSize(size.width(), std::max(size.height() - kLegendHeight, 1.0));
-    view.Fit(path.Bounds(), pathSize.width(), pathSize.height(), kPictureMargin);
+    FitToolPath(path, view, pathSize.width(), pathSize.height(), kPictureMargin);
     QPainter painter(&image);
     painter.fillRect(image.rect(), Qt::white);
     PainterCanvas canvas;

@@ -25,8 +25,9 @@ TToolPathPanel::TToolPathPanel(QWidget* parent) : QWidget(parent) {
     cboxView->addItem("XZ", static_cast<int>(ViewKind::XZ));
     cboxView->addItem("YZ", static_cast<int>(ViewKind::YZ));
     cboxView->addItem("Isometric", static_cast<int>(ViewKind::Iso));
-    cboxView->setToolTip("The plane to look at; drag with the right button to turn the "
-                         "isometric view");
+    cboxView->setToolTip(
+        "The plane to look at; drag with the right button to turn the "
+        "isometric view");
     btnFit = new QPushButton("Fit", this);
     btnFit->setObjectName("btnFit");
     btnFit->setToolTip("Show the whole path (F)");
@@ -34,13 +35,11 @@ TToolPathPanel::TToolPathPanel(QWidget* parent) : QWidget(parent) {
     view_->setObjectName("pbxToolPath");
     view_->SetPath(nullptr, kNothingToDraw);
 
-    connect(cboxView, &QComboBox::currentIndexChanged, this, [this] {
-        view_->SetViewKind(static_cast<ViewKind>(cboxView->currentData().toInt()));
-    });
+    connect(cboxView, &QComboBox::currentIndexChanged, this,
+            [this] { view_->SetViewKind(static_cast<ViewKind>(cboxView->currentData().toInt())); });
     connect(btnFit, &QPushButton::clicked, view_, &TToolPathView::FitPath);
     connect(view_, &TToolPathView::originalRowClicked, this, &TToolPathPanel::PickRow);
-    connect(view_, &TToolPathView::convertedLineClicked, this,
-            &TToolPathPanel::PickConvertedLine);
+    connect(view_, &TToolPathView::convertedLineClicked, this, &TToolPathPanel::PickConvertedLine);
 
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(4, 2, 4, 2);

@@ -10,10 +10,10 @@
 
 namespace {
 
-constexpr double kPickReach = 5;       // pixels from a move that still pick it
-constexpr double kDragThreshold = 4;   // pixels a press may move and still be a click
+constexpr double kPickReach = 5;         // pixels from a move that still pick it
+constexpr double kDragThreshold = 4;     // pixels a press may move and still be a click
 constexpr double kZoomPerDegree = 1.01;  // the wheel turns in steps of 15 degrees
-constexpr double kTurnPerPixel = 0.5;  // degrees
+constexpr double kTurnPerPixel = 0.5;    // degrees
 
 }  // namespace
 
@@ -37,7 +37,7 @@ void TToolPathView::SetViewKind(ViewKind kind) {
 
 void TToolPathView::FitPath() {
     if (path_ != nullptr) {
-        view_.Fit(path_->Bounds(), PathArea().width(), PathArea().height(), kPictureMargin);
+        FitToolPath(*path_, view_, PathArea().width(), PathArea().height(), kPictureMargin);
     }
     fitted_ = true;
     update();

@@ -17,11 +17,8 @@
 namespace {
 
 // A rapid along X, a feed down and across, and a full circle of radius 20 about (0, 0).
-const QStringList kCircleProgram = {"G90 G17 G00 X-60. Y-30. Z5.",
-                                    "X-20. Y-30.",
-                                    "G01 Z-1. F300.",
-                                    "X20. Y0.",
-                                    "G03 X20. Y0. I-20. J0."};
+const QStringList kCircleProgram = {"G90 G17 G00 X-60. Y-30. Z5.", "X-20. Y-30.", "G01 Z-1. F300.",
+                                    "X20. Y0.", "G03 X20. Y0. I-20. J0."};
 // The second arc has no centre: it cannot be converted.
 const QStringList kBrokenProgram = {"G90 G17 G00 X0. Y0. Z5.", "G01 Z-1. F300.",
                                     "G02 X10. Y10. I10. J0.", "G01 X40. Y10.", "G02 X60. Y30."};
@@ -116,7 +113,8 @@ int LongestChord(const TToolPathView& view) {
     int longest = -1;
     double length = 0;
     for (int k = 1; k < chords.VertexCount(); ++k) {
-        const double l = QLineF(VertexOnScreen(view, chords, k - 1), VertexOnScreen(view, chords, k)).length();
+        const double l =
+            QLineF(VertexOnScreen(view, chords, k - 1), VertexOnScreen(view, chords, k)).length();
         if (IsChord(chords.Style(k)) && l > length) {
             longest = k;
             length = l;
@@ -203,9 +201,11 @@ class ToolPathTest : public QObject {
     void aBlockThatCannotBeConvertedIsRed() {
         ShownPath shown(kBrokenProgram, "0.002");
         const QImage image = shown.Picture();
-        const QPointF broken = (OnScreen(*shown.view, 40, 10, -1) + OnScreen(*shown.view, 60, 30, -1)) / 2;
+        const QPointF broken =
+            (OnScreen(*shown.view, 40, 10, -1) + OnScreen(*shown.view, 60, 30, -1)) / 2;
         QCOMPARE(PixelAt(image, broken), Colour(kUnconverted));
-        const QPointF fine = (OnScreen(*shown.view, 10, 10, -1) + OnScreen(*shown.view, 40, 10, -1)) / 2;
+        const QPointF fine =
+            (OnScreen(*shown.view, 10, 10, -1) + OnScreen(*shown.view, 40, 10, -1)) / 2;
         QCOMPARE(PixelAt(image, fine), Colour(kFeed));
     }
 
@@ -274,8 +274,9 @@ class ToolPathTest : public QObject {
             views->setCurrentIndex(c.index);
             const QLineF across(OnScreen(view, -20, 0, -1), OnScreen(view, 20, 0, -1));
             const QLineF upDown(OnScreen(view, 0, -20, -1), OnScreen(view, 0, 20, -1));
-            const QRectF extent = QRectF(across.p1(), across.p2()).normalized().united(
-                QRectF(upDown.p1(), upDown.p2()).normalized());
+            const QRectF extent = QRectF(across.p1(), across.p2())
+                                      .normalized()
+                                      .united(QRectF(upDown.p1(), upDown.p2()).normalized());
             QCOMPARE(extent.width() > 50, c.wide);
             QCOMPARE(extent.height() > 50, c.tall);
         }
@@ -292,7 +293,8 @@ class ToolPathTest : public QObject {
         TToolPathView& view = *shown.view;
         // A chord: its converted line, and the arc block it replaces.
         const int chord = LongestChord(view);
-        QTest::mouseClick(&view, Qt::LeftButton, {}, MiddleOf(view, view.Path()->converted, chord).toPoint());
+        QTest::mouseClick(&view, Qt::LeftButton, {},
+                          MiddleOf(view, view.Path()->converted, chord).toPoint());
         QCOMPARE(shown.memo2->SelectedText(), shown.memo2->Line(chord - 1) + '\n');
         QCOMPARE(shown.memo1->SelectedText(), QString("G03 X20. Y0. I-20. J0.\n"));
         // A feed: its block and its line in the converted program.
