@@ -117,8 +117,11 @@ class LayerWalker {
 // pixel into one line.
 class MoveDrawer {
   public:
-    MoveDrawer(const PathLayer& layer, const PathView& view, bool highlight, PathCanvas& canvas)
-        : layer_(layer), view_(view), highlight_(highlight), canvas_(canvas) {}
+    MoveDrawer(const PathLayer& layer, const PathView& view, const double (&area)[4],
+               bool highlight, PathCanvas& canvas)
+        : layer_(layer), view_(view), highlight_(highlight), canvas_(canvas) {
+        std::copy(area, area + 4, area_);
+    }
 
     void Draw(int from, int to) {
         at_ = anchor_ = view_.Project(layer_.Vertex(from - 1));
@@ -161,7 +164,15 @@ class MoveDrawer {
     }
 
     void DrawArc(const ArcShape& arc, const float* end) {
-        const int pieces = ArcSegments(arc, view_.Scale());
+        // An arc whose circle is out of sight is drawn as its chord: nobody sees the difference.
+        // Every point of the arc lies within its radius and half its rise of this middle.
+        double middle[3] = {arc.centre[0], arc.centre[1], arc.centre[2]};
+        middle[arc.normal] = arc.normalStart + arc.normalRise / 2;
+        const ScreenPoint centre = view_.Project(middle[0], middle[1], middle[2]);
+        const double reach = (arc.radius + std::fabs(arc.normalRise) / 2) * view_.Scale() + 1;
+        const bool away = centre.x + reach < area_[0] || centre.x - reach > area_[2] ||
+                          centre.y + reach < area_[1] || centre.y - reach > area_[3];
+        const int pieces = away ? 1 : ArcSegments(arc, view_.Scale());
         double point[3];
         for (int i = 1; i < pieces; ++i) {
             arc.PointAt(static_cast<double>(i) / pieces, point);
@@ -182,6 +193,7 @@ class MoveDrawer {
     const PathView& view_;
     const bool highlight_;
     PathCanvas& canvas_;
+    double area_[4];
     ScreenPoint anchor_, at_;
     MoveStyle runStyle_ = kNoMove;
     bool pending_ = false;
@@ -322,6 +334,12 @@ void PathView::ZoomAbout(double x, double y, double factor) {
     scale_ = scale;
 }
 
+bool PathView::SameProjection(const PathView& other) const {
+    return kind_ == other.kind_ && scale_ == other.scale_ &&
+           std::equal(right_, right_ + 3, other.right_) &&
+           std::equal(upward_, upward_ + 3, other.upward_);
+}
+
 void PathView::Pan(double dx, double dy) {
     originX_ += dx;
     originY_ += dy;
@@ -344,12 +362,27 @@ ScreenPoint PathView::HalfExtent(const PathBox& box) const {
     return {scale_ * x, scale_ * y};
 }
 
-void DrawMoves(const PathLayer& layer, const PathView& view, double width, double height,
-               MoveRange range, bool highlight, PathCanvas& canvas) {
+namespace {
+
+// The coarsest copy of the layer that still draws every move within a pixel.
+const PathLayer& LayerForScale(const PathLayer& layer, double scale) {
+    const PathLayer* chosen = &layer;
+    for (const PathLayer& coarser : layer.Coarser()) {
+        if (coarser.Spacing() * scale <= 1) {
+            chosen = &coarser;
+        }
+    }
+    return *chosen;
+}
+
+}  // namespace
+
+void DrawMoves(const PathLayer& layer, const PathView& view, ScreenArea area, MoveRange range,
+               bool highlight, PathCanvas& canvas) {
     // A pixel of room: lines from just outside still show their ends.
-    const double area[4] = {-1, -1, width + 1, height + 1};
-    LayerWalker walker(layer, view, area, range, true);
-    MoveDrawer drawer(layer, view, highlight, canvas);
+    const double room[4] = {area.left - 1, area.top - 1, area.right + 1, area.bottom + 1};
+    LayerWalker walker(layer, view, room, range, true);
+    MoveDrawer drawer(layer, view, room, highlight, canvas);
     walker.Walk([&](int from, int to) { drawer.Draw(from, to); },
                 [&](const PathBox& box, ScreenPoint at) {
                     canvas.Dot(highlight ? kHighlight : box.style, at);
@@ -390,11 +423,11 @@ void FitToolPath(const ToolPath& path, PathView& view, double width, double heig
     view.Fit(low, high, width, height, margin);
 }
 
-void DrawToolPath(const ToolPath& path, const PathView& view, double width, double height,
-                  PathCanvas& canvas) {
-    const MoveRange all{1, std::max(path.original.VertexCount(), path.converted.VertexCount())};
-    DrawMoves(path.original, view, width, height, all, false, canvas);
-    DrawMoves(path.converted, view, width, height, all, false, canvas);
+void DrawToolPath(const ToolPath& path, const PathView& view, ScreenArea area, PathCanvas& canvas) {
+    for (const PathLayer* layer : {&path.original, &path.converted}) {
+        const PathLayer& drawn = LayerForScale(*layer, view.Scale());
+        DrawMoves(drawn, view, area, {1, drawn.VertexCount() - 1}, false, canvas);
+    }
 }
 
 int PickMove(const PathLayer& layer, const PathView& view, double x, double y, double reach) {

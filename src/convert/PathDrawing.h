@@ -14,6 +14,11 @@ struct ScreenPoint {
     double x = 0, y = 0;
 };
 
+// A rectangle of the screen, in pixels.
+struct ScreenArea {
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+
 // An orthographic view of path coordinates on a screen whose y grows downwards: the view's
 // right and up directions, pixels per unit, and where the path's origin lands.
 class PathView {
@@ -40,7 +45,10 @@ class PathView {
     }
     // Half the width and height of the box's picture around the centre's picture.
     ScreenPoint HalfExtent(const PathBox& box) const;
-    double Scale() const { return scale_; }  // pixels per unit
+    double Scale() const { return scale_; }                      // pixels per unit
+    ScreenPoint Offset() const { return {originX_, originY_}; }  // where the origin lands
+    // Whether the two views differ by a shift at most.
+    bool SameProjection(const PathView& other) const;
 
   private:
     void SetAngles(double aroundDegrees, double upDegrees);
@@ -66,17 +74,16 @@ struct MoveRange {
     int first = 0, last = -1;  // moves first to last; empty when last < first
 };
 
-// Draws the moves of the range that lie within width x height: arcs as arcs, anything smaller
-// than a pixel merged. With highlight set, every move is drawn as kHighlight.
-void DrawMoves(const PathLayer& layer, const PathView& view, double width, double height,
-               MoveRange range, bool highlight, PathCanvas& canvas);
+// Draws the moves of the range that lie within the area: arcs as arcs, anything smaller than a
+// pixel merged. With highlight set, every move is drawn as kHighlight.
+void DrawMoves(const PathLayer& layer, const PathView& view, ScreenArea area, MoveRange range,
+               bool highlight, PathCanvas& canvas);
 
 // Fits the view to every point of both programs.
 void FitToolPath(const ToolPath& path, PathView& view, double width, double height, double margin);
 
 // Both programs: the original first, the converted chords over it.
-void DrawToolPath(const ToolPath& path, const PathView& view, double width, double height,
-                  PathCanvas& canvas);
+void DrawToolPath(const ToolPath& path, const PathView& view, ScreenArea area, PathCanvas& canvas);
 
 // The move whose picture passes nearest (x, y), within reach pixels; -1 when none does.
 int PickMove(const PathLayer& layer, const PathView& view, double x, double y, double reach);

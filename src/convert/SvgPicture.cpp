@@ -135,7 +135,7 @@ void WriteSvgPicture(const ToolPath& path, ViewKind kind, int width, int height,
     const double pathHeight = std::max(height - kLegendHeight, 1.0);
     FitToolPath(path, view, width, pathHeight, kPictureMargin);
     SvgCanvas canvas;
-    DrawToolPath(path, view, width, pathHeight, canvas);
+    DrawToolPath(path, view, {0, 0, static_cast<double>(width), pathHeight}, canvas);
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
         << "\" viewBox=\"0 0 " << width << ' ' << height << "\">\n"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <unordered_set>
 
@@ -183,48 +184,79 @@ void BuildOriginal(const ToolPathSource& source, ToolPath& path) {
     layer.BuildBoxes();
 }
 
+// Reads the chord lines of one arc as the converted program reads them: from where the arc
+// starts, in its distance mode. The table is emptied now and then, so it stays small.
+class ChordReader {
+  public:
+    void Begin(const double start[3], bool incremental) {
+        if (geometry_.GetCount() > kMostRows) {
+            geometry_.Reset();
+        }
+        char primer[128];
+        std::snprintf(primer, sizeof primer, "G90G00X%.9fY%.9fZ%.9f", start[0], start[1], start[2]);
+        geometry_.AddBlock(primer);
+        if (incremental) {
+            geometry_.AddBlock("G91");
+        }
+    }
+
+    void Read(std::string_view line, double point[3]) {
+        geometry_.AddBlock(line);
+        PositionOf(geometry_, geometry_.GetCount() - 1, point);
+    }
+
+  private:
+    static constexpr int kMostRows = 1 << 16;
+    kNcGeometry geometry_;
+};
+
+// Copied lines stand where the program's own rows stand; the chords of each arc are read
+// again from their text.
 void BuildConverted(const ToolPathSource& source, ToolPath& path) {
-    if (source.convertedLines == nullptr || source.convertedLines->Count() == 0) {
+    const std::vector<int>& firstLines = path.firstConvertedLines;
+    if (source.convertedLines == nullptr || firstLines.empty() ||
+        source.convertedLines->Count() != firstLines.back() || firstLines.back() == 0) {
         return;
     }
     const kNcGeometry& original = *source.original;
-    kNcGeometry converted;
     const TStringList& lines = *source.convertedLines;
-    for (int i = 0; i < lines.Count(); ++i) {
-        CheckStop(source.stop, i);
-        converted.AddBlock(lines[i]);
-    }
     PathLayer& layer = path.converted;
-    const int rows = converted.GetCount();
-    layer.Reserve(rows);
+    layer.Reserve(lines.Count() + 1);
     double previous[3];
     double point[3];
     float vertex[3];
-    PositionOf(converted, std::min(1, rows - 1), previous);
+    PositionOf(original, std::min(1, original.GetCount() - 1), previous);
     ToFloat(previous, path.origin, vertex);
     layer.AddVertex(vertex, kNoMove);
-    int arcRow = 0;  // the program row of the line being read
-    const std::vector<int>& firstLines = path.firstConvertedLines;
-    const int mappedRows = static_cast<int>(firstLines.size()) - 1;
+    ChordReader reader;
+    const int rows = static_cast<int>(firstLines.size()) - 1;
     for (int row = 1; row < rows; ++row) {
         CheckStop(source.stop, row);
-        const int line = row - 1;
-        while (arcRow < mappedRows && firstLines[arcRow + 1] <= line) {
-            ++arcRow;
+        const auto [first, end] = path.ConvertedLinesOfRow(row);
+        if (path.original.Style(row) != kArc) {
+            PositionOf(original, row, point);
+            ToFloat(point, path.origin, vertex);
+            for (int line = first; line < end; ++line) {
+                layer.AddVertex(vertex, kNoMove);
+            }
+            std::copy(point, point + 3, previous);
+            continue;
         }
-        PositionOf(converted, row, point);
-        ToFloat(point, path.origin, vertex);
-        MoveStyle style = kNoMove;
-        if (arcRow < mappedRows && path.original.Style(arcRow) == kArc && converted.IsMove(row)) {
-            double centre[3];
-            CentreOf(original, arcRow, centre);
-            const double deviation =
-                ChordDeviation(previous, point, centre, original.GetRadius(arcRow),
-                               AxesOf(original.GetPlane(arcRow)));
-            style = ChordStyle(deviation, path.tolerance);
+        double centre[3];
+        CentreOf(original, row, centre);
+        const double radius = original.GetRadius(row);
+        const PlaneAxes axes = AxesOf(original.GetPlane(row));
+        reader.Begin(previous, original.GetDistanceMode(row) == 91);
+        for (int line = first; line < end; ++line) {
+            reader.Read(lines[line], point);
+            ToFloat(point, path.origin, vertex);
+            const bool moves = !std::equal(point, point + 3, previous);
+            layer.AddVertex(
+                vertex, moves ? ChordStyle(ChordDeviation(previous, point, centre, radius, axes),
+                                           path.tolerance)
+                              : kNoMove);
+            std::copy(point, point + 3, previous);
         }
-        layer.AddVertex(vertex, style);
-        std::copy(point, point + 3, previous);
     }
     layer.BuildBoxes();
 }
@@ -343,7 +375,137 @@ void AddArcExtremes(const ArcShape& arc, PathBox& box) {
     }
 }
 
+// Builds a coarser copy of a layer move by move: a move is kept once it ends at least the
+// spacing away from the last kept point.
+class Coarsener {
+  public:
+    Coarsener(PathLayer& out, double spacing) : out_(out), spacingSquared_(spacing * spacing) {}
+
+    void Start(const float point[3]) {
+        out_.AddVertex(point, kNoMove);
+        std::copy(point, point + 3, kept_);
+        std::copy(point, point + 3, last_);
+        penUp_ = true;
+    }
+
+    // A move that is not drawn: the pen lifts, and lifted moves in a row become one.
+    void Lift(const float point[3]) {
+        Close();
+        if (penUp_ && out_.VertexCount() > 1) {
+            out_.SetVertex(out_.VertexCount() - 1, point);
+        } else {
+            out_.AddVertex(point, kNoMove);
+        }
+        std::copy(point, point + 3, kept_);
+        std::copy(point, point + 3, last_);
+        penUp_ = true;
+    }
+
+    void Draw(const float point[3], MoveStyle style) {
+        pending_ = std::max(pending_, style);
+        std::copy(point, point + 3, last_);
+        double distance = 0;
+        for (int axis = 0; axis < 3; ++axis) {
+            const double d = point[axis] - kept_[axis];
+            distance += d * d;
+        }
+        if (distance >= spacingSquared_) {
+            Close();
+        }
+    }
+
+    // Ends the run of merged moves where the last one ended.
+    void Close() {
+        if (pending_ == kNoMove) {
+            return;
+        }
+        out_.AddVertex(last_, pending_);
+        std::copy(last_, last_ + 3, kept_);
+        pending_ = kNoMove;
+        penUp_ = false;
+    }
+
+  private:
+    PathLayer& out_;
+    const double spacingSquared_;
+    float kept_[3]{};
+    float last_[3]{};
+    MoveStyle pending_ = kNoMove;
+    bool penUp_ = true;
+};
+
+// Points along the arc at most sag away from it, its end left out.
+template <typename Visit>
+void ArcPoints(const ArcShape& arc, double sag, Visit&& visit) {
+    int pieces = 1;
+    if (arc.radius > sag) {
+        const double step = 2 * std::acos(1 - sag / arc.radius);
+        pieces = static_cast<int>(std::min(std::ceil(std::fabs(arc.sweep) / step), 4096.0));
+    }
+    double point[3];
+    for (int i = 1; i < pieces; ++i) {
+        arc.PointAt(static_cast<double>(i) / pieces, point);
+        const float corner[3] = {static_cast<float>(point[0]), static_cast<float>(point[1]),
+                                 static_cast<float>(point[2])};
+        visit(corner);
+    }
+}
+
+PathLayer CoarserCopy(const PathLayer& layer, double spacing) {
+    PathLayer out;
+    if (layer.VertexCount() == 0) {
+        return out;
+    }
+    Coarsener coarsener(out, spacing);
+    coarsener.Start(layer.Vertex(0));
+    std::size_t arc = 0;
+    for (int k = 1; k < layer.VertexCount(); ++k) {
+        const MoveStyle style = layer.Style(k);
+        if (style == kNoMove) {
+            coarsener.Lift(layer.Vertex(k));
+            continue;
+        }
+        while (arc < layer.Arcs().size() && layer.ArcMove(arc) < k) {
+            ++arc;
+        }
+        if (arc < layer.Arcs().size() && layer.ArcMove(arc) == k) {
+            ArcPoints(layer.Arcs()[arc], spacing / 2,
+                      [&](const float point[3]) { coarsener.Draw(point, style); });
+        }
+        coarsener.Draw(layer.Vertex(k), style);
+    }
+    coarsener.Close();
+    return out;
+}
+
 }  // namespace
+
+void PathLayer::SetVertex(int k, const float point[3]) {
+    std::copy(point, point + 3, &points_[3 * static_cast<std::size_t>(k)]);
+}
+
+void PathLayer::BuildCoarser() {
+    constexpr int kFewMoves = 20000;
+    const PathBox& box = Bounds();
+    if (box.Empty() || VertexCount() < kFewMoves) {
+        return;
+    }
+    const double extent =
+        std::max({box.high[0] - box.low[0], box.high[1] - box.low[1], box.high[2] - box.low[2]});
+    for (double spacing = extent / 4096; spacing < extent; spacing *= 2) {
+        const PathLayer& finer = coarser_.empty() ? *this : coarser_.back();
+        if (finer.VertexCount() < kFewMoves) {
+            break;
+        }
+        PathLayer copy = CoarserCopy(finer, spacing);
+        if (copy.VertexCount() > finer.VertexCount() / 10 * 9) {
+            continue;  // it would merge next to nothing: only a coarser one is worth its room
+        }
+        copy.spacing_ = spacing;
+        copy.BuildBoxes();
+        coarser_.push_back(std::move(copy));
+    }
+}
 
 void PathLayer::BuildBoxes() {
     levels_.clear();
@@ -420,6 +582,8 @@ ToolPath BuildToolPath(const ToolPathSource& source) {
         OriginOf(*source.original, path.origin);
         BuildOriginal(source, path);
         BuildConverted(source, path);
+        path.original.BuildCoarser();
+        path.converted.BuildCoarser();
     } catch (const Stopped&) {
         return {};
     }

@@ -77,8 +77,17 @@ class PathLayer {
     const std::vector<std::vector<PathBox>>& Levels() const { return levels_; }
     const PathBox& Bounds() const;
 
+    // Coarser copies for views in which many moves share a pixel, each twice as coarse as the
+    // one before: runs of moves within Spacing of each other become one move of the most
+    // telling style among them, arcs become chords that stray by half the spacing at most.
+    // Only for drawing the whole layer: their moves are not the program's.
+    const std::vector<PathLayer>& Coarser() const { return coarser_; }
+    double Spacing() const { return spacing_; }
+    void BuildCoarser();
+
     void Reserve(int vertices);
     void AddVertex(const float point[3], MoveStyle style);
+    void SetVertex(int k, const float point[3]);
     void SetStyle(int k, MoveStyle style) { styles_[k] = style; }
     void AddArc(int k, const ArcShape& arc);
     void BuildBoxes();
@@ -89,6 +98,8 @@ class PathLayer {
     std::vector<ArcShape> arcs_;
     std::vector<int> arcMoves_;  // rising
     std::vector<std::vector<PathBox>> levels_;
+    std::vector<PathLayer> coarser_;
+    double spacing_ = 0;
 };
 
 // Both programs, ready to draw. Coordinates are relative to origin, so that floats keep

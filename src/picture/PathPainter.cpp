@@ -1,5 +1,7 @@
 #include "picture/PathPainter.h"
 
+#include <cmath>
+
 #include "convert/SvgPicture.h"
 
 namespace {
@@ -22,6 +24,54 @@ QPointF ToPoint(ScreenPoint point) {
     return {point.x, point.y};
 }
 
+bool PaintedByPixels(int style) {
+    return style == kRapid || style == kFeed || style == kArc ||
+           IsChord(static_cast<MoveStyle>(style));
+}
+
+// Rapids are dashed: five pixels set, three left, along each line.
+constexpr int kDashPeriod = 8;
+constexpr int kDashOn = 5;
+
+// Cuts the line to the rectangle (Liang and Barsky); false when nothing is left.
+bool ClipLine(const QRect& clip, double& x0, double& y0, double& x1, double& y1) {
+    const double dx = x1 - x0;
+    const double dy = y1 - y0;
+    double enter = 0;
+    double leave = 1;
+    const double p[] = {-dx, dx, -dy, dy};
+    const double q[] = {x0 - clip.left(), clip.right() + 0.999 - x0, y0 - clip.top(),
+                        clip.bottom() + 0.999 - y0};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) {
+                return false;
+            }
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0) {
+            enter = std::max(enter, t);
+        } else {
+            leave = std::min(leave, t);
+        }
+    }
+    if (enter > leave) {
+        return false;
+    }
+    const double sx = x0;
+    const double sy = y0;
+    x0 = sx + enter * dx;
+    y0 = sy + enter * dy;
+    x1 = sx + leave * dx;
+    y1 = sy + leave * dy;
+    return true;
+}
+
+bool Inside(const QRect& clip, double x, double y) {
+    return x >= clip.left() && y >= clip.top() && x < clip.right() + 1 && y < clip.bottom() + 1;
+}
+
 }  // namespace
 
 QColor ColourOf(MoveStyle style) {
@@ -29,15 +79,70 @@ QColor ColourOf(MoveStyle style) {
     return {colour.red, colour.green, colour.blue};
 }
 
+void PainterCanvas::Begin(QImage& image, QRect clip) {
+    const bool rgb = image.format() == QImage::Format_RGB32 ||
+                     image.format() == QImage::Format_ARGB32_Premultiplied;
+    image_ = rgb ? &image : nullptr;
+    clip_ = clip & image.rect();
+    styles_.assign(static_cast<std::size_t>(clip_.width()) * clip_.height(), 0);
+    for (int style = 0; style < kStyleCount; ++style) {
+        colours_[style] = ColourOf(static_cast<MoveStyle>(style)).rgb();
+    }
+}
+
 void PainterCanvas::Line(MoveStyle style, ScreenPoint from, ScreenPoint to) {
-    lines_[style].emplace_back(ToPoint(from), ToPoint(to));
+    if (image_ == nullptr || !PaintedByPixels(style)) {
+        lines_[style].emplace_back(ToPoint(from), ToPoint(to));
+        return;
+    }
+    double x0 = from.x, y0 = from.y, x1 = to.x, y1 = to.y;
+    if (!(Inside(clip_, x0, y0) && Inside(clip_, x1, y1)) && !ClipLine(clip_, x0, y0, x1, y1)) {
+        return;
+    }
+    const auto mark = static_cast<std::uint8_t>(style + 1);
+    const int count = static_cast<int>(std::max(std::fabs(x1 - x0), std::fabs(y1 - y0)));
+    const double dx = count > 0 ? (x1 - x0) / count : 0;
+    const double dy = count > 0 ? (y1 - y0) / count : 0;
+    const bool dashed = style == kRapid;
+    const double left = x0 - clip_.left();
+    const double top = y0 - clip_.top();
+    const int width = clip_.width();
+    for (int i = 0; i <= count; ++i) {
+        if (!dashed || i % kDashPeriod < kDashOn) {
+            const int x = std::min(static_cast<int>(left + dx * i), width - 1);
+            const int y = std::min(static_cast<int>(top + dy * i), clip_.height() - 1);
+            styles_[static_cast<std::size_t>(y) * width + x] = mark;
+        }
+    }
 }
 
 void PainterCanvas::Dot(MoveStyle style, ScreenPoint at) {
-    dots_[style].push_back(ToPoint(at));
+    if (image_ == nullptr || !PaintedByPixels(style)) {
+        dots_[style].push_back(ToPoint(at));
+        return;
+    }
+    if (Inside(clip_, at.x, at.y)) {
+        const int x = static_cast<int>(at.x) - clip_.left();
+        const int y = static_cast<int>(at.y) - clip_.top();
+        styles_[static_cast<std::size_t>(y) * clip_.width() + x] =
+            static_cast<std::uint8_t>(style + 1);
+    }
 }
 
 void PainterCanvas::Paint(QPainter& painter) {
+    if (image_ != nullptr && !styles_.empty()) {
+        for (int y = 0; y < clip_.height(); ++y) {
+            const std::uint8_t* marks = &styles_[static_cast<std::size_t>(y) * clip_.width()];
+            auto* pixels =
+                reinterpret_cast<QRgb*>(image_->scanLine(y + clip_.top())) + clip_.left();
+            for (int x = 0; x < clip_.width(); ++x) {
+                if (marks[x] != 0) {
+                    pixels[x] = colours_[marks[x] - 1];
+                }
+            }
+        }
+    }
+    image_ = nullptr;
     for (int style = 0; style < kStyleCount; ++style) {
         auto& lines = lines_[style];
         auto& dots = dots_[style];
@@ -52,13 +157,56 @@ void PainterCanvas::Paint(QPainter& painter) {
     }
 }
 
-void PaintToolPath(QPainter& painter, const ToolPath& path, const PathView& view, QSizeF size,
-                   const PathSelection& selection, PainterCanvas& canvas) {
-    painter.fillRect(QRectF(QPointF(0, 0), size), Qt::white);
-    DrawToolPath(path, view, size.width(), size.height(), canvas);
-    DrawMoves(path.original, view, size.width(), size.height(), selection.original, true, canvas);
-    DrawMoves(path.converted, view, size.width(), size.height(), selection.converted, true, canvas);
+void PaintToolPath(QPainter& painter, QImage& image, const ToolPath& path, const PathView& view,
+                   QRect area, PainterCanvas& canvas) {
+    painter.save();
+    painter.setClipRect(area);
+    painter.fillRect(area, Qt::white);
+    canvas.Begin(image, area);
+    DrawToolPath(path, view,
+                 {static_cast<double>(area.left()), static_cast<double>(area.top()),
+                  static_cast<double>(area.right() + 1), static_cast<double>(area.bottom() + 1)},
+                 canvas);
     canvas.Paint(painter);
+    painter.restore();
+}
+
+const QImage& PathFrame::Render(const ToolPath& path, const PathView& view, QSize size) {
+    const ScreenPoint shift{view.Offset().x - drawnView_.Offset().x,
+                            view.Offset().y - drawnView_.Offset().y};
+    const bool shifted = drawn_ && drawnPath_ == &path && image_.size() == size &&
+                         view.SameProjection(drawnView_) && shift.x == std::round(shift.x) &&
+                         shift.y == std::round(shift.y) && std::fabs(shift.x) < size.width() &&
+                         std::fabs(shift.y) < size.height();
+    if (image_.size() != size) {
+        image_ = QImage(size, QImage::Format_RGB32);
+    }
+    std::vector<QRect> uncovered;
+    if (shifted) {
+        const int dx = static_cast<int>(shift.x);
+        const int dy = static_cast<int>(shift.y);
+        const QImage last = image_.copy();
+        QPainter move(&image_);
+        move.drawImage(QPoint(dx, dy), last);
+        const int w = size.width();
+        const int h = size.height();
+        if (dx != 0) {
+            uncovered.push_back(dx > 0 ? QRect(0, 0, dx, h) : QRect(w + dx, 0, -dx, h));
+        }
+        if (dy != 0) {
+            uncovered.push_back(dy > 0 ? QRect(0, 0, w, dy) : QRect(0, h + dy, w, -dy));
+        }
+    } else {
+        uncovered.push_back(image_.rect());
+    }
+    QPainter painter(&image_);
+    for (const QRect& area : uncovered) {
+        PaintToolPath(painter, image_, path, view, area, canvas_);
+    }
+    drawnView_ = view;
+    drawnPath_ = &path;
+    drawn_ = true;
+    return image_;
 }
 
 void PaintLegend(QPainter& painter, const ToolPath& path, const PathView& view, QRectF area) {

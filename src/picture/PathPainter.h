@@ -1,35 +1,54 @@
 #pragma once
 
+#include <QImage>
 #include <QPainter>
 #include <QRectF>
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "convert/PathDrawing.h"
 
-// Collects what a PathCanvas receives by style and paints it in one go, style by style:
-// rapids under feeds and arcs, chords over them, red blocks and the selection on top.
+// Paints what a PathCanvas receives: thin lines pixel by pixel as they come (a big program
+// sends millions of them, a pixel or two long, where the painter's cost per line would
+// dominate), into a byte per pixel that stays in the processor's cache, coloured into the
+// image at the end; thick ones with the painter after that, the selection on top.
 class PainterCanvas : public PathCanvas {
   public:
+    // Thin lines go into image within clip from now on.
+    void Begin(QImage& image, QRect clip);
     void Line(MoveStyle style, ScreenPoint from, ScreenPoint to) override;
     void Dot(MoveStyle style, ScreenPoint at) override;
-
-    void Paint(QPainter& painter);  // and forgets what it painted, keeping the room
+    // Paints the thick lines with painter, which is active on the image, and forgets them.
+    void Paint(QPainter& painter);
 
   private:
+    QImage* image_ = nullptr;
+    QRect clip_;
+    std::vector<std::uint8_t> styles_;  // the style of each pixel of clip plus 1; 0 for none
+    std::array<QRgb, kStyleCount> colours_{};
     std::array<std::vector<QLineF>, kStyleCount> lines_;
     std::array<std::vector<QPointF>, kStyleCount> dots_;
 };
 
-// What is picked in each program, drawn over the path.
-struct PathSelection {
-    MoveRange original;
-    MoveRange converted;
-};
+// Paints both programs on white within area of image; painter is active on image.
+void PaintToolPath(QPainter& painter, QImage& image, const ToolPath& path, const PathView& view,
+                   QRect area, PainterCanvas& canvas);
 
-// Paints both programs on a white area of the given size, with the selection on top.
-void PaintToolPath(QPainter& painter, const ToolPath& path, const PathView& view, QSizeF size,
-                   const PathSelection& selection, PainterCanvas& canvas);
+// A picture of the path that follows the view: a shift by whole pixels moves the last picture
+// and paints only the strips it uncovers; anything else paints it anew.
+class PathFrame {
+  public:
+    const QImage& Render(const ToolPath& path, const PathView& view, QSize size);
+    void Invalidate() { drawn_ = false; }
+
+  private:
+    QImage image_;
+    PathView drawnView_;
+    const ToolPath* drawnPath_ = nullptr;
+    bool drawn_ = false;
+    PainterCanvas canvas_;
+};
 
 // The colour scale of the chords, the marks of rapids and red blocks, and the scale bar, in
 // the strip at the bottom of area.

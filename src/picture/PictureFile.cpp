@@ -38,7 +38,7 @@ QImage PaintImage(const ToolPath& path, ViewKind kind, QSize size) {
     QPainter painter(&image);
     painter.fillRect(image.rect(), Qt::white);
     PainterCanvas canvas;
-    PaintToolPath(painter, path, view, pathSize, {}, canvas);
+    PaintToolPath(painter, image, path, view, QRect(QPoint(0, 0), pathSize.toSize()), canvas);
     PaintLegend(painter, path, view, QRectF(QPointF(0, 0), QSizeF(size)));
     return image;
 }

@@ -26,7 +26,9 @@ TToolPathView::TToolPathView(QWidget* parent) : QWidget(parent) {
 void TToolPathView::SetPath(std::shared_ptr<const ToolPath> path, const QString& text) {
     path_ = std::move(path);
     text_ = text;
-    selection_ = {};
+    pickedRows_ = {};
+    pickedMoves_ = {};
+    frame_.Invalidate();
     FitPath();
 }
 
@@ -44,13 +46,13 @@ void TToolPathView::FitPath() {
 }
 
 void TToolPathView::HighlightOriginalRows(int first, int last) {
-    selection_.original = {first, last};
+    pickedRows_ = {first, last};
     update();
 }
 
 void TToolPathView::HighlightConvertedLines(int first, int last) {
     // Move k of the converted layer is its line k - 1.
-    selection_.converted = {first + 1, last + 1};
+    pickedMoves_ = {first + 1, last + 1};
     update();
 }
 
@@ -66,7 +68,11 @@ void TToolPathView::paintEvent(QPaintEvent*) {
         painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, text_);
         return;
     }
-    PaintToolPath(painter, *path_, view_, size(), selection_, canvas_);
+    painter.drawImage(0, 0, frame_.Render(*path_, view_, size()));
+    const ScreenArea area{0, 0, static_cast<double>(width()), static_cast<double>(height())};
+    DrawMoves(path_->original, view_, area, pickedRows_, true, highlight_);
+    DrawMoves(path_->converted, view_, area, pickedMoves_, true, highlight_);
+    highlight_.Paint(painter);
     painter.fillRect(QRectF(0, height() - kLegendHeight, width(), kLegendHeight),
                      QColor(255, 255, 255, 220));
     PaintLegend(painter, *path_, view_, rect());

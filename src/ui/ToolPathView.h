@@ -48,8 +48,10 @@ class TToolPathView : public QWidget {
     std::shared_ptr<const ToolPath> path_;
     QString text_;
     PathView view_;
-    PathSelection selection_;
-    PainterCanvas canvas_;
+    MoveRange pickedRows_;   // of the program
+    MoveRange pickedMoves_;  // of the converted program
+    PathFrame frame_;
+    PainterCanvas highlight_;
     bool fitted_ = false;  // the view follows the size until the user moves it
     QPointF pressedAt_;
     QPointF lastAt_;
