@@ -213,7 +213,10 @@ void PaintLegend(QPainter& painter, const ToolPath& path, const PathView& view, 
     QFont font = painter.font();
     font.setPixelSize(12);
     painter.setFont(font);
-    const double top = area.bottom() - kLegendHeight + 10;
+    const QFontMetrics metrics(font);
+    // The colour scale above, the marks of rapids and red blocks below it, the scale bar right.
+    const double top = area.bottom() - kLegendHeight + 4;
+    const double below = top + 18;
     double x = area.left() + kPictureMargin;
     painter.setPen(Qt::black);
     painter.drawText(QPointF(x, top + 11), "0");
@@ -224,19 +227,17 @@ void PaintLegend(QPainter& painter, const ToolPath& path, const PathView& view, 
     }
     x += kDeviationBins * kBinWidth + 4;
     const QString unit = QString::fromStdString(UnitName(path));
-    const QString deviation =
-        QString::fromStdString(FormatLength(path.tolerance)) + ' ' + unit + " chord deviation";
-    painter.drawText(QPointF(x, top + 11), deviation);
-    x += painter.fontMetrics().horizontalAdvance(deviation) + 16;
-    painter.setPen(PenOf(kRapid));
-    painter.drawLine(QPointF(x, top + 7), QPointF(x + 24, top + 7));
-    painter.setPen(Qt::black);
-    painter.drawText(QPointF(x + 28, top + 11), "rapid");
-    x += 28 + painter.fontMetrics().horizontalAdvance("rapid") + 16;
-    painter.setPen(PenOf(kUnconverted));
-    painter.drawLine(QPointF(x, top + 7), QPointF(x + 24, top + 7));
-    painter.setPen(Qt::black);
-    painter.drawText(QPointF(x + 28, top + 11), "not converted");
+    painter.drawText(QPointF(x, top + 11), QString::fromStdString(FormatLength(path.tolerance)) +
+                                               ' ' + unit + " chord deviation");
+    x = area.left() + kPictureMargin;
+    for (const auto& [style, text] :
+         {std::pair{kRapid, "rapid"}, {kUnconverted, "not converted"}}) {
+        painter.setPen(PenOf(style));
+        painter.drawLine(QPointF(x, below + 7), QPointF(x + 24, below + 7));
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(x + 28, below + 11), text);
+        x += 28 + metrics.horizontalAdvance(text) + 16;
+    }
 
     const double length = RoundScaleLength(kScaleBarPixels, view.Scale());
     const double bar = length * view.Scale();
@@ -244,6 +245,6 @@ void PaintLegend(QPainter& painter, const ToolPath& path, const PathView& view, 
     const QPointF scale[] = {
         {right - bar, top + 4}, {right - bar, top + 10}, {right, top + 10}, {right, top + 4}};
     painter.drawPolyline(scale, 4);
-    painter.drawText(QPointF(right - bar, top + 24),
+    painter.drawText(QPointF(right - bar, below + 11),
                      QString::fromStdString(FormatLength(length)) + ' ' + unit);
 }
