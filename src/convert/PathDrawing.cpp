@@ -399,7 +399,17 @@ void FitToolPath(const ToolPath& path, PathView& view, double width, double heig
         high = {std::max(high.x, at.x), std::max(high.y, at.y)};
     };
     constexpr int kArcSamples = 16;
-    for (const PathLayer* layer : {&path.original, &path.converted}) {
+    const PathBox box = path.Bounds();
+    const double extent =
+        std::max({box.high[0] - box.low[0], box.high[1] - box.low[1], box.high[2] - box.low[2]});
+    for (const PathLayer* full : {&path.original, &path.converted}) {
+        // A coarser copy within a two-thousandth of the path's size fits as well, and sooner.
+        const PathLayer* layer = full;
+        for (const PathLayer& coarser : full->Coarser()) {
+            if (coarser.Spacing() <= extent / 2000) {
+                layer = &coarser;
+            }
+        }
         for (int k = 1; k < layer->VertexCount(); ++k) {
             if (layer->Style(k) != kNoMove) {
                 const float* from = layer->Vertex(k - 1);
