@@ -115,30 +115,46 @@ void CheckStop(const std::atomic<bool>* stop, int row) {
     }
 }
 
+// Positions beyond this from the path's middle are no machine's: such a block is drawn where
+// the one before it ended.
+constexpr double kFarthest = 1e9;
+
+bool Drawable(const double point[3], const double origin[3]) {
+    for (int axis = 0; axis < 3; ++axis) {
+        if (!(std::fabs(point[axis] - origin[axis]) < kFarthest)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void ToFloat(const double point[3], const double origin[3], float out[3]) {
     for (int axis = 0; axis < 3; ++axis) {
         out[axis] = static_cast<float>(point[axis] - origin[axis]);
     }
 }
 
-// The middle of the program's positions, row 0's initial state left out.
+// The middle of the program's positions, row 0's initial state and positions no machine
+// reaches left out.
 void OriginOf(const kNcGeometry& geometry, double origin[3]) {
+    const double zero[3] = {0, 0, 0};
     double low[3] = {0, 0, 0};
     double high[3] = {0, 0, 0};
+    bool found = false;
     double point[3];
     for (int row = 1; row < geometry.GetCount(); ++row) {
         PositionOf(geometry, row, point);
-        for (int axis = 0; axis < 3; ++axis) {
-            if (row == 1 || point[axis] < low[axis]) {
-                low[axis] = point[axis];
-            }
-            if (row == 1 || point[axis] > high[axis]) {
-                high[axis] = point[axis];
-            }
+        if (!Drawable(point, zero)) {
+            continue;
         }
+        for (int axis = 0; axis < 3; ++axis) {
+            low[axis] = found ? std::min(low[axis], point[axis]) : point[axis];
+            high[axis] = found ? std::max(high[axis], point[axis]) : point[axis];
+        }
+        found = true;
     }
     for (int axis = 0; axis < 3; ++axis) {
-        origin[axis] = std::isfinite(low[axis] + high[axis]) ? (low[axis] + high[axis]) / 2 : 0;
+        origin[axis] = (low[axis] + high[axis]) / 2;
     }
 }
 
@@ -165,19 +181,26 @@ void BuildOriginal(const ToolPathSource& source, ToolPath& path) {
     PathLayer& layer = path.original;
     const int rows = geometry.GetCount();
     layer.Reserve(rows);
-    double point[3];
-    float vertex[3];
+    double point[3] = {0, 0, 0};
+    double previous[3] = {0, 0, 0};
+    float vertex[3] = {0, 0, 0};
     for (int row = 0; row < rows; ++row) {
         CheckStop(source.stop, row);
+        std::copy(point, point + 3, previous);
         // Row 0's accessors read the last row: the path starts where row 1 stands.
         PositionOf(geometry, std::max(row, std::min(1, rows - 1)), point);
-        ToFloat(point, path.origin, vertex);
+        const bool drawable = Drawable(point, path.origin);
+        if (drawable) {
+            ToFloat(point, path.origin, vertex);
+        } else if (row == 0) {
+            std::fill(vertex, vertex + 3, 0.0f);
+        }
         MoveStyle style = row == 0 ? kNoMove : StyleOfRow(geometry, row);
         if (row > 0 && (unconverted.count(row) > 0 || WroteNoLines(path, row))) {
             style = kUnconverted;
         }
-        layer.AddVertex(vertex, style);
-        if (row > 0 && DrawnAsArc(geometry, row)) {
+        layer.AddVertex(vertex, drawable ? style : kNoMove);
+        if (row > 0 && drawable && DrawnAsArc(geometry, row) && Drawable(previous, path.origin)) {
             layer.AddArc(row, ArcOfRow(geometry, row, path.origin));
         }
     }
@@ -226,6 +249,9 @@ void BuildConverted(const ToolPathSource& source, ToolPath& path) {
     double point[3];
     float vertex[3];
     PositionOf(original, std::min(1, original.GetCount() - 1), previous);
+    if (!Drawable(previous, path.origin)) {
+        std::copy(path.origin, path.origin + 3, previous);
+    }
     ToFloat(previous, path.origin, vertex);
     layer.AddVertex(vertex, kNoMove);
     ChordReader reader;
@@ -235,6 +261,9 @@ void BuildConverted(const ToolPathSource& source, ToolPath& path) {
         const auto [first, end] = path.ConvertedLinesOfRow(row);
         if (path.original.Style(row) != kArc) {
             PositionOf(original, row, point);
+            if (!Drawable(point, path.origin)) {
+                std::copy(previous, previous + 3, point);
+            }
             ToFloat(point, path.origin, vertex);
             for (int line = first; line < end; ++line) {
                 layer.AddVertex(vertex, kNoMove);

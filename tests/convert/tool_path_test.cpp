@@ -113,12 +113,20 @@ TEST(ToolPath, MovesAreDrawnByKind) {
 TEST(ToolPath, BlocksThatGaveNoLinesAreUnconverted) {
     std::vector<std::string> program = kCorner;
     program.push_back("G01 Z-1.");
-    program.push_back("G02 X50. Y20.");  // no centre
+    program.push_back("G02 X50. Y20.");                 // no centre
+    program.push_back("G01 X" + std::string(40, '9'));  // no machine's position
+    program.push_back("G01 X60. Y20.");
     const Converted converted = ConvertTracked(program, 0.01);
     ASSERT_TRUE(converted.report.HasErrors());
     const ToolPath path = PathOf(converted, 0.01);
     EXPECT_EQ(path.original.Style(8), kUnconverted);
     EXPECT_EQ(path.original.Style(4), kArc);
+    // The far block cannot be drawn; the path around it keeps its size.
+    EXPECT_EQ(path.original.Style(9), kNoMove);
+    EXPECT_EQ(path.original.Style(10), kFeed);
+    const PathBox box = path.Bounds();
+    EXPECT_NEAR(box.high[0] + path.origin[0], 60, 1e-4);
+    EXPECT_NEAR(box.low[0] + path.origin[0], -10, 1e-4);
 }
 
 TEST(ToolPath, ChordStylesSpreadTheToleranceOverTheBins) {
