@@ -7,6 +7,7 @@
 #include "ConvertTestSupport.h"
 #include "convert/PathDrawing.h"
 #include "convert/RowTracking.h"
+#include "convert/SvgPicture.h"
 #include "convert/ToolPath.h"
 
 // The tool path of both programs: which converted lines each row gave, how each move is drawn,
@@ -210,6 +211,20 @@ TEST(ToolPath, APickFindsTheNearestMove) {
         const ScreenPoint at = middle(row);
         EXPECT_EQ(PickMove(path.original, view, at.x + 2, at.y + 2, 5), row);
         EXPECT_EQ(PickMove(path.original, view, at.x + 40, at.y + 40, 5), -1);
+    }
+}
+
+TEST(ToolPath, TheUnitIsThePrograms) {
+    const struct {
+        std::vector<std::string> program;
+        const char* unit;
+    } cases[] = {{{"G90 G20 G00 X1. Y1.", "G01 X2."}, "inch"},
+                 {{"G21 G90 G00 X1. Y1.", "G20 G01 X2."}, "mm"},
+                 {{"G90 G00 X1. Y1. (G20)", "G01 X2."}, "mm"},
+                 {kCorner, "mm"}};
+    for (const auto& c : cases) {
+        const Converted converted = ConvertTracked(c.program, 0.01);
+        EXPECT_EQ(UnitName(PathOf(converted, 0.01)), c.unit) << c.program.front();
     }
 }
 
