@@ -32,13 +32,14 @@ bool PaintedByPixels(int style) {
 // Rapids are dashed: five pixels set, three left, along each line.
 constexpr int kDashPeriod = 8;
 constexpr int kDashOn = 5;
+constexpr double kPixelBias = 1e-6;
 
-// Cuts the line to the rectangle (Liang and Barsky); false when nothing is left.
-bool ClipLine(const QRect& clip, double& x0, double& y0, double& x1, double& y1) {
-    const double dx = x1 - x0;
-    const double dy = y1 - y0;
-    double enter = 0;
-    double leave = 1;
+// The part of the line from (x0, y0) to (x0 + dx, y0 + dy) within the rectangle, as the
+// stretch [enter, leave] of the line's parameter (Liang and Barsky); false when none is.
+bool ClipLine(const QRect& clip, double x0, double y0, double dx, double dy, double& enter,
+              double& leave) {
+    enter = 0;
+    leave = 1;
     const double p[] = {-dx, dx, -dy, dy};
     const double q[] = {x0 - clip.left(), clip.right() + 0.999 - x0, y0 - clip.top(),
                         clip.bottom() + 0.999 - y0};
@@ -56,16 +57,7 @@ bool ClipLine(const QRect& clip, double& x0, double& y0, double& x1, double& y1)
             leave = std::min(leave, t);
         }
     }
-    if (enter > leave) {
-        return false;
-    }
-    const double sx = x0;
-    const double sy = y0;
-    x0 = sx + enter * dx;
-    y0 = sy + enter * dy;
-    x1 = sx + leave * dx;
-    y1 = sy + leave * dy;
-    return true;
+    return enter <= leave;
 }
 
 bool Inside(const QRect& clip, double x, double y) {
@@ -95,23 +87,42 @@ void PainterCanvas::Line(MoveStyle style, ScreenPoint from, ScreenPoint to) {
         lines_[style].emplace_back(ToPoint(from), ToPoint(to));
         return;
     }
-    double x0 = from.x, y0 = from.y, x1 = to.x, y1 = to.y;
-    if (!(Inside(clip_, x0, y0) && Inside(clip_, x1, y1)) && !ClipLine(clip_, x0, y0, x1, y1)) {
+    // The steps come from the whole line, so that a line cut by the edge sets the same pixels
+    // as when it lies in sight: a shifted frame matches a fresh one.
+    const double x0 = from.x + kPixelBias - clip_.left();
+    const double y0 = from.y + kPixelBias - clip_.top();
+    const double lengthX = to.x - from.x;
+    const double lengthY = to.y - from.y;
+    const double steps = std::max(std::fabs(lengthX), std::fabs(lengthY));
+    if (!std::isfinite(steps)) {
         return;
     }
+    int first = 0;
+    int last = static_cast<int>(std::min(steps, 1e9));
+    const double step = last > 0 ? 1.0 / last : 0;
+    const bool inSight = Inside(clip_, from.x, from.y) && Inside(clip_, to.x, to.y);
+    if (!inSight) {
+        double enter = 0;
+        double leave = 0;
+        if (!ClipLine(clip_, from.x, from.y, lengthX, lengthY, enter, leave)) {
+            return;
+        }
+        first = static_cast<int>(std::ceil(enter * last));
+        last = static_cast<int>(std::floor(leave * last));
+    }
     const auto mark = static_cast<std::uint8_t>(style + 1);
-    const int count = static_cast<int>(std::max(std::fabs(x1 - x0), std::fabs(y1 - y0)));
-    const double dx = count > 0 ? (x1 - x0) / count : 0;
-    const double dy = count > 0 ? (y1 - y0) / count : 0;
+    const double dx = lengthX * step;
+    const double dy = lengthY * step;
     const bool dashed = style == kRapid;
-    const double left = x0 - clip_.left();
-    const double top = y0 - clip_.top();
     const int width = clip_.width();
-    for (int i = 0; i <= count; ++i) {
+    const int height = clip_.height();
+    for (int i = first; i <= last; ++i) {
         if (!dashed || i % kDashPeriod < kDashOn) {
-            const int x = std::min(static_cast<int>(left + dx * i), width - 1);
-            const int y = std::min(static_cast<int>(top + dy * i), clip_.height() - 1);
-            styles_[static_cast<std::size_t>(y) * width + x] = mark;
+            const int x = static_cast<int>(x0 + dx * i);
+            const int y = static_cast<int>(y0 + dy * i);
+            if (x >= 0 && x < width && y >= 0 && y < height) {
+                styles_[static_cast<std::size_t>(y) * width + x] = mark;
+            }
         }
     }
 }
@@ -122,8 +133,8 @@ void PainterCanvas::Dot(MoveStyle style, ScreenPoint at) {
         return;
     }
     if (Inside(clip_, at.x, at.y)) {
-        const int x = static_cast<int>(at.x) - clip_.left();
-        const int y = static_cast<int>(at.y) - clip_.top();
+        const int x = std::min(static_cast<int>(at.x + kPixelBias), clip_.right()) - clip_.left();
+        const int y = std::min(static_cast<int>(at.y + kPixelBias), clip_.bottom()) - clip_.top();
         styles_[static_cast<std::size_t>(y) * clip_.width() + x] =
             static_cast<std::uint8_t>(style + 1);
     }
@@ -182,6 +193,9 @@ const QImage& PathFrame::Render(const ToolPath& path, const PathView& view, QSiz
         image_ = QImage(size, QImage::Format_RGB32);
     }
     std::vector<QRect> uncovered;
+    if (shifted && shift.x == 0 && shift.y == 0) {
+        return image_;  // a new selection or legend: the path is as it was
+    }
     if (shifted) {
         const int dx = static_cast<int>(shift.x);
         const int dy = static_cast<int>(shift.y);

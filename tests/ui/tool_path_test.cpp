@@ -288,6 +288,32 @@ class ToolPathTest : public QObject {
         QVERIFY(QLineF(OnScreen(view, 20, 0, -1), xAxis).length() > 5);
     }
 
+    void aPanMovesTheLastFrameAsAFreshOneWouldShowIt() {
+        ShownPath shown(kCircleProgram, "0.888");
+        const ToolPath& path = *shown.view->Path();
+        PathView view = shown.view->View();
+        const QSize size(500, 400);
+        PathFrame moving;
+        moving.Render(path, view, size);
+        for (const QPoint step : {QPoint(37, -23), QPoint(-120, 0), QPoint(0, 55)}) {
+            view.Pan(step.x(), step.y());
+            const QImage moved = moving.Render(path, view, size);
+            PathFrame fresh;
+            const QImage expected = fresh.Render(path, view, size);
+            int differing = 0;
+            int drawn = 0;
+            for (int y = 0; y < size.height(); ++y) {
+                for (int x = 0; x < size.width(); ++x) {
+                    differing += moved.pixel(x, y) != expected.pixel(x, y);
+                    drawn += expected.pixelColor(x, y) != kWhite;
+                }
+            }
+            QVERIFY(drawn > 300);
+            // Lines cut at a strip's edge may step a pixel differently; nothing else differs.
+            QVERIFY2(differing < 20, qPrintable(QString::number(differing)));
+        }
+    }
+
     void aClickPicksTheLinesOfTheMove() {
         ShownPath shown(kCircleProgram, "0.5");
         TToolPathView& view = *shown.view;
