@@ -12,10 +12,13 @@
 #include "convert/FileSafety.h"
 #include "convert/LineSink.h"
 #include "convert/OutputFiles.h"
+#include "convert/RowTracking.h"
 #include "convert/RunSummary.h"
 #include "convert/Tolerance.h"
 #include "convert/ToleranceGuard.h"
+#include "convert/ToolPath.h"
 #include "interpreter/Ncgeometry.h"
+#include "picture/PictureFile.h"
 #include "platform/AtomicTextFile.h"
 #include "platform/ExitHandler.h"
 #include "platform/FileError.h"
@@ -102,7 +105,9 @@ class Converter {
         if (shown != nullptr) {
             countRows = [&progress, rows] { progress.CountRow(rows); };
         }
-        ConvertBlocks(geometry_, tolerance_, countRows, sink, report_);
+        RowTrackingSink tracked(sink);
+        ConvertBlocks(geometry_, tolerance_, tracked.Track(countRows), tracked, report_);
+        firstLines_ = tracked.TakeFirstLines();
         progress.Clear();
         if (report_.HasErrors()) {
             err_ << DescribeIssues(names_.fileToRead, report_.errors, report_.errorCount,
@@ -175,10 +180,15 @@ class Converter {
         }
         file.Commit();
         written_ = 1;
-        if (options_.dxf) {
+        if (options_.dxf || !options_.picture.empty()) {
             TStringList converted;
             converted.LoadFromFile(target);
-            WriteDxfFiles(*geometry_.GetTexts(), converted, names_, {}, &written_);
+            if (options_.dxf) {
+                WriteDxfFiles(*geometry_.GetTexts(), converted, names_, {}, &written_);
+            }
+            if (!WritePicture(converted)) {
+                return 1;
+            }
         }
         if (!options_.quiet) {
             OutputNames shown = names_;
@@ -202,6 +212,9 @@ class Converter {
             ReportNotWritten();
             return 1;
         }
+        if (!WritePicture(lines)) {
+            return 1;
+        }
         String block;
         for (int i = 0; i < lines.Count(); ++i) {
             block.assign(lines[i]);
@@ -214,6 +227,28 @@ class Converter {
         return 0;
     }
 
+    // Draws both programs into the picture file, when one was asked for.
+    bool WritePicture(const TStringList& converted) {
+        if (options_.picture.empty()) {
+            return true;
+        }
+        ToolPathSource source;
+        source.original = &geometry_;
+        source.convertedLines = &converted;
+        source.firstConvertedLines = firstLines_;
+        source.tolerance = tolerance_;
+        ViewKind kind = ViewKind::XY;
+        ParseViewKind(options_.view, kind);
+        QString error;
+        if (!WritePictureFile(BuildToolPath(source), kind,
+                              QSize(options_.pictureWidth, options_.pictureHeight),
+                              QString::fromStdString(options_.picture), error)) {
+            err_ << "chordmill-cli: " << error.toStdString() << '\n';
+            return false;
+        }
+        return true;
+    }
+
     const CliOptions& options_;
     const double tolerance_;
     std::ostream& out_;
@@ -224,6 +259,7 @@ class Converter {
     const std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     kNcGeometry geometry_;
     ConversionReport report_;
+    std::vector<int> firstLines_;  // the converted lines of each row
 };
 
 }  // namespace

@@ -1,5 +1,36 @@
 #include "cli/CommandLine.h"
 
+#include <charconv>
+
+namespace {
+
+bool EndsWith(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+bool IsPictureName(std::string name) {
+    for (char& c : name) {
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    return EndsWith(name, ".svg") || EndsWith(name, ".png");
+}
+
+// "WIDTHxHEIGHT", each from 16 to 20000 pixels.
+bool ParsePictureSize(std::string_view text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    if (x == std::string_view::npos) {
+        return false;
+    }
+    const auto read = [](std::string_view digits, int& value) {
+        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        return ec == std::errc() && end == digits.data() + digits.size() && value >= 16 &&
+               value <= 20000;
+    };
+    return read(text.substr(0, x), width) && read(text.substr(x + 1), height);
+}
+
+}  // namespace
+
 bool ParseCommandLine(const std::vector<std::string>& args, CliOptions& options,
                       std::string& error) {
     bool onlyInputs = false;
@@ -31,6 +62,22 @@ bool ParseCommandLine(const std::vector<std::string>& args, CliOptions& options,
         } else if (name == "-o" || name == "--output") {
             if (!valueOf(options.output))
                 return false;
+        } else if (name == "--picture") {
+            if (!valueOf(options.picture))
+                return false;
+        } else if (name == "--view") {
+            if (!valueOf(options.view))
+                return false;
+        } else if (name == "--picture-size") {
+            std::string size;
+            if (!valueOf(size))
+                return false;
+            if (!ParsePictureSize(size, options.pictureWidth, options.pictureHeight)) {
+                error =
+                    "--picture-size takes WIDTHxHEIGHT in pixels, each 16 to 20000, such as "
+                    "1200x900";
+                return false;
+            }
         } else if (arg == "--stdout") {
             options.toStdout = true;
         } else if (arg == "--table") {
@@ -61,6 +108,23 @@ bool ParseCommandLine(const std::vector<std::string>& args, CliOptions& options,
         error = "--output takes exactly one input file";
         return false;
     }
+    if (options.view != "xy" && options.view != "xz" && options.view != "yz" &&
+        options.view != "iso") {
+        error = "--view takes xy, xz, yz or iso";
+        return false;
+    }
+    if (!options.picture.empty()) {
+        if (!IsPictureName(options.picture)) {
+            error = "--picture takes a file name ending in .svg or .png";
+            return false;
+        }
+        if (options.inputs.size() != 1 || options.table) {
+            error =
+                "--picture draws one converted program: give exactly one input, without "
+                "--table";
+            return false;
+        }
+    }
     if (options.toStdout && options.table) {
         error = "--stdout and --table cannot be used together";
         return false;
@@ -89,6 +153,10 @@ std::string UsageText() {
            "      --force          replace files that exist already (a drawing of the same\n"
            "                       name); without it the run refuses and writes nothing.\n"
            "                       The file of --output is always replaced.\n"
+           "      --picture FILE   also draw both tool paths, the chords coloured by their\n"
+           "                       deviation, into FILE (.svg or .png; one input only)\n"
+           "      --view VIEW      the picture's view: xy (default), xz, yz or iso\n"
+           "      --picture-size WxH  the picture's size in pixels (default 1200x900)\n"
            "  -q, --quiet          print only errors\n"
            "  -h, --help           show this help\n"
            "      --version        show the version\n"

@@ -14,6 +14,9 @@ struct CliOptions {
     bool quiet = false;
     bool help = false;
     bool version = false;
+    std::string picture;  // --picture: an .svg or .png of both tool paths
+    std::string view = "xy";
+    int pictureWidth = 1200, pictureHeight = 900;
     std::vector<std::string> inputs;
 };
 

@@ -1,7 +1,7 @@
 #include "convert/ArcToChords.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 

@@ -44,8 +44,7 @@ std::size_t ComputedValueEnd(std::string_view code, std::size_t at) {
 // An arc word whose value the control computes (X#1, R[#2/2]): the table cannot know it.
 std::string_view ComputedArcWord(std::string_view code) {
     for (std::size_t at = 0; at < code.size(); ++at) {
-        if (kArcLetters.find(code[at]) != std::string_view::npos &&
-            ComputedValueAt(code, at + 1)) {
+        if (kArcLetters.find(code[at]) != std::string_view::npos && ComputedValueAt(code, at + 1)) {
             return code.substr(at, ComputedValueEnd(code, at + 1) - at);
         }
     }
@@ -195,9 +194,8 @@ void ConvertBlocks(const kNcGeometry& geometry, double tolerance, const MessageP
                 (!computed.empty() || startUnknown || geometry.IsMove(row));
             if (stillMovesOnArc) {
                 Record(report.errors, report.errorCount, geometry, row,
-                       !computed.empty()
-                           ? "the arc uses a value that only the control computes (" +
-                                 String(computed) + "): write it as a number"
+                       !computed.empty() ? "the arc uses a value that only the control computes (" +
+                                               String(computed) + "): write it as a number"
                        : startUnknown
                            ? String("the first block is an arc whose start is not known: "
                                     "position the tool before it")
@@ -210,7 +208,8 @@ void ConvertBlocks(const kNcGeometry& geometry, double tolerance, const MessageP
         outputOnArc = false;
         chords.Begin();
         const long long linesBefore = report.chords.chordLines;
-        const ArcProblem problem = ArcToChords(geometry, *arc, code, tolerance, chords, report.chords);
+        const ArcProblem problem =
+            ArcToChords(geometry, *arc, code, tolerance, chords, report.chords);
         if (problem != ArcProblem::None) {
             Record(report.errors, report.errorCount, geometry, row,
                    DescribeArcProblem(*arc, code, problem));

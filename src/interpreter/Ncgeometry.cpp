@@ -492,20 +492,18 @@ void kNcGeometry::EvaluateArc(int row, unsigned writtenAxes, unsigned namedAxes)
         Widen(minY, maxY, box.bMin, box.bMax);
     }
 
-    const bool fullCircle = r != 0 && std::fabs(eA - sA) <= kSamePoint &&
-                            std::fabs(eB - sB) <= kSamePoint;
+    const bool fullCircle =
+        r != 0 && std::fabs(eA - sA) <= kSamePoint && std::fabs(eB - sB) <= kSamePoint;
     // The first line has no known start: the conversion refuses it if it moves on an arc. A
     // block that names no arc word (a tool change while G02 is in force) moves by itself.
     const bool namesArcWords = namedAxes != 0 || offsetsWritten || !rText.empty();
-    if (row < 2 || !namesArcWords || IsMotionless(row) || IsCycle(row) ||
-        !(moving || fullCircle)) {
+    if (row < 2 || !namesArcWords || IsMotionless(row) || IsCycle(row) || !(moving || fullCircle)) {
         return;
     }
     RecordArcRow(row, frame, writtenAxes, fullCircle);
 }
 
-void kNcGeometry::RecordArcRow(int row, const Frame& frame, unsigned writtenAxes,
-                               bool fullCircle) {
+void kNcGeometry::RecordArcRow(int row, const Frame& frame, unsigned writtenAxes, bool fullCircle) {
     const bool incremental = GetDistanceMode(row) == 91;
     const kNcWord* words[] = {&x, &y, &z};
     const kDoubleList* ends[] = {&endX, &endY, &endZ};
@@ -528,10 +526,11 @@ void kNcGeometry::RecordArcRow(int row, const Frame& frame, unsigned writtenAxes
             }
         }
     }
-    arc.flags = static_cast<std::uint8_t>(
-        (TruncateToInt(motion.Get(row)) == 2 ? kArcClockwise : 0) |
-        (fullCircle ? kArcFullCircle : 0) | (helix ? kArcHelix : 0) |
-        (incremental ? kArcIncremental : 0) | (StartsWithBlockDelete(texts[row]) ? kArcBlockDelete : 0));
+    arc.flags =
+        static_cast<std::uint8_t>((TruncateToInt(motion.Get(row)) == 2 ? kArcClockwise : 0) |
+                                  (fullCircle ? kArcFullCircle : 0) | (helix ? kArcHelix : 0) |
+                                  (incremental ? kArcIncremental : 0) |
+                                  (StartsWithBlockDelete(texts[row]) ? kArcBlockDelete : 0));
     arcRows.push_back(arc);
 }
 

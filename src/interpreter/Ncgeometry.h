@@ -106,8 +106,7 @@ class kNcGeometry : public kNcXYZIJK,
     void EvaluateMotion(int row, const SpecialBlock& special);
     void EvaluateArc(int row, unsigned writtenAxes, unsigned namedAxes);
     void RecordArcRow(int row, const Frame& frame, unsigned writtenAxes, bool fullCircle);
-    void FollowCannedCycle(int row, const SpecialBlock& special, const double* start,
-                           double* end);
+    void FollowCannedCycle(int row, const SpecialBlock& special, const double* start, double* end);
     void TrackKnownAxes(int row, const SpecialBlock& special);
     void ResetExtents();
 

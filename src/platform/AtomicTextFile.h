@@ -18,7 +18,7 @@ class AtomicTextFile {
 
     void WriteLine(std::string_view line);  // throws FileError
     void SetLineBreak(std::string_view lineBreak) { lineBreak_ = lineBreak; }
-    void Commit();                          // throws FileError; the target then holds the lines
+    void Commit();  // throws FileError; the target then holds the lines
 
   private:
     void Flush();

@@ -35,6 +35,7 @@
 #include "convert/ConvertBlocks.h"
 #include "convert/FileSafety.h"
 #include "convert/LineSink.h"
+#include "convert/RowTracking.h"
 #include "convert/RunSummary.h"
 #include "convert/Tolerance.h"
 #include "convert/ToleranceGuard.h"
@@ -45,6 +46,7 @@
 #include "ui/ClickableLabel.h"
 #include "ui/MessageDlg.h"
 #include "ui/Shell.h"
+#include "ui/ToolPathPanel.h"
 #include "util/Utility.h"
 
 namespace {
@@ -224,7 +226,9 @@ TChordmill_Form1::TChordmill_Form1(const QString& startPath, QWidget* parent)
     progress_ = std::make_unique<TEditProgress>(*editProgress);
 }
 
-TChordmill_Form1::~TChordmill_Form1() = default;
+TChordmill_Form1::~TChordmill_Form1() {
+    pnlToolPath->Discard();  // its worker reads the tables, which go before the tab does
+}
 
 // The keyboard follows the work: tolerance, convert, the two programs, DXF, Create File.
 void TChordmill_Form1::SetTabOrder() {
@@ -397,10 +401,13 @@ QFrame* TChordmill_Form1::BuildClientPanel() {
     SetPixelFont(TabSet1, 16);
     TabSet1->addTab("original Data");
     TabSet1->addTab("converted Data");
+    TabSet1->addTab("Tool path");
     TabSet1->setExpanding(false);
     connect(TabSet1, &QTabBar::currentChanged, this, &TChordmill_Form1::TabSet1Click);
     Memo1 = MakeMemo("Memo1", pnlClient);
     Memo2 = MakeMemo("Memo2", pnlClient);
+    pnlToolPath = new TToolPathPanel(pnlClient);
+    pnlToolPath->FollowLineViews(Memo1, Memo2);
 
     auto* layout = new QVBoxLayout(pnlClient);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -408,6 +415,7 @@ QFrame* TChordmill_Form1::BuildClientPanel() {
     layout->addWidget(TabSet1, 0, Qt::AlignLeft);
     layout->addWidget(Memo1, 1);
     layout->addWidget(Memo2, 1);
+    layout->addWidget(pnlToolPath, 1);
     layout->addStretch(0);
     return pnlClient;
 }
@@ -465,6 +473,8 @@ void TChordmill_Form1::FormActivate() {
 }
 
 void TChordmill_Form1::ResetWindow() {
+    pnlToolPath->Discard();
+    pnlToolPath->hide();
     geometry_.Reset();
     originalLines_.Clear();
     convertedLines_.Clear();
@@ -620,6 +630,7 @@ TChordmill_Form1::RunEnd TChordmill_Form1::RunConversion(double tolerance,
     // Until this run is done there is nothing that could be written.
     gboxDxf->hide();
     bbntCreateFile->hide();
+    pnlToolPath->Discard();
     Memo2->Clear();
     convertedLines_.Clear();
     arcLines_.clear();
@@ -627,6 +638,7 @@ TChordmill_Form1::RunEnd TChordmill_Form1::RunConversion(double tolerance,
     summary_.clear();
     ShowStaleMark(false);
     geometry_.Reset();
+    tolerance_ = tolerance;
     const MessagePump pump = [this] { PumpEvents(); };
     try {
         eventPump_.Restart();
@@ -641,7 +653,9 @@ TChordmill_Form1::RunEnd TChordmill_Form1::RunConversion(double tolerance,
         ShowOriginal();
         eventPump_.Restart();
         ShownLinesSink sink(convertedLines_, arcLines_);
-        ConvertBlocks(geometry_, tolerance, pump, sink, report);
+        RowTrackingSink tracked(sink);
+        ConvertBlocks(geometry_, tolerance, tracked.Track(pump), tracked, report);
+        firstConvertedLines_ = tracked.TakeFirstLines();
     } catch (const ProgramEnded&) {
         return RunEnd::Closing;
     } catch (const RunStopped&) {
@@ -684,6 +698,7 @@ bool TChordmill_Form1::ShowResult(const ConversionReport& report, double toleran
         // The original stays in sight, so the listed lines can be looked up.
         convertedLines_.Clear();
         arcLines_.clear();
+        ShowToolPath();
         SetDropMessage(kCannotConvert);
         statusBar()->showMessage("Nothing converted: " + QString::number(report.errorCount) +
                                  " blocks cannot be converted. F8 goes to each of them.");
@@ -705,6 +720,7 @@ bool TChordmill_Form1::ShowResult(const ConversionReport& report, double toleran
     bbntCreateFile->show();
     Memo2->SetLines(&convertedLines_);
     Memo2->SetShadedLines(arcLines_);
+    ShowToolPath();
     TabSet1Click();  // the tab may have been changed while the run handled events
     if (report.warningCount > 0) {
         ShowMessageDlg(1, {"Arcs whose end point lies off their circle: " +
@@ -762,6 +778,15 @@ void TChordmill_Form1::leditToleranceReturn() {
     if (pnlDataInport->isVisible()) {
         bbtnDataReadClick();
     }
+}
+
+void TChordmill_Form1::ShowToolPath() {
+    ToolPathSource source;
+    source.original = &geometry_;
+    source.convertedLines = &convertedLines_;
+    source.firstConvertedLines = firstConvertedLines_;
+    source.tolerance = tolerance_;
+    pnlToolPath->SetSource(std::move(source));
 }
 
 void TChordmill_Form1::EndProgramAndClose() {
@@ -851,9 +876,10 @@ void TChordmill_Form1::cboxDxfClick() {
 }
 
 void TChordmill_Form1::TabSet1Click() {
-    const bool original = TabSet1->currentIndex() == 0;
-    Memo2->setVisible(!original);
-    Memo1->setVisible(original);
+    const int tab = TabSet1->currentIndex();
+    Memo2->setVisible(tab == 1);
+    Memo1->setVisible(tab == 0);
+    pnlToolPath->setVisible(tab == 2);
 }
 
 void TChordmill_Form1::sbtnExplorerOpenClick() {

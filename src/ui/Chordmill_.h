@@ -31,6 +31,8 @@ class QSettings;
 class QSplitter;
 class QTabBar;
 class QToolButton;
+class TLineView;
+class TToolPathPanel;
 struct ConversionReport;
 
 // The main window: takes the dropped NC file, shows the names of the files a conversion
@@ -111,6 +113,8 @@ class TChordmill_Form1 : public QMainWindow {
     bool ReplaceAllowed(const std::vector<String>& outputs);
     void WriteFiles();
     TLineView* ShownMemo() const;
+    void ShowResult(const ConversionReport& report);
+    void ShowToolPath();
     void EndProgramAndClose();
     void BuildMenu();
     void SetTabOrder();
@@ -148,6 +152,7 @@ class TChordmill_Form1 : public QMainWindow {
     QTabBar* TabSet1 = nullptr;
     TLineView* Memo1 = nullptr;
     TLineView* Memo2 = nullptr;
+    TToolPathPanel* pnlToolPath = nullptr;
 
     std::unique_ptr<TEditProgress> progress_;
     kNcGeometry geometry_{6, "(", ")", "", "", "", ""};
@@ -159,6 +164,8 @@ class TChordmill_Form1 : public QMainWindow {
     std::vector<int> namedLines_;                 // lines that the last run's messages name
     std::size_t nextNamed_ = 0;
     std::unique_ptr<QSettings> settings_;
+    std::vector<int> firstConvertedLines_;  // of each row, for the tool path
+    double tolerance_ = 0;                  // of the last run
     char abortFlag_ = 0;
     bool dxfOption_ = false;
     bool activated_ = false;

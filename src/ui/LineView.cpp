@@ -106,6 +106,20 @@ bool TLineView::IsShaded(int index) const {
     return after != shaded_.begin() && index < std::prev(after)->first + std::prev(after)->count;
 }
 
+void TLineView::PickLines(int first, int last) {
+    last = std::min(last, LineCount() - 1);
+    if (first < 0 || last < first) {
+        return;
+    }
+    if (first < TopLine() || first >= TopLine() + LinesInSight()) {
+        ScrollToLine(first);
+    }
+    anchorLine_ = first;
+    pickedLine_ = last;
+    viewport()->update();
+    emit linesPicked(first, last);
+}
+
 void TLineView::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     const QFontMetrics metrics = fontMetrics();
@@ -279,4 +293,5 @@ void TLineView::PickLine(int index, bool extend) {
     }
     pickedLine_ = index;
     viewport()->update();
+    emit linesPicked(std::min(anchorLine_, pickedLine_), std::max(anchorLine_, pickedLine_));
 }

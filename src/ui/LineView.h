@@ -38,6 +38,11 @@ class TLineView : public QAbstractScrollArea {
     // Lines drawn on a shaded ground, in ascending order; SetLines clears them.
     void SetShadedLines(std::vector<LineRange> ranges);
     bool IsShaded(int index) const;
+    // Picks the lines first to last and scrolls them into sight.
+    void PickLines(int first, int last);
+
+  signals:
+    void linesPicked(int first, int last);  // by the user or by PickLines
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -481,8 +481,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "G01X9.9920 Y0.3999 F500. (\x83\x65\x83X\x83g)"},
         // Before the first F word there is no feed to carry, and a lone F is an alarm.
         CarriedCase{{"G00X10.Y0.", "G03X0.Y10.I-10.J0."}, kTolerance, "G01X9.9920 Y0.3999 "},
-        CarriedCase{{"G00X10.Y0.", "G03X0.Y10.I-10.J0.M08"}, kTolerance,
-                    "G01X9.9920 Y0.3999 M08"},
+        CarriedCase{{"G00X10.Y0.", "G03X0.Y10.I-10.J0.M08"}, kTolerance, "G01X9.9920 Y0.3999 M08"},
         // The closing line alone carries the words; the feed only when the block wrote it.
         CarriedCase{{"G01X10.Y0.F500.", "G03X0.Y10.I-10.J0."}, 20, "G01X0.0000 Y10.0000"},
         CarriedCase{

@@ -421,9 +421,8 @@ void CheckArc(const GeneratedArc& arc, Figures& figures) {
         const double a1 = angleOf(vertices[0]) + turned[k];
         const double deviation = gauge.Deviation(a0, a1, p, q);
         // Within 1.05 times the tolerance, whatever the rounding of the printed points.
-        const double allowed =
-            std::min(arc.tolerance + kPrintingResolution, 1.05 * arc.tolerance) + kFloatMargin +
-            (k + 1 == vertices.size() ? endOffCircle : 0);
+        const double allowed = std::min(arc.tolerance + kPrintingResolution, 1.05 * arc.tolerance) +
+                               kFloatMargin + (k + 1 == vertices.size() ? endOffCircle : 0);
         EXPECT_LE(deviation, allowed) << chords[k - 1] << " of " << arc.program[2];
         measured = std::max(measured, deviation);
         longChord = longChord || std::fabs(a1 - a0) > 180 - printingAngle;

@@ -51,10 +51,10 @@ TEST(ConvertedProgram, EveryExampleMovesAsTheOriginal) {
 // Programs of our own that mix what controls do beyond plain moves.
 TEST(ConvertedProgram, MixedModalProgramsMoveAsTheOriginal) {
     const std::vector<std::vector<std::string>> programs = {
-        {"G90G54G00X10.Y0.Z5.", "G92X0Y0", "G01Z-1.F200.", "G02X-10.Y0.I-5.J0.",
-         "G03X0.Y0.R5.", "G91G28Z0.", "G01Z-2.", "G03X10.Y10.I0.J10.", "G02X-10.Y-10.R10.",
-         "G21G90G00X20.Y0.", "G61G03X0.Y20.I-20.J0.", "G64G02X20.Y0.R-20.", "/G02X20.Y0.I-20.",
-         "G81X5.Y5.Z-3.R2.F100.", "X10.", "G00Z50.", "G03X-20.Y0.I-20.J0.", "M30"},
+        {"G90G54G00X10.Y0.Z5.", "G92X0Y0", "G01Z-1.F200.", "G02X-10.Y0.I-5.J0.", "G03X0.Y0.R5.",
+         "G91G28Z0.", "G01Z-2.", "G03X10.Y10.I0.J10.", "G02X-10.Y-10.R10.", "G21G90G00X20.Y0.",
+         "G61G03X0.Y20.I-20.J0.", "G64G02X20.Y0.R-20.", "/G02X20.Y0.I-20.", "G81X5.Y5.Z-3.R2.F100.",
+         "X10.", "G00Z50.", "G03X-20.Y0.I-20.J0.", "M30"},
         {"G90G17G00X0.Y0.Z10.", "G01Z-1.234567F150.", "G91X10.", "G90G03X-10.Y0.I-10.J0.",
          "G18G03X-10.Z-11.234567I0.K-5.", "G19G91G02Y5.Z5.J2.5K2.5", "G17G90G02X10.Y5.R10.",
          "G91Z0.1", "Z0.2", "G90G02X-10.Y5.Z-5.934567R10."},

@@ -51,8 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "G01X0.0000 Y-10.0000"}},
         StateCase{"G61 before G03 does not hide the arc",
                   {"G90G01X10.Y0.F100.", "G61G03X0.Y-10.I-10.J0."},
-                  {"G90G01X10.Y0.F100.", "G61G01X-10.0000 Y0.0000 F100.",
-                   "G01X0.0000 Y-10.0000"}},
+                  {"G90G01X10.Y0.F100.", "G61G01X-10.0000 Y0.0000 F100.", "G01X0.0000 Y-10.0000"}},
         StateCase{"G00 ends a drilling cycle as G80 does",
                   {"G90G00X10.Y0.Z5.", "G81X5.Y5.Z-3.R2.F100.", "X10.Y0.", "G00Z50.",
                    "G03X0.Y-10.I-10.J0."},
@@ -63,8 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"G90G01X10.Y0.F100.", "/G01X-10.0000 Y0.0000 F100.", "/G01X0.0000 Y-10.0000"}},
         StateCase{"a numbered block delete switch is kept",
                   {"G90G01X10.Y0.F100.", "/2G03X0.Y-10.I-10.J0."},
-                  {"G90G01X10.Y0.F100.", "/2G01X-10.0000 Y0.0000 F100.",
-                   "/2G01X0.0000 Y-10.0000"}},
+                  {"G90G01X10.Y0.F100.", "/2G01X-10.0000 Y0.0000 F100.", "/2G01X0.0000 Y-10.0000"}},
         StateCase{"a flat arc under a depth of six decimals stays flat",
                   {"G90G01X10.Y0.Z-1.234567F100.", "G91X0.", "G90G03X0.Y-10.I-10.J0."},
                   {"G90G01X10.Y0.Z-1.234567F100.", "G91X0.", "G90G01X-10.0000 Y0.0000 F100.",
@@ -80,17 +78,15 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{"no feed before the program's first F",
                   {"G90G00X10.Y0.", "G03X0.Y-10.I-10.J0."},
                   {"G90G00X10.Y0.", "G01X-10.0000 Y0.0000 ", "G01X0.0000 Y-10.0000"}},
-        StateCase{"a flat arc needs no height, whatever moved it",
-                  {"G90G00X10.Y0.Z5.", "G53Z0.", "G03X0.Y-10.I-10.J0.F100."},
-                  {"G90G00X10.Y0.Z5.", "G53Z0.", "G01X-10.0000 Y0.0000 F100.",
-                   "G01X0.0000 Y-10.0000"}},
+        StateCase{
+            "a flat arc needs no height, whatever moved it",
+            {"G90G00X10.Y0.Z5.", "G53Z0.", "G03X0.Y-10.I-10.J0.F100."},
+            {"G90G00X10.Y0.Z5.", "G53Z0.", "G01X-10.0000 Y0.0000 F100.", "G01X0.0000 Y-10.0000"}},
         StateCase{"an absolute position after a tool change makes the start known",
                   {"T1M06", "G90G00X10.Y0.", "G03X0.Y-10.I-10.J0.F100."},
-                  {"T1M06", "G90G00X10.Y0.", "G01X-10.0000 Y0.0000 F100.",
-                   "G01X0.0000 Y-10.0000"}},
+                  {"T1M06", "G90G00X10.Y0.", "G01X-10.0000 Y0.0000 F100.", "G01X0.0000 Y-10.0000"}},
         StateCase{"a drilling cycle leaves the tool at its R level with G99",
-                  {"G90G00X10.Y0.Z5.", "G99G81X10.Y0.Z-3.R2.F100.", "G80",
-                   "G18G03X0.Z12.I-10.K0."},
+                  {"G90G00X10.Y0.Z5.", "G99G81X10.Y0.Z-3.R2.F100.", "G80", "G18G03X0.Z12.I-10.K0."},
                   {"G90G00X10.Y0.Z5.", "G99G81X10.Y0.Z-3.R2.F100.", "G80",
                    "G18G01X-10.0000 Z2.0000 F100.", "G01X0.0000 Z12.0000"}},
         StateCase{"and at the level it started from with G98",
@@ -98,11 +94,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "G18G03X0.Z15.I-10.K0."},
                   {"G90G00X10.Y0.Z5.", "G98G81X10.Y0.Z-3.R2.F100.", "X10.", "G00",
                    "G18G01X-10.0000 Z5.0000 F100.", "G01X0.0000 Z15.0000"}},
-        StateCase{"a data setting moves nothing while G02 is in force",
-                  {"G90G01X10.Y0.F100.", "G02", "G10L2P1X5.Y5.", "G90G00X10.Y0.",
-                   "G03X0.Y-10.I-10.J0."},
-                  {"G90G01X10.Y0.F100.", "G02", "G10L2P1X5.Y5.", "G90G00X10.Y0.",
-                   "G01X-10.0000 Y0.0000 F100.", "G01X0.0000 Y-10.0000"}}));
+        StateCase{
+            "a data setting moves nothing while G02 is in force",
+            {"G90G01X10.Y0.F100.", "G02", "G10L2P1X5.Y5.", "G90G00X10.Y0.", "G03X0.Y-10.I-10.J0."},
+            {"G90G01X10.Y0.F100.", "G02", "G10L2P1X5.Y5.", "G90G00X10.Y0.",
+             "G01X-10.0000 Y0.0000 F100.", "G01X0.0000 Y-10.0000"}}));
 
 struct RefusedCase {
     const char* what;
@@ -119,73 +115,70 @@ TEST_P(StartNotKnown, TheArcIsRefusedWithItsLineAndWhy) {
     Convert(c.program, 0.002, &report);
     ASSERT_EQ(report.errorCount, 1);
     EXPECT_EQ(report.errors[0].line, c.line);
-    EXPECT_NE(report.errors[0].reason.find(c.reason), std::string::npos)
-        << report.errors[0].reason;
+    EXPECT_NE(report.errors[0].reason.find(c.reason), std::string::npos) << report.errors[0].reason;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     MachineState, StartNotKnown,
-    ::testing::Values(
-        RefusedCase{"a reference return",
-                    {"G90G00X10.Y0.Z5.", "G28X0.Y0.", "G03X0.Y-10.I-10.J0.F100."},
-                    3,
-                    "start not known after the reference return on line 2"},
-        RefusedCase{"G30 without axis words",
-                    {"G90G00X10.Y0.Z5.", "G30", "G03X0.Y-10.I-10.J0.F100."},
-                    3,
-                    "reference return on line 2"},
-        RefusedCase{"a tool change",
-                    {"G90G00X10.Y0.Z5.", "T2M06", "G03X0.Y-10.I-10.J0.F100."},
-                    3,
-                    "tool change on line 2"},
-        RefusedCase{"a helix after a move in machine coordinates",
-                    {"G90G00X10.Y0.Z5.", "G53Z0.", "G03X0.Y-10.Z-3.I-10.J0.F100."},
-                    3,
-                    "move in machine coordinates on line 2"},
-        RefusedCase{"a subprogram call",
-                    {"G90G00X10.Y0.Z5.", "M98P1000", "G03X0.Y-10.I-10.J0.F100."},
-                    3,
-                    "subprogram call on line 2"},
-        RefusedCase{"a subprogram end",
-                    {"G90G00X10.Y0.Z5.", "M99", "G03X0.Y-10.I-10.J0.F100."},
-                    3,
-                    "subprogram end on line 2"},
-        RefusedCase{"a helix from a drilling cycle that returns to a level not known",
-                    {"G90G00X10.Y0.Z5.", "G28Z0.", "G98G81X10.Y0.Z-3.R2.F100.", "G80",
-                     "G00X10.Y0.", "G03X0.Y-10.Z-3.I-10.J0."},
-                    6,
-                    "canned cycle on line 3"},
-        RefusedCase{"a macro call",
-                    {"G90G00X10.Y0.Z5.", "G65P9000X1.", "G03X0.Y-10.I-10.J0.F100."},
-                    3,
-                    "macro call on line 2"},
-        RefusedCase{"an axis set by a variable",
-                    {"G90G00X10.Y0.Z5.", "G01X#1F100.", "G03X0.Y-10.I-10.J0."},
-                    3,
-                    "position computed by the control on line 2"},
-        RefusedCase{"an arc word holding a variable",
-                    {"G90G00X10.Y0.Z5.", "G03X#1Y-10.I-10.J0.F100."},
-                    2,
-                    "only the control computes (X#1)"},
-        RefusedCase{"an arc word holding a variable where the table sees no move",
-                    {"G90G00X10.Y0.Z5.", "G01F100.", "G02X#1"},
-                    3,
-                    "only the control computes (X#1)"},
-        RefusedCase{"the first block",
-                    {"G02X10.Y0.I5.J0.", "G01X0.Y0."},
-                    1,
-                    "the first block is an arc whose start is not known"}));
+    ::testing::Values(RefusedCase{"a reference return",
+                                  {"G90G00X10.Y0.Z5.", "G28X0.Y0.", "G03X0.Y-10.I-10.J0.F100."},
+                                  3,
+                                  "start not known after the reference return on line 2"},
+                      RefusedCase{"G30 without axis words",
+                                  {"G90G00X10.Y0.Z5.", "G30", "G03X0.Y-10.I-10.J0.F100."},
+                                  3,
+                                  "reference return on line 2"},
+                      RefusedCase{"a tool change",
+                                  {"G90G00X10.Y0.Z5.", "T2M06", "G03X0.Y-10.I-10.J0.F100."},
+                                  3,
+                                  "tool change on line 2"},
+                      RefusedCase{"a helix after a move in machine coordinates",
+                                  {"G90G00X10.Y0.Z5.", "G53Z0.", "G03X0.Y-10.Z-3.I-10.J0.F100."},
+                                  3,
+                                  "move in machine coordinates on line 2"},
+                      RefusedCase{"a subprogram call",
+                                  {"G90G00X10.Y0.Z5.", "M98P1000", "G03X0.Y-10.I-10.J0.F100."},
+                                  3,
+                                  "subprogram call on line 2"},
+                      RefusedCase{"a subprogram end",
+                                  {"G90G00X10.Y0.Z5.", "M99", "G03X0.Y-10.I-10.J0.F100."},
+                                  3,
+                                  "subprogram end on line 2"},
+                      RefusedCase{"a helix from a drilling cycle that returns to a level not known",
+                                  {"G90G00X10.Y0.Z5.", "G28Z0.", "G98G81X10.Y0.Z-3.R2.F100.", "G80",
+                                   "G00X10.Y0.", "G03X0.Y-10.Z-3.I-10.J0."},
+                                  6,
+                                  "canned cycle on line 3"},
+                      RefusedCase{"a macro call",
+                                  {"G90G00X10.Y0.Z5.", "G65P9000X1.", "G03X0.Y-10.I-10.J0.F100."},
+                                  3,
+                                  "macro call on line 2"},
+                      RefusedCase{"an axis set by a variable",
+                                  {"G90G00X10.Y0.Z5.", "G01X#1F100.", "G03X0.Y-10.I-10.J0."},
+                                  3,
+                                  "position computed by the control on line 2"},
+                      RefusedCase{"an arc word holding a variable",
+                                  {"G90G00X10.Y0.Z5.", "G03X#1Y-10.I-10.J0.F100."},
+                                  2,
+                                  "only the control computes (X#1)"},
+                      RefusedCase{"an arc word holding a variable where the table sees no move",
+                                  {"G90G00X10.Y0.Z5.", "G01F100.", "G02X#1"},
+                                  3,
+                                  "only the control computes (X#1)"},
+                      RefusedCase{"the first block",
+                                  {"G02X10.Y0.I5.J0.", "G01X0.Y0."},
+                                  1,
+                                  "the first block is an arc whose start is not known"}));
 
 TEST(MachineState, IncrementalArcsConvertWhereverTheMachineStands) {
     for (const char* unknown : {"G28X0.Y0.", "T2M06", "M98P1000", "G53X0.Y0."}) {
         ConversionReport report;
-        const auto out = Convert(
-            {"G90G00X10.Y0.Z5.", unknown, "G91G03X-10.Y-10.I-10.J0.F100."}, kHalfTurnSteps,
-            &report);
+        const auto out = Convert({"G90G00X10.Y0.Z5.", unknown, "G91G03X-10.Y-10.I-10.J0.F100."},
+                                 kHalfTurnSteps, &report);
         EXPECT_EQ(report.errorCount, 0) << unknown;
-        EXPECT_EQ(std::vector<std::string>(out.begin() + 2, out.end()),
-                  std::vector<std::string>(
-                      {"G91G01X-20.0000 Y0.0000 F100.", "G01X10.0000 Y-10.0000"}))
+        EXPECT_EQ(
+            std::vector<std::string>(out.begin() + 2, out.end()),
+            std::vector<std::string>({"G91G01X-20.0000 Y0.0000 F100.", "G01X10.0000 Y-10.0000"}))
             << unknown;
     }
 }
@@ -193,8 +186,8 @@ TEST(MachineState, IncrementalArcsConvertWhereverTheMachineStands) {
 TEST(MachineState, AWholeTurnReturnsToAPositionOfMoreDecimalsExactly) {
     // Increments left the tool at X10.123456; the turn names no end point of its own.
     ConversionReport report;
-    const auto out = Convert({"G90G01X10.Y0.F100.", "G91X0.123456", "G90G03I-10.123456"},
-                             0.002, &report);
+    const auto out =
+        Convert({"G90G01X10.Y0.F100.", "G91X0.123456", "G90G03I-10.123456"}, 0.002, &report);
     EXPECT_EQ(report.errorCount, 0);
     EXPECT_EQ(out.back(), "G01X10.123456 Y0.000000");
 }

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "InterpreterTestSupport.h"
-#include "interpreter/Ncgeometry.h"
 #include "interpreter/BlockRewriting.h"
+#include "interpreter/Ncgeometry.h"
 
 namespace {
 
@@ -156,8 +156,8 @@ TEST(SpecialBlocks, CoordinateSettingDeclaresThePositionAndMovesNothing) {
 
 TEST(SpecialBlocks, DataSettingsAndMacroCallsMoveNothing) {
     kNcGeometry geometry;
-    AddBlocks(geometry, {"G90G01X10.Y4.Z2.", "G10L2P1X100.Y50.Z-300.", "G65P9000X1.Y2.",
-                         "G21G91G01X1."});
+    AddBlocks(geometry,
+              {"G90G01X10.Y4.Z2.", "G10L2P1X100.Y50.Z-300.", "G65P9000X1.Y2.", "G21G91G01X1."});
     for (int row : {2, 3}) {
         EXPECT_EQ(PositionOfRow(geometry, row), PositionOfRow(geometry, 1)) << row;
         EXPECT_FALSE(geometry.IsMove(row)) << row;

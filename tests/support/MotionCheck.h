@@ -63,8 +63,8 @@ inline std::string CheckConvertedMotion(const TStringList& original, const TStri
             continue;
         }
         const Frame frame = arc->frame;
-        const double scale = std::max(1.0, std::fabs(arc->centre[frame.u]) +
-                                               std::fabs(arc->centre[frame.v]) + arc->radius);
+        const double scale = std::max(
+            1.0, std::fabs(arc->centre[frame.u]) + std::fabs(arc->centre[frame.v]) + arc->radius);
         for (bool reached = false; !reached; ++out) {
             if (out >= after.GetCount()) {
                 return where("the chords of an arc end early", row);

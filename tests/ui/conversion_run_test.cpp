@@ -148,8 +148,8 @@ QByteArray AsWrittenFor(const QString& programPath, const QStringList& lines) {
         FirstLineBreak(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
     QByteArray bytes;
     for (const QString& line : lines) {
-        bytes += line.toUtf8() +
-                 QByteArray(lineBreak.data(), static_cast<qsizetype>(lineBreak.size()));
+        bytes +=
+            line.toUtf8() + QByteArray(lineBreak.data(), static_cast<qsizetype>(lineBreak.size()));
     }
     return bytes;
 }

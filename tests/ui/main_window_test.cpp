@@ -189,9 +189,10 @@ class MainWindowTest : public QObject {
             QVERIFY2(!Part<TLineView>(form, name)->isVisible(), name);
         }
         auto* tabs = Part<QTabBar>(form, "TabSet1");
-        QCOMPARE(tabs->count(), 2);
+        QCOMPARE(tabs->count(), 3);
         QCOMPARE(tabs->tabText(0), QString("original Data"));
         QCOMPARE(tabs->tabText(1), QString("converted Data"));
+        QCOMPARE(tabs->tabText(2), QString("Tool path"));
         QCOMPARE(tabs->currentIndex(), 0);
         QCOMPARE(form.AbortFlag(), '\0');
         QCOMPARE(WindowColour(*Part<QFrame>(form, "pnlDropMsg")), QColor(255, 255, 0));

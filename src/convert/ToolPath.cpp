@@ -1,0 +1,612 @@
+#include "convert/ToolPath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <optional>
+#include <unordered_set>
+
+#include "convert/ArcToChords.h"
+#include "nc/Ncword.h"
+#include "util/Utility.h"
+
+namespace {
+
+constexpr double kTurn = 2 * std::numbers::pi;
+constexpr int kRowsBetweenStopChecks = 1 << 14;
+
+using PlaneAxes = Frame;
+
+PlaneAxes AxesOf(int plane) {
+    return FrameOf(PlaneOf(plane));
+}
+
+void PositionOf(const kNcGeometry& geometry, int row, double point[3]) {
+    point[0] = geometry.GetX(row);
+    point[1] = geometry.GetY(row);
+    point[2] = geometry.GetZ(row);
+}
+
+// The arc centre of a row, on the plane's two axes (the third coordinate is left 0).
+void CentreOf(const kNcGeometry& geometry, int row, double centre[3]) {
+    centre[0] = geometry.GetCenterX(row);
+    centre[1] = geometry.GetCenterY(row);
+    centre[2] = geometry.GetCenterZ(row);
+}
+
+// The arc a row moves on, when it is drawn as one: it needs a centre.
+std::optional<ArcMove> DrawnArc(const kNcGeometry& geometry, int row) {
+    std::optional<ArcMove> arc = geometry.GetArc(row);
+    if (arc && !(arc->radius > 0)) {
+        arc.reset();
+    }
+    return arc;
+}
+
+ArcShape ArcOfRow(const ArcMove& move, const double origin[3]) {
+    const Frame axes = move.frame;
+    ArcShape arc{};
+    arc.u = axes.u;
+    arc.v = axes.v;
+    arc.normal = axes.normal;
+    arc.radius = move.radius;
+    for (int axis = 0; axis < 3; ++axis) {
+        arc.centre[axis] =
+            static_cast<float>(axis == axes.normal ? 0 : move.centre[axis] - origin[axis]);
+    }
+    const double startAngle = std::atan2(move.start[axes.v] - move.centre[axes.v],
+                                         move.start[axes.u] - move.centre[axes.u]);
+    double endAngle =
+        std::atan2(move.end[axes.v] - move.centre[axes.v], move.end[axes.u] - move.centre[axes.u]);
+    if (move.fullCircle) {
+        endAngle = startAngle + (move.clockwise ? -kTurn : kTurn);
+    } else if (move.clockwise && startAngle < endAngle) {
+        endAngle -= kTurn;
+    } else if (!move.clockwise && startAngle > endAngle) {
+        endAngle += kTurn;
+    }
+    arc.startAngle = startAngle;
+    arc.sweep = endAngle - startAngle;
+    arc.normalStart = move.start[axes.normal] - origin[axes.normal];
+    arc.normalRise = move.end[axes.normal] - move.start[axes.normal];
+    return arc;
+}
+
+// The most a chord p-q strays from its circle: at its ends, or in its middle where it cuts
+// inside the circle.
+double ChordDeviation(const double p[3], const double q[3], const double centre[3], double radius,
+                      const PlaneAxes& axes) {
+    const double pu = p[axes.u] - centre[axes.u];
+    const double pv = p[axes.v] - centre[axes.v];
+    const double qu = q[axes.u] - centre[axes.u];
+    const double qv = q[axes.v] - centre[axes.v];
+    double deviation =
+        std::max(std::fabs(std::hypot(pu, pv) - radius), std::fabs(std::hypot(qu, qv) - radius));
+    const double du = qu - pu;
+    const double dv = qv - pv;
+    const double lengthSquared = du * du + dv * dv;
+    if (lengthSquared > 0) {
+        const double foot = -(pu * du + pv * dv) / lengthSquared;
+        if (foot > 0 && foot < 1) {
+            const double fromCentre = std::fabs(pu * dv - pv * du) / std::sqrt(lengthSquared);
+            deviation = std::max(deviation, radius - fromCentre);
+        }
+    }
+    return deviation;
+}
+
+struct Stopped {};
+
+void CheckStop(const std::atomic<bool>* stop, int row) {
+    if (stop != nullptr && row % kRowsBetweenStopChecks == 0 &&
+        stop->load(std::memory_order_relaxed)) {
+        throw Stopped();
+    }
+}
+
+// Positions beyond this from the path's middle are no machine's: such a block is drawn where
+// the one before it ended.
+constexpr double kFarthest = 1e9;
+
+bool Drawable(const double point[3], const double origin[3]) {
+    for (int axis = 0; axis < 3; ++axis) {
+        if (!(std::fabs(point[axis] - origin[axis]) < kFarthest)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void ToFloat(const double point[3], const double origin[3], float out[3]) {
+    for (int axis = 0; axis < 3; ++axis) {
+        out[axis] = static_cast<float>(point[axis] - origin[axis]);
+    }
+}
+
+// The middle of the program's positions, row 0's initial state and positions no machine
+// reaches left out.
+void OriginOf(const kNcGeometry& geometry, double origin[3]) {
+    const double zero[3] = {0, 0, 0};
+    double low[3] = {0, 0, 0};
+    double high[3] = {0, 0, 0};
+    bool found = false;
+    double point[3];
+    for (int row = 1; row < geometry.GetCount(); ++row) {
+        PositionOf(geometry, row, point);
+        if (!Drawable(point, zero)) {
+            continue;
+        }
+        for (int axis = 0; axis < 3; ++axis) {
+            low[axis] = found ? std::min(low[axis], point[axis]) : point[axis];
+            high[axis] = found ? std::max(high[axis], point[axis]) : point[axis];
+        }
+        found = true;
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        origin[axis] = (low[axis] + high[axis]) / 2;
+    }
+}
+
+MoveStyle StyleOfRow(const kNcGeometry& geometry, int row) {
+    if (DrawnArc(geometry, row)) {
+        return kArc;
+    }
+    if (!geometry.IsMove(row)) {
+        return kNoMove;
+    }
+    return geometry.IsG00(row) ? kRapid : kFeed;
+}
+
+// Every block the conversion could use gave it at least one line.
+bool WroteNoLines(const ToolPath& path, int row) {
+    const auto [first, end] = path.ConvertedLinesOfRow(row);
+    return row + 1 < static_cast<int>(path.firstConvertedLines.size()) && first == end;
+}
+
+void BuildOriginal(const ToolPathSource& source, ToolPath& path) {
+    const kNcGeometry& geometry = *source.original;
+    const std::unordered_set<int> unconverted(source.unconvertedRows.begin(),
+                                              source.unconvertedRows.end());
+    PathLayer& layer = path.original;
+    const int rows = geometry.GetCount();
+    layer.Reserve(rows);
+    double point[3] = {0, 0, 0};
+    double previous[3] = {0, 0, 0};
+    float vertex[3] = {0, 0, 0};
+    for (int row = 0; row < rows; ++row) {
+        CheckStop(source.stop, row);
+        std::copy(point, point + 3, previous);
+        // Row 0's accessors read the last row: the path starts where row 1 stands.
+        PositionOf(geometry, std::max(row, std::min(1, rows - 1)), point);
+        const bool drawable = Drawable(point, path.origin);
+        if (drawable) {
+            ToFloat(point, path.origin, vertex);
+        } else if (row == 0) {
+            std::fill(vertex, vertex + 3, 0.0f);
+        }
+        MoveStyle style = row == 0 ? kNoMove : StyleOfRow(geometry, row);
+        if (row > 0 && (unconverted.count(row) > 0 || WroteNoLines(path, row))) {
+            style = kUnconverted;
+        }
+        layer.AddVertex(vertex, drawable ? style : kNoMove);
+        if (row > 0 && drawable && Drawable(previous, path.origin)) {
+            if (const std::optional<ArcMove> arc = DrawnArc(geometry, row)) {
+                layer.AddArc(row, ArcOfRow(*arc, path.origin));
+            }
+        }
+    }
+    layer.BuildBoxes();
+}
+
+// Reads the chord lines of one arc as the converted program reads them: from where the arc
+// starts, in its distance mode. The table is emptied now and then, so it stays small.
+class ChordReader {
+  public:
+    void Begin(const double start[3], bool incremental) {
+        if (geometry_.GetCount() > kMostRows) {
+            geometry_.Reset();
+        }
+        char primer[128];
+        std::snprintf(primer, sizeof primer, "G90G00X%.9fY%.9fZ%.9f", start[0], start[1], start[2]);
+        geometry_.AddBlock(primer);
+        if (incremental) {
+            geometry_.AddBlock("G91");
+        }
+    }
+
+    void Read(std::string_view line, double point[3]) {
+        geometry_.AddBlock(line);
+        PositionOf(geometry_, geometry_.GetCount() - 1, point);
+    }
+
+  private:
+    static constexpr int kMostRows = 1 << 16;
+    kNcGeometry geometry_;
+};
+
+// Copied lines stand where the program's own rows stand; the chords of each arc are read
+// again from their text.
+void BuildConverted(const ToolPathSource& source, ToolPath& path) {
+    const std::vector<int>& firstLines = path.firstConvertedLines;
+    if (source.convertedLines == nullptr || firstLines.empty() ||
+        source.convertedLines->Count() != firstLines.back() || firstLines.back() == 0) {
+        return;
+    }
+    const kNcGeometry& original = *source.original;
+    const TStringList& lines = *source.convertedLines;
+    PathLayer& layer = path.converted;
+    layer.Reserve(lines.Count() + 1);
+    double previous[3];
+    double point[3];
+    float vertex[3];
+    PositionOf(original, std::min(1, original.GetCount() - 1), previous);
+    if (!Drawable(previous, path.origin)) {
+        std::copy(path.origin, path.origin + 3, previous);
+    }
+    ToFloat(previous, path.origin, vertex);
+    layer.AddVertex(vertex, kNoMove);
+    ChordReader reader;
+    const int rows = static_cast<int>(firstLines.size()) - 1;
+    for (int row = 1; row < rows; ++row) {
+        CheckStop(source.stop, row);
+        const auto [first, end] = path.ConvertedLinesOfRow(row);
+        if (path.original.Style(row) != kArc) {
+            PositionOf(original, row, point);
+            if (!Drawable(point, path.origin)) {
+                std::copy(previous, previous + 3, point);
+            }
+            ToFloat(point, path.origin, vertex);
+            for (int line = first; line < end; ++line) {
+                layer.AddVertex(vertex, kNoMove);
+            }
+            std::copy(point, point + 3, previous);
+            continue;
+        }
+        double centre[3];
+        CentreOf(original, row, centre);
+        const double radius = original.GetRadius(row);
+        const PlaneAxes axes = AxesOf(original.GetPlane(row));
+        reader.Begin(previous, original.GetDistanceMode(row) == 91);
+        for (int line = first; line < end; ++line) {
+            reader.Read(lines[line], point);
+            ToFloat(point, path.origin, vertex);
+            const bool moves = !std::equal(point, point + 3, previous);
+            layer.AddVertex(
+                vertex, moves ? ChordStyle(ChordDeviation(previous, point, centre, radius, axes),
+                                           path.tolerance)
+                              : kNoMove);
+            std::copy(point, point + 3, previous);
+        }
+    }
+    layer.BuildBoxes();
+}
+
+}  // namespace
+
+MoveStyle ChordStyle(double deviation, double tolerance) {
+    const double fraction = tolerance > 0 ? deviation / tolerance : 1;
+    const int bin = static_cast<int>(std::clamp(fraction, 0.0, 1.0) * kDeviationBins);
+    return static_cast<MoveStyle>(kFirstChord + std::min(bin, kDeviationBins - 1));
+}
+
+Rgb DeviationColour(double fraction) {
+    // Blue for chords on the arc, through green, to orange at the tolerance; red is kept for
+    // blocks that could not be converted.
+    static constexpr Rgb kStops[] = {{20, 80, 220}, {0, 170, 90}, {250, 150, 0}};
+    const double t = std::clamp(fraction, 0.0, 1.0) * 2;
+    const int low = std::min(static_cast<int>(t), 1);
+    const double w = t - low;
+    const auto mix = [w](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * w)); };
+    return {mix(kStops[low].red, kStops[low + 1].red),
+            mix(kStops[low].green, kStops[low + 1].green),
+            mix(kStops[low].blue, kStops[low + 1].blue)};
+}
+
+Rgb StyleColour(MoveStyle style) {
+    if (IsChord(style)) {
+        return DeviationColour((style - kFirstChord + 0.5) / kDeviationBins);
+    }
+    switch (style) {
+        case kRapid:
+            return {150, 150, 150};
+        case kFeed:
+        case kArc:
+            return {40, 40, 40};
+        case kUnconverted:
+            return {230, 0, 0};
+        case kHighlight:
+            return {220, 0, 220};
+        default:
+            return {0, 0, 0};
+    }
+}
+
+void ArcShape::PointAt(double t, double point[3]) const {
+    const double angle = startAngle + sweep * t;
+    point[u] = centre[u] + radius * std::cos(angle);
+    point[v] = centre[v] + radius * std::sin(angle);
+    point[normal] = normalStart + normalRise * t;
+}
+
+void PathBox::Add(const float point[3]) {
+    if (Empty()) {
+        std::copy(point, point + 3, low);
+        std::copy(point, point + 3, high);
+        return;
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        low[axis] = std::min(low[axis], point[axis]);
+        high[axis] = std::max(high[axis], point[axis]);
+    }
+}
+
+void PathBox::Add(const PathBox& box) {
+    if (box.Empty()) {
+        return;
+    }
+    Add(box.low);
+    Add(box.high);
+    style = std::max(style, box.style);
+}
+
+const ArcShape* PathLayer::ArcOf(int k) const {
+    const std::size_t index = ArcIndexFrom(k);
+    return index < arcs_.size() && arcMoves_[index] == k ? &arcs_[index] : nullptr;
+}
+
+std::size_t PathLayer::ArcIndexFrom(int k) const {
+    return static_cast<std::size_t>(std::lower_bound(arcMoves_.begin(), arcMoves_.end(), k) -
+                                    arcMoves_.begin());
+}
+
+const PathBox& PathLayer::Bounds() const {
+    static const PathBox kEmpty;
+    return levels_.empty() || levels_.back().empty() ? kEmpty : levels_.back().front();
+}
+
+void PathLayer::Reserve(int vertices) {
+    points_.reserve(3 * static_cast<std::size_t>(vertices));
+    styles_.reserve(static_cast<std::size_t>(vertices));
+}
+
+void PathLayer::AddVertex(const float point[3], MoveStyle style) {
+    points_.insert(points_.end(), point, point + 3);
+    styles_.push_back(style);
+}
+
+void PathLayer::AddArc(int k, const ArcShape& arc) {
+    arcs_.push_back(arc);
+    arcMoves_.push_back(k);
+}
+
+namespace {
+
+// The points where the arc turns on an axis of its plane: with its ends they bound it.
+void AddArcExtremes(const ArcShape& arc, PathBox& box) {
+    const double low = std::min(arc.startAngle, arc.startAngle + arc.sweep);
+    const double high = std::max(arc.startAngle, arc.startAngle + arc.sweep);
+    for (double quarter = std::ceil(low / (kTurn / 4)) * (kTurn / 4); quarter <= high;
+         quarter += kTurn / 4) {
+        double point[3];
+        arc.PointAt((quarter - arc.startAngle) / arc.sweep, point);
+        const float corner[3] = {static_cast<float>(point[0]), static_cast<float>(point[1]),
+                                 static_cast<float>(point[2])};
+        box.Add(corner);
+    }
+}
+
+// Builds a coarser copy of a layer move by move: a move is kept once it ends at least the
+// spacing away from the last kept point.
+class Coarsener {
+  public:
+    Coarsener(PathLayer& out, double spacing) : out_(out), spacingSquared_(spacing * spacing) {}
+
+    void Start(const float point[3]) {
+        out_.AddVertex(point, kNoMove);
+        std::copy(point, point + 3, kept_);
+        std::copy(point, point + 3, last_);
+        penUp_ = true;
+    }
+
+    // A move that is not drawn: the pen lifts, and lifted moves in a row become one.
+    void Lift(const float point[3]) {
+        Close();
+        if (penUp_ && out_.VertexCount() > 1) {
+            out_.SetVertex(out_.VertexCount() - 1, point);
+        } else {
+            out_.AddVertex(point, kNoMove);
+        }
+        std::copy(point, point + 3, kept_);
+        std::copy(point, point + 3, last_);
+        penUp_ = true;
+    }
+
+    void Draw(const float point[3], MoveStyle style) {
+        pending_ = std::max(pending_, style);
+        std::copy(point, point + 3, last_);
+        double distance = 0;
+        for (int axis = 0; axis < 3; ++axis) {
+            const double d = point[axis] - kept_[axis];
+            distance += d * d;
+        }
+        if (distance >= spacingSquared_) {
+            Close();
+        }
+    }
+
+    // Ends the run of merged moves where the last one ended.
+    void Close() {
+        if (pending_ == kNoMove) {
+            return;
+        }
+        out_.AddVertex(last_, pending_);
+        std::copy(last_, last_ + 3, kept_);
+        pending_ = kNoMove;
+        penUp_ = false;
+    }
+
+  private:
+    PathLayer& out_;
+    const double spacingSquared_;
+    float kept_[3]{};
+    float last_[3]{};
+    MoveStyle pending_ = kNoMove;
+    bool penUp_ = true;
+};
+
+// Points along the arc at most sag away from it, its end left out.
+template <typename Visit>
+void ArcPoints(const ArcShape& arc, double sag, Visit&& visit) {
+    int pieces = 1;
+    if (arc.radius > sag) {
+        const double step = 2 * std::acos(1 - sag / arc.radius);
+        pieces = static_cast<int>(std::min(std::ceil(std::fabs(arc.sweep) / step), 4096.0));
+    }
+    double point[3];
+    for (int i = 1; i < pieces; ++i) {
+        arc.PointAt(static_cast<double>(i) / pieces, point);
+        const float corner[3] = {static_cast<float>(point[0]), static_cast<float>(point[1]),
+                                 static_cast<float>(point[2])};
+        visit(corner);
+    }
+}
+
+PathLayer CoarserCopy(const PathLayer& layer, double spacing) {
+    PathLayer out;
+    if (layer.VertexCount() == 0) {
+        return out;
+    }
+    Coarsener coarsener(out, spacing);
+    coarsener.Start(layer.Vertex(0));
+    std::size_t arc = 0;
+    for (int k = 1; k < layer.VertexCount(); ++k) {
+        const MoveStyle style = layer.Style(k);
+        if (style == kNoMove) {
+            coarsener.Lift(layer.Vertex(k));
+            continue;
+        }
+        while (arc < layer.Arcs().size() && layer.ArcMove(arc) < k) {
+            ++arc;
+        }
+        if (arc < layer.Arcs().size() && layer.ArcMove(arc) == k) {
+            ArcPoints(layer.Arcs()[arc], spacing / 2,
+                      [&](const float point[3]) { coarsener.Draw(point, style); });
+        }
+        coarsener.Draw(layer.Vertex(k), style);
+    }
+    coarsener.Close();
+    return out;
+}
+
+}  // namespace
+
+void PathLayer::SetVertex(int k, const float point[3]) {
+    std::copy(point, point + 3, &points_[3 * static_cast<std::size_t>(k)]);
+}
+
+void PathLayer::BuildCoarser() {
+    constexpr int kFewMoves = 20000;
+    const PathBox& box = Bounds();
+    if (box.Empty() || VertexCount() < kFewMoves) {
+        return;
+    }
+    const double extent =
+        std::max({box.high[0] - box.low[0], box.high[1] - box.low[1], box.high[2] - box.low[2]});
+    for (double spacing = extent / 4096; spacing < extent; spacing *= 2) {
+        const PathLayer& finer = coarser_.empty() ? *this : coarser_.back();
+        if (finer.VertexCount() < kFewMoves) {
+            break;
+        }
+        PathLayer copy = CoarserCopy(finer, spacing);
+        if (copy.VertexCount() > finer.VertexCount() / 10 * 9) {
+            continue;  // it would merge next to nothing: only a coarser one is worth its room
+        }
+        copy.spacing_ = spacing;
+        copy.BuildBoxes();
+        coarser_.push_back(std::move(copy));
+    }
+}
+
+void PathLayer::BuildBoxes() {
+    levels_.clear();
+    const int count = VertexCount();
+    std::vector<PathBox> leaves((count + kLeafMoves - 1) / kLeafMoves);
+    std::size_t arc = 0;
+    for (int k = 1; k < count; ++k) {
+        if (styles_[k] == kNoMove) {
+            continue;
+        }
+        PathBox& box = leaves[k / kLeafMoves];
+        box.Add(Vertex(k - 1));
+        box.Add(Vertex(k));
+        box.style = std::max(box.style, styles_[k]);
+        while (arc < arcs_.size() && arcMoves_[arc] < k) {
+            ++arc;
+        }
+        if (arc < arcs_.size() && arcMoves_[arc] == k) {
+            AddArcExtremes(arcs_[arc], box);
+        }
+    }
+    levels_.push_back(std::move(leaves));
+    while (levels_.back().size() > 1) {
+        const std::vector<PathBox>& below = levels_.back();
+        std::vector<PathBox> above((below.size() + kFanOut - 1) / kFanOut);
+        for (std::size_t i = 0; i < below.size(); ++i) {
+            above[i / kFanOut].Add(below[i]);
+        }
+        levels_.push_back(std::move(above));
+    }
+}
+
+PathBox ToolPath::Bounds() const {
+    PathBox box = original.Bounds();
+    box.Add(converted.Bounds());
+    return box;
+}
+
+int ToolPath::RowOfConvertedLine(int line) const {
+    if (line < 0 || firstConvertedLines.empty() || line >= firstConvertedLines.back()) {
+        return -1;
+    }
+    const auto after =
+        std::upper_bound(firstConvertedLines.begin(), firstConvertedLines.end(), line);
+    return static_cast<int>(after - firstConvertedLines.begin()) - 1;
+}
+
+std::pair<int, int> ToolPath::ConvertedLinesOfRow(int row) const {
+    if (row < 0 || row + 1 >= static_cast<int>(firstConvertedLines.size())) {
+        return {0, 0};
+    }
+    return {firstConvertedLines[row], firstConvertedLines[row + 1]};
+}
+
+bool ProgramUsesInches(const kNcGeometry& geometry) {
+    for (int row = 1; row < geometry.GetCount(); ++row) {
+        const String code = geometry.GetCodeText(row);
+        for (std::size_t at = code.find('G'); at != String::npos; at = code.find('G', at + 1)) {
+            const std::string_view value = ValueTextAt(code, at + 1);
+            if (value == "20" || value == "21") {
+                return value == "20";
+            }
+        }
+    }
+    return false;
+}
+
+ToolPath BuildToolPath(const ToolPathSource& source) {
+    ToolPath path;
+    try {
+        path.tolerance = source.tolerance;
+        path.firstConvertedLines = source.firstConvertedLines;
+        path.inches = ProgramUsesInches(*source.original);
+        OriginOf(*source.original, path.origin);
+        BuildOriginal(source, path);
+        BuildConverted(source, path);
+        path.original.BuildCoarser();
+        path.converted.BuildCoarser();
+    } catch (const Stopped&) {
+        return {};
+    }
+    return path;
+}

@@ -1,0 +1,137 @@
+#include "ui/ToolPathPanel.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QThread>
+#include <QVBoxLayout>
+
+#include "ui/LineView.h"
+#include "ui/ToolPathView.h"
+
+namespace {
+
+const char* const kNothingToDraw = "Convert a program to see its tool path here.";
+const char* const kDrawing = "Reading the tool path of both programs...";
+
+}  // namespace
+
+TToolPathPanel::TToolPathPanel(QWidget* parent) : QWidget(parent) {
+    setObjectName("pnlToolPath");
+    cboxView = new QComboBox(this);
+    cboxView->setObjectName("cboxView");
+    cboxView->addItem("XY", static_cast<int>(ViewKind::XY));
+    cboxView->addItem("XZ", static_cast<int>(ViewKind::XZ));
+    cboxView->addItem("YZ", static_cast<int>(ViewKind::YZ));
+    cboxView->addItem("Isometric", static_cast<int>(ViewKind::Iso));
+    cboxView->setToolTip(
+        "The plane to look at; drag with the right button to turn the "
+        "isometric view");
+    btnFit = new QPushButton("Fit", this);
+    btnFit->setObjectName("btnFit");
+    btnFit->setToolTip("Show the whole path (F)");
+    view_ = new TToolPathView(this);
+    view_->setObjectName("pbxToolPath");
+    view_->SetPath(nullptr, kNothingToDraw);
+
+    connect(cboxView, &QComboBox::currentIndexChanged, this,
+            [this] { view_->SetViewKind(static_cast<ViewKind>(cboxView->currentData().toInt())); });
+    connect(btnFit, &QPushButton::clicked, view_, &TToolPathView::FitPath);
+    connect(view_, &TToolPathView::originalRowClicked, this, &TToolPathPanel::PickRow);
+    connect(view_, &TToolPathView::convertedLineClicked, this, &TToolPathPanel::PickConvertedLine);
+
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(4, 2, 4, 2);
+    bar->addWidget(new QLabel("View", this));
+    bar->addWidget(cboxView);
+    bar->addWidget(btnFit);
+    bar->addStretch(1);
+    bar->addWidget(new QLabel("Wheel: zoom   Drag: pan   Click: find the line", this));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(bar);
+    layout->addWidget(view_, 1);
+}
+
+TToolPathPanel::~TToolPathPanel() {
+    Discard();
+}
+
+void TToolPathPanel::FollowLineViews(TLineView* original, TLineView* converted) {
+    connect(this, &TToolPathPanel::originalRowPicked, original,
+            [original](int row) { original->PickLines(row - 1, row - 1); });
+    connect(this, &TToolPathPanel::convertedLinesPicked, converted, &TLineView::PickLines);
+    connect(original, &TLineView::linesPicked, view_,
+            [this](int first, int last) { view_->HighlightOriginalRows(first + 1, last + 1); });
+    connect(converted, &TLineView::linesPicked, view_, &TToolPathView::HighlightConvertedLines);
+}
+
+void TToolPathPanel::SetSource(ToolPathSource source) {
+    Discard();
+    job_ = std::make_shared<BuildJob>();
+    job_->source = std::move(source);
+    view_->SetPath(nullptr, kDrawing);
+    if (isVisible()) {
+        StartBuild();
+    }
+}
+
+void TToolPathPanel::Discard() {
+    if (thread_ != nullptr) {
+        job_->stop = true;
+        thread_->wait();
+        delete thread_;
+        thread_ = nullptr;
+    }
+    job_.reset();
+    built_ = false;
+    view_->SetPath(nullptr, kNothingToDraw);
+}
+
+void TToolPathPanel::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    StartBuild();
+}
+
+void TToolPathPanel::StartBuild() {
+    if (job_ == nullptr || built_ || thread_ != nullptr) {
+        return;
+    }
+    const std::shared_ptr<BuildJob> job = job_;
+    thread_ = QThread::create([job] {
+        job->source.stop = &job->stop;
+        job->path = std::make_shared<ToolPath>(BuildToolPath(job->source));
+    });
+    connect(thread_, &QThread::finished, this, [this, job] { ShowBuiltPath(job); });
+    thread_->start();
+}
+
+void TToolPathPanel::ShowBuiltPath(const std::shared_ptr<BuildJob>& job) {
+    if (job != job_) {
+        return;  // discarded meanwhile
+    }
+    thread_->wait();
+    delete thread_;
+    thread_ = nullptr;
+    built_ = true;
+    view_->SetPath(job->path);
+    emit pathShown();
+}
+
+void TToolPathPanel::PickRow(int row) {
+    emit originalRowPicked(row);
+    const auto [first, end] = view_->Path()->ConvertedLinesOfRow(row);
+    if (end > first) {
+        emit convertedLinesPicked(first, end - 1);
+    }
+}
+
+void TToolPathPanel::PickConvertedLine(int line) {
+    emit convertedLinesPicked(line, line);
+    const int row = view_->Path()->RowOfConvertedLine(line);
+    if (row > 0) {
+        emit originalRowPicked(row);
+    }
+}

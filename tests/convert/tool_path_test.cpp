@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "ConvertTestSupport.h"
+#include "convert/PathDrawing.h"
+#include "convert/RowTracking.h"
+#include "convert/SvgPicture.h"
+#include "convert/ToolPath.h"
+
+// The tool path of both programs: which converted lines each row gave, how each move is drawn,
+// the coarser copies for big programs, and what a view sends to the canvas.
+
+namespace {
+
+struct Converted {
+    std::unique_ptr<kNcGeometry> geometry;
+    TStringList lines;
+    std::vector<int> firstLines;
+    ConversionReport report;
+};
+
+Converted ConvertTracked(const std::vector<std::string>& program, double tolerance) {
+    Converted result;
+    result.geometry = Interpret(program);
+    StringListSink sink(result.lines);
+    RowTrackingSink tracked(sink);
+    ConvertBlocks(*result.geometry, tolerance, tracked.Track({}), tracked, result.report);
+    result.firstLines = tracked.TakeFirstLines();
+    return result;
+}
+
+ToolPath PathOf(const Converted& converted, double tolerance) {
+    ToolPathSource source;
+    source.original = converted.geometry.get();
+    source.convertedLines = &converted.lines;
+    source.firstConvertedLines = converted.firstLines;
+    source.tolerance = tolerance;
+    return BuildToolPath(source);
+}
+
+// A pocket corner: rapid in, feed down, a quarter arc, a feed out, and a rapid up.
+const std::vector<std::string> kCorner = {"G90 G17 G00 X0. Y0. Z5.", "X-10. Y0.", "G01 Z-1. F300.",
+                                          "G02 X0. Y10. I10. J0.",   "G01 X30.",  "G00 Z5."};
+
+class RecordingCanvas : public PathCanvas {
+  public:
+    void Line(MoveStyle style, ScreenPoint from, ScreenPoint to) override {
+        lines.push_back({style, from, to});
+    }
+    void Dot(MoveStyle style, ScreenPoint at) override { lines.push_back({style, at, at}); }
+
+    struct Drawn {
+        MoveStyle style;
+        ScreenPoint from, to;
+    };
+    std::vector<Drawn> lines;
+};
+
+}  // namespace
+
+TEST(ToolPath, EachRowKnowsItsConvertedLines) {
+    const Converted converted = ConvertTracked(kCorner, 0.01);
+    ASSERT_EQ(converted.firstLines.size(), kCorner.size() + 2u) << "rows 0 to 6 and the count";
+    EXPECT_EQ(converted.firstLines.back(), converted.lines.Count());
+    for (int row = 1; row <= 6; ++row) {
+        const int count = converted.firstLines[row + 1] - converted.firstLines[row];
+        if (row == 4) {
+            EXPECT_GT(count, 10) << "the arc's chords";
+            EXPECT_EQ(converted.lines[converted.firstLines[row]].substr(0, 3), "G01");
+        } else {
+            EXPECT_EQ(count, 1) << row;
+            EXPECT_EQ(converted.lines[converted.firstLines[row]], kCorner[row - 1]);
+        }
+    }
+}
+
+TEST(ToolPath, MovesAreDrawnByKind) {
+    const Converted converted = ConvertTracked(kCorner, 0.01);
+    const ToolPath path = PathOf(converted, 0.01);
+    const MoveStyle expected[] = {kNoMove, kNoMove, kRapid, kFeed, kArc, kFeed, kRapid};
+    ASSERT_EQ(path.original.VertexCount(), 7);
+    for (int row = 1; row < 7; ++row) {
+        EXPECT_EQ(path.original.Style(row), expected[row]) << row;
+    }
+    ASSERT_NE(path.original.ArcOf(4), nullptr);
+    EXPECT_DOUBLE_EQ(path.original.ArcOf(4)->radius, 10);
+    EXPECT_NEAR(path.original.ArcOf(4)->sweep, -M_PI / 2, 1e-12) << "clockwise, a quarter";
+
+    // The chords of the arc, and only they, are drawn in the converted layer; each by the
+    // deviation of its middle from the circle.
+    const auto [first, end] = path.ConvertedLinesOfRow(4);
+    for (int k = 1; k < path.converted.VertexCount(); ++k) {
+        const int line = k - 1;
+        EXPECT_EQ(IsChord(path.converted.Style(k)), line >= first && line < end) << line;
+        if (IsChord(path.converted.Style(k))) {
+            const float* p = path.converted.Vertex(k - 1);
+            const float* q = path.converted.Vertex(k);
+            const double mx = (p[0] + q[0]) / 2 + path.origin[0];
+            const double my = (p[1] + q[1]) / 2 + path.origin[1];
+            const double deviation = std::fabs(10 - std::hypot(mx, my - 0));
+            EXPECT_EQ(path.converted.Style(k), ChordStyle(deviation, 0.01)) << line;
+            EXPECT_EQ(path.RowOfConvertedLine(line), 4);
+        }
+    }
+    // The last chord ends where the arc does.
+    const float* last = path.converted.Vertex(end);
+    EXPECT_NEAR(last[0] + path.origin[0], 0, 1e-4);
+    EXPECT_NEAR(last[1] + path.origin[1], 10, 1e-4);
+}
+
+TEST(ToolPath, BlocksThatGaveNoLinesAreUnconverted) {
+    std::vector<std::string> program = kCorner;
+    program.push_back("G01 Z-1.");
+    program.push_back("G02 X50. Y20.");                 // no centre
+    program.push_back("G01 X" + std::string(40, '9'));  // no machine's position
+    program.push_back("G01 X60. Y20.");
+    const Converted converted = ConvertTracked(program, 0.01);
+    ASSERT_TRUE(converted.report.HasErrors());
+    const ToolPath path = PathOf(converted, 0.01);
+    EXPECT_EQ(path.original.Style(8), kUnconverted);
+    EXPECT_EQ(path.original.Style(4), kArc);
+    // The far block cannot be drawn; the path around it keeps its size.
+    EXPECT_EQ(path.original.Style(9), kNoMove);
+    EXPECT_EQ(path.original.Style(10), kFeed);
+    const PathBox box = path.Bounds();
+    EXPECT_NEAR(box.high[0] + path.origin[0], 60, 1e-4);
+    EXPECT_NEAR(box.low[0] + path.origin[0], -10, 1e-4);
+}
+
+TEST(ToolPath, ChordStylesSpreadTheToleranceOverTheBins) {
+    const struct {
+        double deviation;
+        int bin;
+    } cases[] = {{0, 0},       {0.00024, 0}, {0.00026, 1}, {0.001, 4},
+                 {0.00199, 7}, {0.002, 7},   {0.5, 7}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(ChordStyle(c.deviation, 0.002), kFirstChord + c.bin) << c.deviation;
+    }
+}
+
+TEST(ToolPath, CoarserCopiesKeepTheShapeWithFewerMoves) {
+    // Many small circles side by side: far more moves than pixels at the whole view.
+    std::vector<std::string> program = {"G90 G17 G01 X0. Y0. Z-1. F500."};
+    for (int i = 0; i < 6000; ++i) {
+        const double x = (i % 80) * 3.0;
+        const double y = (i / 80) * 3.0;
+        program.push_back("G01 X" + std::to_string(x) + " Y" + std::to_string(y));
+        program.push_back("G03 X" + std::to_string(x) + " Y" + std::to_string(y) + " I1. J0.");
+    }
+    const Converted converted = ConvertTracked(program, 0.002);
+    const ToolPath path = PathOf(converted, 0.002);
+    const PathLayer& chords = path.converted;
+    ASSERT_FALSE(chords.Coarser().empty());
+    int finer = chords.VertexCount();
+    for (const PathLayer& coarser : chords.Coarser()) {
+        EXPECT_LT(coarser.VertexCount(), finer);
+        finer = coarser.VertexCount();
+        for (int axis = 0; axis < 2; ++axis) {
+            EXPECT_NEAR(coarser.Bounds().low[axis], chords.Bounds().low[axis], coarser.Spacing());
+            EXPECT_NEAR(coarser.Bounds().high[axis], chords.Bounds().high[axis], coarser.Spacing());
+        }
+    }
+}
+
+TEST(ToolPath, OnlyWhatIsOnScreenIsDrawn) {
+    // A row of circles of radius 5, 20 apart.
+    std::vector<std::string> program = {"G90 G17 G01 X5. Y0. Z-1. F500."};
+    for (int i = 0; i < 200; ++i) {
+        program.push_back("G01 X" + std::to_string(20 * i + 5) + " Y0.");
+        program.push_back("G03 X" + std::to_string(20 * i + 5) + " Y0. I-5. J0.");
+    }
+    const Converted converted = ConvertTracked(program, 0.002);
+    const ToolPath path = PathOf(converted, 0.002);
+    PathView view;
+    FitToolPath(path, view, 400, 300, 10);
+    RecordingCanvas whole;
+    DrawToolPath(path, view, {0, 0, 400, 300}, whole);
+    // The first circle fills the screen.
+    const double centre[3] = {0 - path.origin[0], 0 - path.origin[1], -1 - path.origin[2]};
+    const ScreenPoint at = view.Project(centre[0], centre[1], centre[2]);
+    view.ZoomAbout(at.x, at.y, 200 / (5 * view.Scale()) / 2);
+    view.Pan(200 - at.x, 150 - at.y);
+    RecordingCanvas zoomed;
+    DrawToolPath(path, view, {0, 0, 400, 300}, zoomed);
+    const auto onScreen = [](const RecordingCanvas::Drawn& line) {
+        return std::max(line.from.x, line.to.x) >= -1 && std::min(line.from.x, line.to.x) <= 401;
+    };
+    int seen = 0;
+    for (const auto& line : zoomed.lines) {
+        seen += onScreen(line);
+    }
+    EXPECT_GT(seen, 100) << "the circle, drawn fine";
+    EXPECT_LT(zoomed.lines.size(), 2u * seen) << "little beside it";
+    EXPECT_GT(whole.lines.size(), 200u);
+}
+
+TEST(ToolPath, APickFindsTheNearestMove) {
+    const Converted converted = ConvertTracked(kCorner, 0.002);
+    const ToolPath path = PathOf(converted, 0.002);
+    PathView view;
+    FitToolPath(path, view, 400, 300, 10);
+    const auto middle = [&](int k) {
+        const ScreenPoint a = view.Project(path.original.Vertex(k - 1));
+        const ScreenPoint b = view.Project(path.original.Vertex(k));
+        return ScreenPoint{(a.x + b.x) / 2, (a.y + b.y) / 2};
+    };
+    for (int row : {2, 5}) {
+        const ScreenPoint at = middle(row);
+        EXPECT_EQ(PickMove(path.original, view, at.x + 2, at.y + 2, 5), row);
+        EXPECT_EQ(PickMove(path.original, view, at.x + 40, at.y + 40, 5), -1);
+    }
+}
+
+TEST(ToolPath, TheUnitIsThePrograms) {
+    const struct {
+        std::vector<std::string> program;
+        const char* unit;
+    } cases[] = {{{"G90 G20 G00 X1. Y1.", "G01 X2."}, "inch"},
+                 {{"G21 G90 G00 X1. Y1.", "G20 G01 X2."}, "mm"},
+                 {{"G90 G00 X1. Y1. (G20)", "G01 X2."}, "mm"},
+                 {kCorner, "mm"}};
+    for (const auto& c : cases) {
+        const Converted converted = ConvertTracked(c.program, 0.01);
+        EXPECT_EQ(UnitName(PathOf(converted, 0.01)), c.unit) << c.program.front();
+    }
+}
+
+TEST(ToolPath, ScaleBarLengthsAreRound) {
+    const struct {
+        double pixels, perUnit, length;
+    } cases[] = {{120, 10, 10}, {120, 4, 20}, {120, 1, 100}, {120, 0.5, 200}, {100, 3, 20}};
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(RoundScaleLength(c.pixels, c.perUnit), c.length) << c.perUnit;
+    }
+    ViewKind kind = ViewKind::XY;
+    EXPECT_TRUE(ParseViewKind("iso", kind));
+    EXPECT_EQ(kind, ViewKind::Iso);
+    EXPECT_FALSE(ParseViewKind("XY", kind));
+}
