@@ -29,16 +29,28 @@ inline std::string CheckConvertedMotion(const TStringList& original, const TStri
     const auto where = [](const char* what, int line) {
         return std::string(what) + " (line " + std::to_string(line) + ")";
     };
-    // The first line has no start in the table: it moves on an arc when it names one.
+    // The first line has no start in the table: it moves on an arc when it names an arc word
+    // that no dwell, setting, reference return or machine move takes for itself.
     const auto namesArc = [&](int row) {
         const String code = after.GetCodeText(row);
+        bool arcWord = false;
         for (std::size_t at = 0; at < code.size(); ++at) {
-            if (std::string_view("XYZIJKR").find(code[at]) != std::string_view::npos &&
-                !ValueTextAt(code, at + 1).empty()) {
-                return true;
+            const std::string_view value = ValueTextAt(code, at + 1);
+            if (value.empty()) {
+                continue;
             }
+            if (code[at] == 'G') {
+                const int number = static_cast<int>(ValueOfText(value));
+                for (const int special : {4, 10, 28, 30, 53, 65, 92}) {
+                    if (number == special) {
+                        return false;
+                    }
+                }
+            }
+            arcWord =
+                arcWord || std::string_view("XYZIJKR").find(code[at]) != std::string_view::npos;
         }
-        return false;
+        return arcWord;
     };
     for (int row = 1; row < after.GetCount(); ++row) {
         const bool firstArc = row == 1 && (after.IsG02(row) || after.IsG03(row)) && namesArc(row);
