@@ -63,13 +63,8 @@ struct CopiedCodes {
 
 CopiedCodes CodesOfCopiedBlock(std::string_view code) {
     CopiedCodes codes;
-    for (std::size_t at = code.find('G'); at != std::string_view::npos;
-         at = code.find('G', at + 1)) {
-        const std::string_view value = ValueTextAt(code, at + 1);
-        if (value.empty()) {
-            continue;
-        }
-        switch (TruncateToInt(ValueOfText(value))) {
+    ForEachWord(code, 'G', [&codes](std::string_view, double number) {
+        switch (TruncateToInt(number)) {
             case 2:
             case 3:
                 codes.setsArc = true;
@@ -91,7 +86,7 @@ CopiedCodes CodesOfCopiedBlock(std::string_view code) {
             default:
                 break;
         }
-    }
+    });
     return codes;
 }
 

@@ -28,14 +28,8 @@ struct BlockCodes {
 
 BlockCodes CodesOf(std::string_view code) {
     BlockCodes codes;
-    for (std::size_t at = code.find('G'); at != std::string_view::npos;
-         at = code.find('G', at + 1)) {
-        const std::string_view value = ValueTextAt(code, at + 1);
-        if (value.empty()) {
-            continue;
-        }
-        codes.gWords += code.substr(at, 1 + value.size());
-        const double number = ValueOfText(value);
+    ForEachWord(code, 'G', [&codes](std::string_view word, double number) {
+        codes.gWords += word;
         switch (TruncateToInt(number)) {
             case 10:
                 codes.dataSetting = true;
@@ -56,7 +50,7 @@ BlockCodes CodesOf(std::string_view code) {
             default:
                 break;
         }
-    }
+    });
     return codes;
 }
 
@@ -69,17 +63,12 @@ struct MCodes {
 
 MCodes MCodesOf(std::string_view code, int toolChangeCode) {
     MCodes codes;
-    for (std::size_t at = code.find('M'); at != std::string_view::npos;
-         at = code.find('M', at + 1)) {
-        const std::string_view value = ValueTextAt(code, at + 1);
-        if (value.empty()) {
-            continue;
-        }
-        const int number = TruncateToInt(ValueOfText(value));
+    ForEachWord(code, 'M', [&](std::string_view, double value) {
+        const int number = TruncateToInt(value);
         codes.toolChange = codes.toolChange || number == toolChangeCode;
         codes.subprogramCall = codes.subprogramCall || number == 98;
         codes.subprogramEnd = codes.subprogramEnd || number == 99;
-    }
+    });
     return codes;
 }
 

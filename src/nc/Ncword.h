@@ -21,6 +21,19 @@ bool ComputedValueAt(std::string_view text, std::size_t start);
 // for the plain decimals that make up nearly every word.
 double ValueOfText(std::string_view valueText);
 
+// Calls visit(word, value) for every word of code with the address letter and a number: the
+// word as written (G91) and its value (91).
+template <typename Visit>
+void ForEachWord(std::string_view code, char letter, Visit visit) {
+    for (std::size_t at = code.find(letter); at != std::string_view::npos;
+         at = code.find(letter, at + 1)) {
+        const std::string_view value = ValueTextAt(code, at + 1);
+        if (!value.empty()) {
+            visit(code.substr(at, 1 + value.size()), ValueOfText(value));
+        }
+    }
+}
+
 // value truncated toward zero; values beyond the int range are clamped and NaN gives 0, so
 // no block text can make the conversion undefined.
 int TruncateToInt(double value);
