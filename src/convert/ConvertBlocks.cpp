@@ -162,7 +162,15 @@ void ConvertBlocks(const kNcGeometry& geometry, double tolerance, const MessageP
             continue;
         }
         const String code = geometry.GetCodeText(row);
-        const std::optional<ArcMove> arc = geometry.GetArc(row);
+        const CopiedCodes codes = CodesOfCopiedBlock(code);
+        // Which of the two takes the axis words is the control's guess too.
+        if (codes.special && codes.setsArc && NamesArcWord(code)) {
+            Record(report.errors, report.errorCount, geometry, row,
+                   "G02/G03 share the block with a dwell, a setting, a reference return or a move "
+                   "in machine coordinates: write them in blocks of their own");
+            continue;
+        }
+        const std::optional<ArcMove> arc = codes.special ? std::nullopt : geometry.GetArc(row);
         const std::string_view computed = ComputedArcWord(code);
         if (arc && !computed.empty()) {
             Record(report.errors, report.errorCount, geometry, row,
@@ -179,7 +187,6 @@ void ConvertBlocks(const kNcGeometry& geometry, double tolerance, const MessageP
             continue;
         }
         if (!arc) {
-            const CopiedCodes codes = CodesOfCopiedBlock(code);
             outputOnArc = codes.setsArc || (outputOnArc && !codes.special);
             // The first line moves from wherever the machine stands.
             const bool startUnknown = row == 1;
