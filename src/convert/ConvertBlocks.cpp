@@ -59,6 +59,7 @@ bool NamesArcWord(std::string_view code) {
 struct CopiedCodes {
     bool setsArc = false;  // G02 or G03
     bool special = false;  // its axis words are no arc: dwell, data, reference, machine, G92
+    bool cycle = false;    // a canned cycle: its axis words are a hole
 };
 
 CopiedCodes CodesOfCopiedBlock(std::string_view code) {
@@ -73,6 +74,20 @@ CopiedCodes CodesOfCopiedBlock(std::string_view code) {
             case 1:
             case 33:
                 codes.setsArc = false;
+                break;
+            case 73:
+            case 74:
+            case 76:
+            case 81:
+            case 82:
+            case 83:
+            case 84:
+            case 85:
+            case 86:
+            case 87:
+            case 88:
+            case 89:
+                codes.cycle = true;
                 break;
             case 4:
             case 10:
@@ -164,10 +179,10 @@ void ConvertBlocks(const kNcGeometry& geometry, double tolerance, const MessageP
         const String code = geometry.GetCodeText(row);
         const CopiedCodes codes = CodesOfCopiedBlock(code);
         // Which of the two takes the axis words is the control's guess too.
-        if (codes.special && codes.setsArc && NamesArcWord(code)) {
+        if ((codes.special || codes.cycle) && codes.setsArc && NamesArcWord(code)) {
             Record(report.errors, report.errorCount, geometry, row,
-                   "G02/G03 share the block with a dwell, a setting, a reference return or a move "
-                   "in machine coordinates: write them in blocks of their own");
+                   "G02/G03 share the block with a dwell, a setting, a canned cycle, a reference "
+                   "return or a move in machine coordinates: write them in blocks of their own");
             continue;
         }
         const std::optional<ArcMove> arc = codes.special ? std::nullopt : geometry.GetArc(row);
