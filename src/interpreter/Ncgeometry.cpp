@@ -423,7 +423,9 @@ void kNcGeometry::EvaluateMotion(int row, const SpecialBlock& special) {
     }
     const int motionCode = TruncateToInt(motion.Get(row));
     if (motionCode == 2 || motionCode == 3) {
-        EvaluateArc(row, written, special.namedAxes & ~special.unreadableAxes);
+        // The axis words of a reference return, a machine move or a setting are no arc's.
+        EvaluateArc(row, written,
+                    special.positionsAxes ? special.namedAxes & ~special.unreadableAxes : 0);
     } else {
         centerX.Add(0);
         centerY.Add(0);

@@ -182,6 +182,16 @@ INSTANTIATE_TEST_SUITE_P(
                                   1,
                                   "the first block is an arc whose start is not known"}));
 
+TEST(MachineState, SpecialMovesWhileAnArcIsModalAreCopied) {
+    // Their axis words move the tool in rapid or set data: no arc, whatever mode is in force.
+    const std::vector<std::string> program = {"G90G01X10.Y0.F100.", "G02", "G53Z0.", "G28X0.",
+                                              "G92X5.", "G04X1.", "G10L2P1X3."};
+    ConversionReport report;
+    EXPECT_EQ(Convert(program, 0.002, &report), program);
+    EXPECT_EQ(report.errorCount, 0);
+    EXPECT_EQ(report.chords.arcs, 0);
+}
+
 TEST(MachineState, IncrementalArcsConvertWhereverTheMachineStands) {
     for (const char* unknown : {"G28X0.Y0.", "T2M06", "M98P1000", "G53X0.Y0."}) {
         ConversionReport report;
