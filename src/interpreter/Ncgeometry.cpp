@@ -423,9 +423,8 @@ void kNcGeometry::EvaluateMotion(int row, const SpecialBlock& special) {
     }
     const int motionCode = TruncateToInt(motion.Get(row));
     if (motionCode == 2 || motionCode == 3) {
-        // The axis words of a reference return, a machine move or a setting are no arc's.
-        EvaluateArc(row, written,
-                    special.positionsAxes ? special.namedAxes & ~special.unreadableAxes : 0);
+        EvaluateArc(row, written, special.namedAxes & ~special.unreadableAxes,
+                    special.positionsAxes);
     } else {
         centerX.Add(0);
         centerY.Add(0);
@@ -434,7 +433,8 @@ void kNcGeometry::EvaluateMotion(int row, const SpecialBlock& special) {
     }
 }
 
-void kNcGeometry::EvaluateArc(int row, unsigned writtenAxes, unsigned namedAxes) {
+void kNcGeometry::EvaluateArc(int row, unsigned writtenAxes, unsigned namedAxes,
+                              bool positionsAxes) {
     const int previous = row - 1;
     const Plane arcPlane = PlaneOf(TruncateToInt(plane.Get(row)));
     const Frame frame = FrameOf(arcPlane);
@@ -498,8 +498,10 @@ void kNcGeometry::EvaluateArc(int row, unsigned writtenAxes, unsigned namedAxes)
         r != 0 && std::fabs(eA - sA) <= kSamePoint && std::fabs(eB - sB) <= kSamePoint;
     // The first line has no known start: the conversion refuses it if it moves on an arc. A
     // block that names no arc word (a tool change while G02 is in force) moves by itself.
+    // A reference return, a machine move, a setting or a tool change moves by its own rules.
     const bool namesArcWords = namedAxes != 0 || offsetsWritten || !rText.empty();
-    if (row < 2 || !namesArcWords || IsMotionless(row) || IsCycle(row) || !(moving || fullCircle)) {
+    if (row < 2 || !namesArcWords || !positionsAxes || IsMotionless(row) || IsCycle(row) ||
+        !(moving || fullCircle)) {
         return;
     }
     RecordArcRow(row, frame, writtenAxes, fullCircle);

@@ -104,7 +104,7 @@ class kNcGeometry : public kNcXYZIJK,
     void SetAxisFlags(std::string_view code);
     double ToolDiameterOf(int row, std::string_view commentText) const;
     void EvaluateMotion(int row, const SpecialBlock& special);
-    void EvaluateArc(int row, unsigned writtenAxes, unsigned namedAxes);
+    void EvaluateArc(int row, unsigned writtenAxes, unsigned namedAxes, bool positionsAxes);
     void RecordArcRow(int row, const Frame& frame, unsigned writtenAxes, bool fullCircle);
     void FollowCannedCycle(int row, const SpecialBlock& special, const double* start, double* end);
     void TrackKnownAxes(int row, const SpecialBlock& special);

@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MachineState, SpecialMovesWhileAnArcIsModalAreCopied) {
     // Their axis words move the tool in rapid or set data: no arc, whatever mode is in force.
     const std::vector<std::string> program = {"G90G01X10.Y0.F100.", "G02", "G53Z0.", "G28X0.",
-                                              "G92X5.", "G04X1.", "G10L2P1X3."};
+                                              "G92X5.", "G04X1.", "G10L2P1X3.", "G53Z5.I-10."};
     ConversionReport report;
     EXPECT_EQ(Convert(program, 0.002, &report), program);
     EXPECT_EQ(report.errorCount, 0);
