@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "cli/CommandLine.h"
 #include "cli/TableWriter.h"
@@ -13,6 +14,7 @@
 #include "convert/LineSink.h"
 #include "convert/OutputFiles.h"
 #include "convert/RunSummary.h"
+#include "convert/StreamConversion.h"
 #include "convert/Tolerance.h"
 #include "convert/ToleranceGuard.h"
 #include "interpreter/Ncgeometry.h"
@@ -87,23 +89,21 @@ class Converter {
     }
 
   private:
-    bool Convert(LineSink& sink) {
+    // Reads, converts and writes block by block, so memory does not grow with the program.
+    bool Convert(LineSink& sink, LineSink* read = nullptr) {
         // Off a terminal nothing is shown, so nothing is spent on progress either.
         TerminalProgress progress;
-        ProgressControl* shown = progress.Enabled() ? &progress : nullptr;
-        geometry_.ReadFile(names_.fileToRead, shown, nullptr, {});
-        const int rows = geometry_.GetCount() - 1;
-        if (HoldsNoBlock(*geometry_.GetTexts())) {
-            progress.Clear();
+        MessagePump countRows;
+        if (progress.Enabled()) {
+            countRows = [&progress] { progress.CountRow(); };
+        }
+        const StreamedProgram program = ConvertStreaming(geometry_, names_.fileToRead, tolerance_,
+                                                         countRows, sink, report_, read);
+        progress.Clear();
+        if (!program.holdsBlock) {
             err_ << "chordmill-cli: " << NoBlockMessage(names_.fileToRead) << '\n';
             return false;
         }
-        MessagePump countRows;
-        if (shown != nullptr) {
-            countRows = [&progress, rows] { progress.CountRow(rows); };
-        }
-        ConvertBlocks(geometry_, tolerance_, countRows, sink, report_);
-        progress.Clear();
         if (report_.HasErrors()) {
             err_ << DescribeIssues(names_.fileToRead, report_.errors, report_.errorCount,
                                    kListedIssues);
@@ -116,7 +116,7 @@ class Converter {
                                    kListedIssues);
         }
         const String coarse =
-            ToleranceWarning(report_, tolerance_, IsInchProgram(geometry_), names_.fileToRead);
+            ToleranceWarning(report_, tolerance_, program.inch, names_.fileToRead);
         if (!coarse.empty()) {
             err_ << "warning: " << coarse;
         }
@@ -168,17 +168,23 @@ class Converter {
             return 1;
         }
         AtomicTextFile file(target);
-        FileSink sink(file);
-        if (!Convert(sink)) {
+        FileSink fileSink(file);
+        // The drawings are made from the lines as they are read and written.
+        std::optional<StreamedDrawings> drawings;
+        std::optional<TeeSink> drawnToo;
+        if (options_.dxf) {
+            drawings.emplace(geometry_.GetTextView(0));
+            drawnToo.emplace(fileSink, drawings->Converted());
+        }
+        LineSink& sink = drawnToo ? static_cast<LineSink&>(*drawnToo) : fileSink;
+        if (!Convert(sink, drawings ? &drawings->Original() : nullptr)) {
             ReportNotWritten();
             return 1;
         }
         file.Commit();
         written_ = 1;
-        if (options_.dxf) {
-            TStringList converted;
-            converted.LoadFromFile(target);
-            WriteDxfFiles(*geometry_.GetTexts(), converted, names_, {}, &written_);
+        if (drawings) {
+            drawings->Save(names_, &written_);
         }
         if (!options_.quiet) {
             OutputNames shown = names_;
@@ -205,7 +211,7 @@ class Converter {
         String block;
         for (int i = 0; i < lines.Count(); ++i) {
             block.assign(lines[i]);
-            block += geometry_.GetTexts()->LineBreak();
+            block += lines.LineBreak();
             out_ << block;
         }
         if (!options_.quiet) {

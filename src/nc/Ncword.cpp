@@ -165,21 +165,45 @@ std::string_view kNcWord::GetText(int entry) const {
     if (entries_.empty()) {
         return {};
     }
-    return texts_.Get(entries_[ClampIndex(entry, GetCount())]);
+    return texts_.Get(entries_[static_cast<std::size_t>(
+        ClampIndex(entry - firstEntry_, static_cast<int>(entries_.size())))]);
 }
 
 double kNcWord::Get(int entry) const {
     if (entries_.empty()) {
         return NoValue;
     }
-    position = ClampIndex(entry, GetCount());
-    return values[entries_[position]];
+    const int at = ClampIndex(entry - firstEntry_, static_cast<int>(entries_.size()));
+    position = firstEntry_ + at;
+    return values[entries_[static_cast<std::size_t>(at)]];
 }
 
 void kNcWord::Reserve(int entries) {
     if (entries > 0) {
         entries_.reserve(static_cast<std::size_t>(entries));
     }
+}
+
+void kNcWord::DropBefore(int entry) {
+    const std::size_t dropped = DroppableBefore(entry, firstEntry_, entries_.size());
+    entries_.erase(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(dropped));
+    firstEntry_ += static_cast<int>(dropped);
+    // The pool is rebuilt only once most of it went unused, so dropping stays linear.
+    if (static_cast<std::size_t>(texts_.GetCount()) <= 2 * entries_.size() + 64) {
+        return;
+    }
+    kTextPool kept;
+    std::vector<double> keptValues;
+    std::vector<std::uint32_t> moved(static_cast<std::size_t>(texts_.GetCount()), kTextPool::kNone);
+    for (std::uint32_t& index : entries_) {
+        if (moved[index] == kTextPool::kNone) {
+            moved[index] = kept.Add(texts_.Get(index));
+            keptValues.push_back(values[index]);
+        }
+        index = moved[index];
+    }
+    texts_ = std::move(kept);
+    values = std::move(keptValues);
 }
 
 int kNcWord::StoreValueText(std::string_view valueText) {

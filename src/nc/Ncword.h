@@ -61,13 +61,15 @@ class kNcWord : public kDoubleList {
     std::string_view GetLastText() const;       // empty when there is no entry
     std::string_view GetText(int entry) const;  // clamped like Get; empty without entries
     double Get(int entry) const;
-    int GetCount() const { return static_cast<int>(entries_.size()); }
+    int GetCount() const { return firstEntry_ + static_cast<int>(entries_.size()); }
     int GetTextCount() const { return GetCount(); }
     // Distinct text/value pairs stored; what the entries cost beyond their indexes.
     int GetPooledCount() const { return kDoubleList::GetCount(); }
     const String& GetAddress() const { return address_; }
     int IsReal() const { return isReal_; }
     void Reserve(int entries);
+    // As kDoubleList::DropBefore, for entries; the pool keeps only the texts still used.
+    void DropBefore(int entry);
 
   private:
     using kDoubleList::Add;  // values are added per pooled text, never per entry
@@ -82,6 +84,7 @@ class kNcWord : public kDoubleList {
     int isReal_;
     kTextPool texts_;
     std::vector<std::uint32_t> entries_;
+    int firstEntry_ = 0;  // the entry that entries_[0] holds
     // Whether reading the last text again gives the last entry itself, so a carry can
     // repeat its index. Only a canonical text of SetValue can read back otherwise
     // (X0.000 stored for 0.0001 reads back as 0).
