@@ -125,7 +125,9 @@ class StreamedDrawings::Drawing : public LineSink {
 };
 
 StreamedDrawings::StreamedDrawings(std::string_view initialText)
-    : original_(std::make_unique<Drawing>()), converted_(std::make_unique<Drawing>()) {
+    : original_(std::make_unique<Drawing>()),
+      converted_(std::make_unique<Drawing>()),
+      convertedInBackground_(std::make_unique<BackgroundSink>(*converted_)) {
     original_->AddLine(initialText);
 }
 
@@ -136,7 +138,7 @@ LineSink& StreamedDrawings::Original() {
 }
 
 LineSink& StreamedDrawings::Converted() {
-    return *converted_;
+    return *convertedInBackground_;
 }
 
 void StreamedDrawings::Save(const OutputNames& names, std::size_t* saved) {
@@ -144,6 +146,7 @@ void StreamedDrawings::Save(const OutputNames& names, std::size_t* saved) {
     if (saved != nullptr) {
         ++*saved;
     }
+    convertedInBackground_->Finish();
     converted_->Save(names.ConvertedDxfPath());
     if (saved != nullptr) {
         ++*saved;

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/BackgroundSink.h"
 #include "convert/LineSink.h"
 
 #include "platform/Progress.h"
@@ -67,4 +68,6 @@ class StreamedDrawings {
     class Drawing;
     std::unique_ptr<Drawing> original_;
     std::unique_ptr<Drawing> converted_;
+    // The converted program is some fifteen times longer: it is drawn on the second core.
+    std::unique_ptr<BackgroundSink> convertedInBackground_;
 };
