@@ -342,6 +342,8 @@ int kNcGeometry::AddBlock(std::string_view line) {
     }
     motionless.push_back(special.motionless ? 1 : 0);
 
+    // Every word below looks for its letter in the block: one pass finds them all.
+    const BlockLetters letters(working);
     kNcXYZIJK::Parse(working);
     kNcTool::Parse(working);
     kNcNumber::Parse(working);
@@ -425,7 +427,7 @@ void kNcGeometry::EvaluateMotion(int row, const SpecialBlock& special) {
     // control computes.
     unsigned written = 0;
     for (int axis = 0; axis < 3; ++axis) {
-        const std::size_t at = working.find(kAxisLetters[axis]);
+        const std::size_t at = BlockLetters::Find(working, kAxisLetters[axis]);
         if (at != String::npos && !ValueTextAt(working, at + 1).empty()) {
             written |= 1u << axis;
         }

@@ -1,7 +1,9 @@
 #include "nc/Ncword.h"
 
+#include <algorithm>
 #include <bit>
 #include <climits>
+#include <iterator>
 #include <utility>
 
 #include "util/Utility.h"
@@ -99,13 +101,51 @@ int TruncateToInt(double value) {
     return static_cast<int>(value);
 }
 
+namespace {
+
+constexpr std::uint32_t kNotFound = UINT32_MAX;
+thread_local const BlockLetters* currentLetters = nullptr;
+
+}  // namespace
+
+BlockLetters::BlockLetters(std::string_view block) : block_(block), previous_(currentLetters) {
+    std::fill(std::begin(first_), std::end(first_), kNotFound);
+    // Blocks too long for the index are searched as before.
+    if (block.size() < kNotFound) {
+        for (std::size_t at = block.size(); at-- > 0;) {
+            const unsigned letter = static_cast<unsigned char>(block[at]) - 'A';
+            if (letter < 26) {
+                first_[letter] = static_cast<std::uint32_t>(at);
+            }
+        }
+        currentLetters = this;
+    }
+}
+
+BlockLetters::~BlockLetters() {
+    if (currentLetters == this) {
+        currentLetters = previous_;
+    }
+}
+
+std::size_t BlockLetters::Find(std::string_view block, char letter) {
+    const BlockLetters* letters = currentLetters;
+    const unsigned index = static_cast<unsigned char>(letter) - 'A';
+    if (letters == nullptr || index >= 26 || letters->block_.data() != block.data() ||
+        letters->block_.size() != block.size()) {
+        return block.find(letter);
+    }
+    const std::uint32_t at = letters->first_[index];
+    return at == kNotFound ? std::string_view::npos : at;
+}
+
 kNcWord::kNcWord(String address, int isReal) : address_(std::move(address)), isReal_(isReal) {}
 
 kNcWord::~kNcWord() = default;
 
 std::string_view kNcWord::ExtractValueText(std::string_view block) const {
     const std::size_t at =
-        address_.size() == 1 ? block.find(address_.front()) : block.find(address_);
+        address_.size() == 1 ? BlockLetters::Find(block, address_.front()) : block.find(address_);
     if (at == std::string_view::npos) {
         return {};
     }

@@ -25,6 +25,26 @@ double ValueOfText(std::string_view valueText);
 // no block text can make the conversion undefined.
 int TruncateToInt(double value);
 
+// Where each letter first stands in a block, found in one pass over its bytes, so that the
+// words of the block need not each search it. Words look it up while a scope of it is alive
+// on their thread and they are asked about that very block (same bytes in the same place);
+// the block must not change meanwhile.
+class BlockLetters {
+  public:
+    explicit BlockLetters(std::string_view block);
+    ~BlockLetters();
+    BlockLetters(const BlockLetters&) = delete;
+    BlockLetters& operator=(const BlockLetters&) = delete;
+
+    // block.find(letter), from the index when block is the one in scope.
+    static std::size_t Find(std::string_view block, char letter);
+
+  private:
+    std::string_view block_;
+    std::uint32_t first_[26];  // kNotFound where a letter is absent
+    const BlockLetters* previous_;
+};
+
 // One NC address with the value and the text it had in every block read so far.
 //
 // Storage: a million-line program holds one entry per block in every word, so an entry is

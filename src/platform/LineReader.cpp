@@ -9,6 +9,16 @@ namespace {
 
 constexpr std::size_t kReadSize = 1 << 20;
 
+// find_first_of("\r\n") would search the two characters for every byte of the text.
+std::size_t LineEndFrom(const std::string& text, std::size_t from) {
+    for (std::size_t at = from; at < text.size(); ++at) {
+        if (text[at] == '\n' || text[at] == '\r') {
+            return at;
+        }
+    }
+    return std::string::npos;
+}
+
 }  // namespace
 
 LineReader::LineReader(const std::filesystem::path& path) : path_(path) {
@@ -53,7 +63,7 @@ bool LineReader::Fill() {
 bool LineReader::Next(std::string_view& line) {
     std::size_t searched = start_;
     for (;;) {
-        const std::size_t end = buffer_.find_first_of("\r\n", searched);
+        const std::size_t end = LineEndFrom(buffer_, searched);
         // A CR at the end of what is read may be the first half of a CR LF.
         const bool complete = end != std::string::npos &&
                               (end + 1 < buffer_.size() || atEnd_ || buffer_[end] == '\n');

@@ -262,6 +262,23 @@ TEST(kDoubleList, DroppedEntriesClampToTheFirstKept) {
     EXPECT_EQ(list.Get(99), 9.0);
 }
 
+TEST(BlockLetters, FindsWhatASearchOfTheBlockFinds) {
+    const std::string block = "N10G01X-1.5Y2.(COMMENT Z)F300.M08x";
+    const std::string other = block;
+    const BlockLetters letters(block);
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        EXPECT_EQ(BlockLetters::Find(block, letter), block.find(letter)) << letter;
+        EXPECT_EQ(BlockLetters::Find(std::string_view(block).substr(3), letter),
+                  block.substr(3).find(letter))
+            << letter;
+        EXPECT_EQ(BlockLetters::Find(other, letter), other.find(letter)) << letter;
+    }
+    EXPECT_EQ(BlockLetters::Find(block, 'x'), block.find('x'));
+    kNcWord word("Y", 1);
+    word.Parse(block);
+    EXPECT_EQ(word.GetLastText(), "Y2.");
+}
+
 TEST(kNcWord, RepeatedTextsShareOnePooledPair) {
     kNcWord word("X", 1);
     word.SetValue(0, 3);
