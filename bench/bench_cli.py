@@ -1,11 +1,13 @@
 """End-to-end benchmark of chordmill-cli: read, interpret, convert and write generated programs.
 
 Each run is its own process, timed from outside; its peak memory comes from the kernel's
-accounting for that child. The reference is copying the same input file, measured in the same run.
+accounting for that child. The references are measured in the same run: `cat` copying the
+converted program (what writing its bytes costs at least) and the plain run for --dxf.
 
-Usage: bench_cli.py BUILD_BIN_FOLDER [LINES ...]    (default 100000 1000000)
+Usage: bench_cli.py BUILD_BIN_FOLDER [LINES ...] [--dxf-max-lines N]   (default 100000 1000000)
 """
 
+import argparse
 import os
 import pathlib
 import shutil
@@ -15,9 +17,10 @@ import tempfile
 import time
 
 
-def run(command):
+def run(command, stdout=subprocess.DEVNULL):
+    # The generated programs draw warnings (arcs off their circle, coarse tolerances).
     start = time.perf_counter()
-    process = subprocess.Popen(command, stdout=subprocess.DEVNULL)
+    process = subprocess.Popen(command, stdout=stdout, stderr=subprocess.DEVNULL)
     _, status, usage = os.wait4(process.pid, 0)
     elapsed = time.perf_counter() - start
     if status != 0:
@@ -30,40 +33,71 @@ def count_lines(path):
         return sum(chunk.count(b"\n") for chunk in iter(lambda: f.read(1 << 20), b""))
 
 
+def cat_time(source, target):
+    with open(target, "wb") as out:
+        elapsed, _ = run(["cat", str(source)], stdout=out)
+    target.unlink()
+    return elapsed
+
+
+def bench_size(cli, generator, folder, lines, with_dxf):
+    program = folder / f"bench_{lines}.nc"
+    subprocess.run([str(generator), str(lines), str(program)], check=True)
+    result = {}
+
+    output = folder / "out.nc"
+    elapsed, peak = run([str(cli), "-q", "-t", "0.002", "-o", str(output), str(program)])
+    output_lines = count_lines(output)
+    cat = cat_time(output, folder / "copy.nc")
+    result.update(plain=elapsed, peak=peak)
+    print(f"{lines:>9} lines at 0.002: {elapsed:7.3f} s, "
+          f"{output_lines / elapsed / 1e6:6.2f} M output lines/s ({output_lines / lines:4.1f}x, "
+          f"{output.stat().st_size / 1e6:6.1f} MB), {elapsed / cat:5.1f}x `cat` of the output "
+          f"({cat:.3f} s), peak {peak / 1e6:7.1f} MB")
+    output.unlink()
+
+    elapsed, peak = run([str(cli), "-q", "-t", "0.1", "-o", str(output), str(program)])
+    result.update(coarse=elapsed)
+    print(f"{lines:>9} lines at 0.1:   {elapsed:7.3f} s, {lines / elapsed / 1e6:6.2f} M input lines/s, "
+          f"peak {peak / 1e6:7.1f} MB")
+    output.unlink()
+
+    if with_dxf:
+        drawn = folder / "dxf"
+        drawn.mkdir()
+        shutil.copy(program, drawn / program.name)
+        elapsed, peak = run([str(cli), "-q", "--dxf", "-t", "0.002", str(drawn / program.name)])
+        print(f"{lines:>9} lines at 0.002 with --dxf: {elapsed:7.3f} s, "
+              f"{elapsed / result['plain']:5.1f}x the plain run, peak {peak / 1e6:7.1f} MB")
+        shutil.rmtree(drawn)
+    program.unlink()
+    return result
+
+
 def main():
-    binaries = pathlib.Path(sys.argv[1])
-    sizes = [int(arg) for arg in sys.argv[2:]] or [100_000, 1_000_000]
-    cli = binaries / "chordmill-cli"
-    generator = binaries / "chordmill-genprog"
+    parser = argparse.ArgumentParser()
+    parser.add_argument("binaries", type=pathlib.Path)
+    parser.add_argument("sizes", type=int, nargs="*", default=[100_000, 1_000_000])
+    parser.add_argument("--dxf-max-lines", type=int, default=None,
+                        help="leave --dxf out for larger programs")
+    args = parser.parse_args()
+    cli = args.binaries / "chordmill-cli"
+    generator = args.binaries / "chordmill-genprog"
     results = {}
     with tempfile.TemporaryDirectory() as folder:
         folder = pathlib.Path(folder)
-        for lines in sizes:
-            program = folder / f"bench_{lines}.nc"
-            subprocess.run([str(generator), str(lines), str(program)], check=True)
-            input_bytes = program.stat().st_size
-            copy_time, _ = run(["cp", str(program), str(folder / "copy.nc")])
-            for tolerance in ("0.002", "0.1"):
-                output = folder / f"out_{lines}_{tolerance}.nc"
-                elapsed, peak = run([str(cli), "-q", "-t", tolerance, "-o", str(output), str(program)])
-                output_lines = count_lines(output)
-                output_bytes = output.stat().st_size
-                results[(lines, tolerance)] = elapsed
-                print(f"{lines:>9} lines, tolerance {tolerance:>5}: {elapsed:7.3f} s, "
-                      f"{lines / elapsed / 1e6:6.2f} M input lines/s, "
-                      f"{output_lines / elapsed / 1e6:6.2f} M output lines/s "
-                      f"({output_lines / lines:5.1f}x), "
-                      f"{output_bytes / elapsed / 1e6:7.1f} MB/s written, "
-                      f"peak {peak / lines:6.0f} bytes/input line "
-                      f"(input {input_bytes / lines:4.1f} bytes/line), "
-                      f"{elapsed / copy_time:5.1f}x the time of copying the input")
-                output.unlink()
-    if len(sizes) >= 2:
-        small, large = sizes[0], sizes[-1]
-        for tolerance in ("0.002", "0.1"):
-            ratio = results[(large, tolerance)] / results[(small, tolerance)]
-            print(f"tolerance {tolerance}: the {large}-line run took {ratio:.1f}x the "
+        for lines in args.sizes:
+            with_dxf = args.dxf_max_lines is None or lines <= args.dxf_max_lines
+            results[lines] = bench_size(cli, generator, folder, lines, with_dxf)
+    if len(args.sizes) >= 2:
+        small, large = args.sizes[0], args.sizes[-1]
+        for key, name in (("plain", "0.002"), ("coarse", "0.1")):
+            ratio = results[large][key] / results[small][key]
+            print(f"tolerance {name}: the {large}-line run took {ratio:.1f}x the "
                   f"{small}-line run ({large / small:.0f}x the lines)")
+        print(f"peak memory: {results[small]['peak'] / 1e6:.1f} MB at {small} lines, "
+              f"{results[large]['peak'] / 1e6:.1f} MB at {large} lines "
+              f"({results[large]['peak'] / results[small]['peak']:.2f}x)")
 
 
 if __name__ == "__main__":

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "cli/CommandLine.h"
 #include "cli/TableWriter.h"
@@ -14,6 +15,7 @@
 #include "convert/OutputFiles.h"
 #include "convert/RowTracking.h"
 #include "convert/RunSummary.h"
+#include "convert/StreamConversion.h"
 #include "convert/Tolerance.h"
 #include "convert/ToleranceGuard.h"
 #include "convert/ToolPath.h"
@@ -90,25 +92,31 @@ class Converter {
     }
 
   private:
-    bool Convert(LineSink& sink) {
+    // Reads, converts and writes block by block, so memory does not grow with the program; a
+    // picture needs the whole table and the converted lines of each row, so it reads all first.
+    // Every line read is passed to read as well, when given.
+    bool Convert(LineSink& sink, LineSink* read = nullptr) {
         // Off a terminal nothing is shown, so nothing is spent on progress either.
         TerminalProgress progress;
-        ProgressControl* shown = progress.Enabled() ? &progress : nullptr;
-        geometry_.ReadFile(names_.fileToRead, shown, nullptr, {});
-        const int rows = geometry_.GetCount() - 1;
-        if (HoldsNoBlock(*geometry_.GetTexts())) {
-            progress.Clear();
+        MessagePump countRows;
+        if (progress.Enabled()) {
+            countRows = [&progress] { progress.CountRow(); };
+        }
+        bool holdsBlock = false;
+        if (options_.picture.empty()) {
+            const StreamedProgram program = ConvertStreaming(
+                geometry_, names_.fileToRead, tolerance_, countRows, sink, report_, read);
+            holdsBlock = program.holdsBlock;
+            inch_ = program.inch;
+        } else {
+            holdsBlock = ConvertWholeTable(countRows, sink, read);
+            inch_ = IsInchProgram(geometry_);
+        }
+        progress.Clear();
+        if (!holdsBlock) {
             err_ << "chordmill-cli: " << NoBlockMessage(names_.fileToRead) << '\n';
             return false;
         }
-        MessagePump countRows;
-        if (shown != nullptr) {
-            countRows = [&progress, rows] { progress.CountRow(rows); };
-        }
-        RowTrackingSink tracked(sink);
-        ConvertBlocks(geometry_, tolerance_, tracked.Track(countRows), tracked, report_);
-        firstLines_ = tracked.TakeFirstLines();
-        progress.Clear();
         if (report_.HasErrors()) {
             err_ << DescribeIssues(names_.fileToRead, report_.errors, report_.errorCount,
                                    kListedIssues);
@@ -121,10 +129,27 @@ class Converter {
                                    kListedIssues);
         }
         const String coarse =
-            ToleranceWarning(report_, tolerance_, IsInchProgram(geometry_), names_.fileToRead);
+            ToleranceWarning(report_, tolerance_, inch_, names_.fileToRead);
         if (!coarse.empty()) {
             err_ << "warning: " << coarse;
         }
+        return true;
+    }
+
+    bool ConvertWholeTable(const MessagePump& countRows, LineSink& sink, LineSink* read) {
+        geometry_.ReadFile(names_.fileToRead, nullptr, nullptr, {});
+        if (HoldsNoBlock(*geometry_.GetTexts())) {
+            return false;
+        }
+        if (read != nullptr) {
+            read->SetLineBreak(geometry_.GetTexts()->LineBreak());
+            for (int row = 1; row < geometry_.GetCount(); ++row) {
+                read->AddLine(geometry_.GetTextView(row));
+            }
+        }
+        RowTrackingSink tracked(sink);
+        ConvertBlocks(geometry_, tolerance_, tracked.Track(countRows), tracked, report_);
+        firstLines_ = tracked.TakeFirstLines();
         return true;
     }
 
@@ -173,19 +198,27 @@ class Converter {
             return 1;
         }
         AtomicTextFile file(target);
-        FileSink sink(file);
-        if (!Convert(sink)) {
+        FileSink fileSink(file);
+        // The drawings are made from the lines as they are read and written.
+        std::optional<StreamedDrawings> drawings;
+        std::optional<TeeSink> drawnToo;
+        if (options_.dxf) {
+            drawings.emplace(geometry_.GetTextView(0));
+            drawnToo.emplace(fileSink, drawings->Converted());
+        }
+        LineSink& sink = drawnToo ? static_cast<LineSink&>(*drawnToo) : fileSink;
+        if (!Convert(sink, drawings ? &drawings->Original() : nullptr)) {
             ReportNotWritten();
             return 1;
         }
         file.Commit();
         written_ = 1;
-        if (options_.dxf || !options_.picture.empty()) {
+        if (drawings) {
+            drawings->Save(names_, &written_);
+        }
+        if (!options_.picture.empty()) {
             TStringList converted;
             converted.LoadFromFile(target);
-            if (options_.dxf) {
-                WriteDxfFiles(*geometry_.GetTexts(), converted, names_, {}, &written_);
-            }
             if (!WritePicture(converted)) {
                 return 1;
             }
@@ -218,7 +251,7 @@ class Converter {
         String block;
         for (int i = 0; i < lines.Count(); ++i) {
             block.assign(lines[i]);
-            block += geometry_.GetTexts()->LineBreak();
+            block += lines.LineBreak();
             out_ << block;
         }
         if (!options_.quiet) {
@@ -260,6 +293,7 @@ class Converter {
     kNcGeometry geometry_;
     ConversionReport report_;
     std::vector<int> firstLines_;  // the converted lines of each row
+    bool inch_ = false;            // the program's first G20 or G21 word is G20
 };
 
 }  // namespace

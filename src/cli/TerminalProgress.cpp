@@ -20,12 +20,12 @@ void TerminalProgress::SetText(const String& text) {
     Show("reading line " + text);
 }
 
-void TerminalProgress::CountRow(int rows) {
+void TerminalProgress::CountRow() {
     // Looking at the clock for every row would cost more than the row itself.
     if (++rowsConverted_ % 1024 != 0) {
         return;
     }
-    Show("converting block " + std::to_string(rowsConverted_) + "/" + std::to_string(rows));
+    Show("converting block " + std::to_string(rowsConverted_));
 }
 
 void TerminalProgress::Show(const String& text) {

@@ -19,8 +19,8 @@ class TerminalProgress : public ProgressControl {
     // Whether anything is shown at all: standard error is a terminal.
     bool Enabled() const { return enabled_; }
 
-    // Counts converted rows for the display between reading and writing.
-    void CountRow(int rows);
+    // Counts the rows read and converted.
+    void CountRow();
     void Clear();
 
   private:

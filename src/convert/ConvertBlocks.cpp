@@ -110,27 +110,6 @@ bool PositionInRange(const kNcGeometry& geometry, int row) {
            std::isfinite(geometry.GetZ(row));
 }
 
-// Passes an arc's chord lines on and keeps the first: the only one that carries the block's
-// words and comments.
-class FirstLineKeeper : public LineSink {
-  public:
-    explicit FirstLineKeeper(LineSink& out) : out_(out) {}
-    void Begin() { seen_ = false; }
-    void AddLine(std::string_view line) override {
-        if (!seen_) {
-            first_.assign(line);
-            seen_ = true;
-        }
-        out_.AddArcLine(line);
-    }
-    std::string_view First() const { return first_; }
-
-  private:
-    LineSink& out_;
-    String first_;
-    bool seen_ = false;
-};
-
 // The chords must leave a comment open or closed as the block did, or the converted program
 // would not read back: a block that closes a comment from the line before, or a carried word
 // that holds a bracket, pairs its brackets differently once its words are moved.
@@ -141,107 +120,122 @@ bool CommentsKept(const kNcGeometry& geometry, int row, std::string_view firstCh
 
 }  // namespace
 
+void BlockConverter::FirstLineKeeper::AddLine(std::string_view line) {
+    if (!seen_) {
+        first_.assign(line);
+        seen_ = true;
+    }
+    out_.AddArcLine(line);
+}
+
+BlockConverter::BlockConverter(double tolerance, LineSink& converted, ConversionReport& report)
+    : tolerance_(tolerance), converted_(converted), report_(report), chords_(converted) {}
+
+void BlockConverter::ConvertRow(const kNcGeometry& geometry, int row) {
+    // Only a last line can still be unbalanced here: earlier ones end the reading.
+    if (geometry.GetCommentStateOf(row) == -1) {
+        Record(report_.errors, report_.errorCount, geometry, row,
+               "the comment brackets ( ) do not balance");
+        return;
+    }
+    if (geometry.GetTextView(row).find('\0') != std::string_view::npos) {
+        Record(report_.errors, report_.errorCount, geometry, row,
+               "the line holds NUL bytes, so the file is not an NC program text");
+        return;
+    }
+    if (!PositionInRange(geometry, row)) {
+        Record(report_.errors, report_.errorCount, geometry, row,
+               "a number is too large to be a position");
+        return;
+    }
+    const bool arcMode = geometry.IsG02(row) || geometry.IsG03(row);
+    if (!arcMode) {
+        outputOnArc_ = false;
+        converted_.AddLine(geometry.GetTextView(row));
+        return;
+    }
+    const String code = geometry.GetCodeText(row);
+    const CopiedCodes codes = CodesOfCopiedBlock(code);
+    // Which of the two takes the axis words is the control's guess too.
+    if ((codes.special || codes.cycle) && codes.setsArc && NamesArcWord(code)) {
+        Record(report_.errors, report_.errorCount, geometry, row,
+               "G02/G03 share the block with a dwell, a setting, a canned cycle, a reference "
+               "return or a move in machine coordinates: write them in blocks of their own");
+        return;
+    }
+    const std::optional<ArcMove> arc = codes.special ? std::nullopt : geometry.GetArc(row);
+    const std::string_view computed = ComputedArcWord(code);
+    if (arc && !computed.empty()) {
+        Record(report_.errors, report_.errorCount, geometry, row,
+               "the arc uses a value that only the control computes (" + String(computed) +
+                   "): write it as a number");
+        return;
+    }
+    if (arc && arc->startUnknownRow != 0) {
+        Record(report_.errors, report_.errorCount, geometry, row,
+               "start not known after the " + String(DescribeUnknownCause(arc->startUnknownCause)) +
+                   " on line " + std::to_string(arc->startUnknownRow) +
+                   ": give the position in absolute coordinates (G90) before the arc");
+        return;
+    }
+    if (!arc) {
+        outputOnArc_ = codes.setsArc || (outputOnArc_ && !codes.special);
+        // The first line moves from wherever the machine stands.
+        const bool startUnknown = row == 1;
+        const bool stillMovesOnArc = outputOnArc_ && !codes.special &&
+                                     !geometry.IsMotionless(row) && !geometry.IsCycle(row) &&
+                                     NamesArcWord(code) &&
+                                     (!computed.empty() || startUnknown || geometry.IsMove(row));
+        if (stillMovesOnArc) {
+            Record(report_.errors, report_.errorCount, geometry, row,
+                   !computed.empty() ? "the arc uses a value that only the control computes (" +
+                                           String(computed) + "): write it as a number"
+                   : startUnknown
+                       ? String("the first block is an arc whose start is not known: "
+                                "position the tool before it")
+                       : String("the block would still move on an arc after conversion"));
+            return;
+        }
+        converted_.AddLine(geometry.GetTextView(row));
+        return;
+    }
+    outputOnArc_ = false;
+    ConvertArc(geometry, row, *arc, code);
+}
+
+void BlockConverter::ConvertArc(const kNcGeometry& geometry, int row, const ArcMove& arc,
+                                const String& code) {
+    chords_.Begin();
+    const long long linesBefore = report_.chords.chordLines;
+    const ArcProblem problem =
+        ArcToChords(geometry, arc, code, tolerance_, chords_, report_.chords);
+    if (problem != ArcProblem::None) {
+        Record(report_.errors, report_.errorCount, geometry, row,
+               DescribeArcProblem(arc, code, problem));
+    } else if (!CommentsKept(geometry, row, chords_.First())) {
+        Record(report_.errors, report_.errorCount, geometry, row,
+               "its chords would leave the comment brackets ( ) unbalanced: close each "
+               "comment on the line that opens it");
+    } else if (EndPointOffCircle(arc) > 0) {
+        Record(report_.warnings, report_.warningCount, geometry, row,
+               "the end point is off the arc's circle by " + FormatReal(EndPointOffCircle(arc), 4));
+    }
+    if (problem == ArcProblem::None) {
+        NoteChordCount(report_, geometry, row, report_.chords.chordLines - linesBefore);
+    }
+}
+
 void ConvertBlocks(const kNcGeometry& geometry, double tolerance, const MessagePump& pump,
                    LineSink& converted, ConversionReport& report) {
     const int rows = geometry.GetCount();
     report.linesRead = rows - 1;
     converted.SetLineBreak(geometry.GetTexts()->LineBreak());
-    FirstLineKeeper chords(converted);
-    // Whether the converted program is in G02/G03 mode: chords leave it in G01, a copied
-    // block that writes G02 or G03 puts it back.
-    bool outputOnArc = false;
+    BlockConverter converter(tolerance, converted, report);
     for (int row = 1; row < rows; ++row) {
         if (pump) {
             pump();
         }
-        // Only a last line can still be unbalanced here: earlier ones end the reading.
-        if (geometry.GetCommentStateOf(row) == -1) {
-            Record(report.errors, report.errorCount, geometry, row,
-                   "the comment brackets ( ) do not balance");
-            continue;
-        }
-        if (geometry.GetTextView(row).find('\0') != std::string_view::npos) {
-            Record(report.errors, report.errorCount, geometry, row,
-                   "the line holds NUL bytes, so the file is not an NC program text");
-            continue;
-        }
-        if (!PositionInRange(geometry, row)) {
-            Record(report.errors, report.errorCount, geometry, row,
-                   "a number is too large to be a position");
-            continue;
-        }
-        const bool arcMode = geometry.IsG02(row) || geometry.IsG03(row);
-        if (!arcMode) {
-            outputOnArc = false;
-            converted.AddLine(geometry.GetTextView(row));
-            continue;
-        }
-        const String code = geometry.GetCodeText(row);
-        const CopiedCodes codes = CodesOfCopiedBlock(code);
-        // Which of the two takes the axis words is the control's guess too.
-        if ((codes.special || codes.cycle) && codes.setsArc && NamesArcWord(code)) {
-            Record(report.errors, report.errorCount, geometry, row,
-                   "G02/G03 share the block with a dwell, a setting, a canned cycle, a reference "
-                   "return or a move in machine coordinates: write them in blocks of their own");
-            continue;
-        }
-        const std::optional<ArcMove> arc = codes.special ? std::nullopt : geometry.GetArc(row);
-        const std::string_view computed = ComputedArcWord(code);
-        if (arc && !computed.empty()) {
-            Record(report.errors, report.errorCount, geometry, row,
-                   "the arc uses a value that only the control computes (" + String(computed) +
-                       "): write it as a number");
-            continue;
-        }
-        if (arc && arc->startUnknownRow != 0) {
-            Record(report.errors, report.errorCount, geometry, row,
-                   "start not known after the " +
-                       String(DescribeUnknownCause(arc->startUnknownCause)) + " on line " +
-                       std::to_string(arc->startUnknownRow) +
-                       ": give the position in absolute coordinates (G90) before the arc");
-            continue;
-        }
-        if (!arc) {
-            outputOnArc = codes.setsArc || (outputOnArc && !codes.special);
-            // The first line moves from wherever the machine stands.
-            const bool startUnknown = row == 1;
-            const bool stillMovesOnArc =
-                outputOnArc && !codes.special && !geometry.IsMotionless(row) &&
-                !geometry.IsCycle(row) && NamesArcWord(code) &&
-                (!computed.empty() || startUnknown || geometry.IsMove(row));
-            if (stillMovesOnArc) {
-                Record(report.errors, report.errorCount, geometry, row,
-                       !computed.empty() ? "the arc uses a value that only the control computes (" +
-                                               String(computed) + "): write it as a number"
-                       : startUnknown
-                           ? String("the first block is an arc whose start is not known: "
-                                    "position the tool before it")
-                           : String("the block would still move on an arc after conversion"));
-                continue;
-            }
-            converted.AddLine(geometry.GetTextView(row));
-            continue;
-        }
-        outputOnArc = false;
-        chords.Begin();
-        const long long linesBefore = report.chords.chordLines;
-        const ArcProblem problem =
-            ArcToChords(geometry, *arc, code, tolerance, chords, report.chords);
-        if (problem != ArcProblem::None) {
-            Record(report.errors, report.errorCount, geometry, row,
-                   DescribeArcProblem(*arc, code, problem));
-        } else if (!CommentsKept(geometry, row, chords.First())) {
-            Record(report.errors, report.errorCount, geometry, row,
-                   "its chords would leave the comment brackets ( ) unbalanced: close each "
-                   "comment on the line that opens it");
-        } else if (EndPointOffCircle(*arc) > 0) {
-            Record(report.warnings, report.warningCount, geometry, row,
-                   "the end point is off the arc's circle by " +
-                       FormatReal(EndPointOffCircle(*arc), 4));
-        }
-        if (problem == ArcProblem::None) {
-            NoteChordCount(report, geometry, row, report.chords.chordLines - linesBefore);
-        }
+        converter.ConvertRow(geometry, row);
     }
 }
 

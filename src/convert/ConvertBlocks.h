@@ -33,6 +33,38 @@ struct ConversionReport {
     bool HasErrors() const { return errorCount > 0; }
 };
 
+// Converts rows one at a time as they are read: the arc blocks become their chords, every
+// other block is copied as it was read. A row needs only the row before it in the table.
+class BlockConverter {
+  public:
+    BlockConverter(double tolerance, LineSink& converted, ConversionReport& report);
+    void ConvertRow(const kNcGeometry& geometry, int row);
+
+  private:
+    class FirstLineKeeper : public LineSink {
+      public:
+        explicit FirstLineKeeper(LineSink& out) : out_(out) {}
+        void Begin() { seen_ = false; }
+        void AddLine(std::string_view line) override;
+        std::string_view First() const { return first_; }
+
+      private:
+        LineSink& out_;
+        String first_;
+        bool seen_ = false;
+    };
+
+    void ConvertArc(const kNcGeometry& geometry, int row, const ArcMove& arc, const String& code);
+
+    const double tolerance_;
+    LineSink& converted_;
+    ConversionReport& report_;
+    FirstLineKeeper chords_;
+    // Whether the converted program is in G02/G03 mode: chords leave it in G01, a copied
+    // block that writes G02 or G03 puts it back.
+    bool outputOnArc_ = false;
+};
+
 // Walks rows 1 to the last: arc blocks become their chords, every other block is copied as
 // it was read. The pump runs once per row. With errors in the report the lines written to
 // converted are incomplete and must not be used.

@@ -1,5 +1,8 @@
 #include "convert/OutputFiles.h"
 
+#include <optional>
+
+#include "dxf/DxfStream.h"
 #include "dxf/Nctodxf.h"
 #include "interpreter/Ncgeometry.h"
 #include "util/Utility.h"
@@ -81,6 +84,70 @@ void WriteDxfFiles(const TStringList& originalLines, const TStringList& converte
     writer.SetGeometry(&geometry);
     writer.MakeDxf(drawing);
     drawing.SaveToFile(names.ConvertedDxfPath());
+    if (saved != nullptr) {
+        ++*saved;
+    }
+}
+
+// A program drawn line by line as it arrives, keeping only the rows the next lines need.
+class StreamedDrawings::Drawing : public LineSink {
+  public:
+    Drawing() : writer_(&geometry_), stream_(writer_) {}
+    void AddLine(std::string_view line) override {
+        // A line after unbalanced comment brackets would end the program here, while the
+        // conversion may still refuse the block that left them open; Save ends it instead.
+        if (unreadLine_ || geometry_.GetCommentStateOf(geometry_.GetCount() - 1) == -1) {
+            if (!unreadLine_) {
+                unreadLine_ = String(line);
+            }
+            return;
+        }
+        const int row = geometry_.AddBlock(line) - 1;
+        stream_.DrawRow(geometry_, row);
+        if (row % kForgetEvery == 0) {
+            geometry_.ForgetRowsBefore(row);
+        }
+    }
+    void Save(const String& path) {
+        if (unreadLine_) {
+            geometry_.AddBlock(*unreadLine_);  // ends the program, as reading it whole does
+        }
+        stream_.Save(geometry_, path);
+    }
+
+  private:
+    static constexpr int kForgetEvery = 4096;
+    std::optional<String> unreadLine_;
+
+    kNcGeometry geometry_;
+    kNcToDxf writer_;
+    DxfStream stream_;
+};
+
+StreamedDrawings::StreamedDrawings(std::string_view initialText)
+    : original_(std::make_unique<Drawing>()),
+      converted_(std::make_unique<Drawing>()),
+      convertedInBackground_(std::make_unique<BackgroundSink>(*converted_)) {
+    original_->AddLine(initialText);
+}
+
+StreamedDrawings::~StreamedDrawings() = default;
+
+LineSink& StreamedDrawings::Original() {
+    return *original_;
+}
+
+LineSink& StreamedDrawings::Converted() {
+    return *convertedInBackground_;
+}
+
+void StreamedDrawings::Save(const OutputNames& names, std::size_t* saved) {
+    original_->Save(names.OriginalDxfPath());
+    if (saved != nullptr) {
+        ++*saved;
+    }
+    convertedInBackground_->Finish();
+    converted_->Save(names.ConvertedDxfPath());
     if (saved != nullptr) {
         ++*saved;
     }

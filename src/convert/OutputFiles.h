@@ -1,6 +1,11 @@
 #pragma once
 
+#include <memory>
+#include <string_view>
 #include <vector>
+
+#include "convert/BackgroundSink.h"
+#include "convert/LineSink.h"
 
 #include "platform/Progress.h"
 #include "platform/String.h"
@@ -41,3 +46,28 @@ String WrittenAndNotWritten(const std::vector<String>& outputs, std::size_t writ
 void WriteDxfFiles(const TStringList& originalLines, const TStringList& convertedLines,
                    const OutputNames& names, const MessagePump& pump = {},
                    std::size_t* saved = nullptr);
+
+// The drawings of WriteDxfFiles, made while the program is converted instead of from two
+// tables of the whole programs: the lines read and the converted lines arrive through the two
+// sinks as they are produced, and Save writes the same two drawings.
+class StreamedDrawings {
+  public:
+    // The original drawing starts with initialText, as WriteDxfFiles draws the table's lines
+    // from its initial-state text on.
+    explicit StreamedDrawings(std::string_view initialText);
+    ~StreamedDrawings();
+    StreamedDrawings(const StreamedDrawings&) = delete;
+    StreamedDrawings& operator=(const StreamedDrawings&) = delete;
+
+    LineSink& Original();
+    LineSink& Converted();
+    // Throws FileError as WriteDxfFiles does; saved counts the drawings in place.
+    void Save(const OutputNames& names, std::size_t* saved);
+
+  private:
+    class Drawing;
+    std::unique_ptr<Drawing> original_;
+    std::unique_ptr<Drawing> converted_;
+    // The converted program is some fifteen times longer: it is drawn on the second core.
+    std::unique_ptr<BackgroundSink> convertedInBackground_;
+};

@@ -38,12 +38,16 @@ void NoteChordCount(ConversionReport& report, const kNcGeometry& geometry, int r
     }
 }
 
+int UnitWordOfRow(const kNcGeometry& geometry, int row) {
+    if (geometry.GetTextView(row).find('G') == std::string_view::npos) {
+        return 0;
+    }
+    return UnitWord(geometry.GetCodeText(row));
+}
+
 bool IsInchProgram(const kNcGeometry& geometry) {
     for (int row = 1; row < geometry.GetCount(); ++row) {
-        if (geometry.GetTextView(row).find('G') == std::string_view::npos) {
-            continue;
-        }
-        if (const int word = UnitWord(geometry.GetCodeText(row))) {
+        if (const int word = UnitWordOfRow(geometry, row)) {
             return word == 20;
         }
     }

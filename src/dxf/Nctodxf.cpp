@@ -137,30 +137,43 @@ String kNcToDxf::PointText(double x, double y, int layer) {
 
 void kNcToDxf::MakeDxf(TStringList& lines) const {
     LoadHeader(lines);
-    double minX = geometry->GetMinX();
-    double maxX = geometry->GetMaxX();
-    double minY = geometry->GetMinY();
-    double maxY = geometry->GetMaxY();
+    String entity;
+    if (AxisLines(*geometry, [&lines](std::string_view line) { lines.Add(line); })) {
+        Pen pen;
+        const int count = geometry->GetCount();
+        for (int row = 1; row < count; ++row) {
+            DrawRow(*geometry, row, pen, entity,
+                    [&lines](std::string_view line) { lines.Add(line); });
+        }
+    }
+    LoadTextFile(lines, footerPath);
+}
+
+bool kNcToDxf::AxisLines(const kNcGeometry& geometry, const EntitySink& add) {
+    double minX = geometry.GetMinX();
+    double maxX = geometry.GetMaxX();
+    double minY = geometry.GetMinY();
+    double maxY = geometry.GetMaxY();
     // Without any X or Y value there is nothing to draw, but the file must still be complete.
     const bool nothingProgrammed =
         minX == kUnsetMin && maxX == kUnsetMax && minY == kUnsetMin && maxY == kUnsetMax;
-    if (!nothingProgrammed) {
-        // An axis without values spans the origin and the other axis's values.
-        const double hi = MaxOf(MaxOf(0.0, maxX), maxY);
-        const double lo = MinOf(MinOf(0.0, minX), minY);
-        minX = minX == kUnsetMin ? lo : minX;
-        maxX = maxX == kUnsetMax ? hi : maxX;
-        minY = minY == kUnsetMin ? lo : minY;
-        maxY = maxY == kUnsetMax ? hi : maxY;
-
-        String entity;
-        WriteLine(entity, minX, 0.0, maxX, 0.0, kLayerCenter);
-        lines.Add(entity);
-        WriteLine(entity, 0.0, minY, 0.0, maxY, kLayerCenter);
-        lines.Add(entity);
-        DrawRows(lines, entity);
+    if (nothingProgrammed) {
+        return false;
     }
-    LoadTextFile(lines, footerPath);
+    // An axis without values spans the origin and the other axis's values.
+    const double hi = MaxOf(MaxOf(0.0, maxX), maxY);
+    const double lo = MinOf(MinOf(0.0, minX), minY);
+    minX = minX == kUnsetMin ? lo : minX;
+    maxX = maxX == kUnsetMax ? hi : maxX;
+    minY = minY == kUnsetMin ? lo : minY;
+    maxY = maxY == kUnsetMax ? hi : maxY;
+
+    String entity;
+    WriteLine(entity, minX, 0.0, maxX, 0.0, kLayerCenter);
+    add(entity);
+    WriteLine(entity, 0.0, minY, 0.0, maxY, kLayerCenter);
+    add(entity);
+    return true;
 }
 
 void kNcToDxf::LoadHeader(TStringList& lines) const {
@@ -175,61 +188,57 @@ void kNcToDxf::LoadHeader(TStringList& lines) const {
     lines.SetLineBreak("\r\n");
 }
 
-void kNcToDxf::DrawRows(TStringList& lines, String& entity) const {
-    double penX = 0.0;
-    double penY = 0.0;
-    const int count = geometry->GetCount();
-    for (int row = 1; row < count; ++row) {
-        const double x = geometry->GetX(row);
-        const double y = geometry->GetY(row);
-        // A number too large to be a position has nothing to draw; the pen stays where it was.
-        if (!std::isfinite(x) || !std::isfinite(y)) {
-            continue;
-        }
-        int layer = geometry->GetCompensation(row) != 0 ? kLayerCompensation : kLayerNomal;
-        if (geometry->IsCycle(row)) {
-            layer = kLayerCycle;
-            // A hole without a known tool diameter has no circle to show: mark its position.
-            const double diameter = geometry->GetToolDiameter(row);
-            if (diameter > 0 && std::isfinite(diameter)) {
-                WriteCircle(entity, x, y, diameter / 2, kLayerCycle);
-            } else {
-                WritePoint(entity, x, y, kLayerCycle);
-            }
-            lines.Add(entity);
-        }
-
-        const int motion = geometry->GetMotion(row);
-        if (motion < 0 || motion > 3) {
-            continue;
-        }
-        if (motion == 0) {
-            layer = kLayerMove;
-        }
-        const double radius = motion >= 2 ? geometry->GetRadius(row) : 0.0;
-        const double cx = geometry->GetCenterX(row);
-        const double cy = geometry->GetCenterY(row);
-        const bool centred =
-            radius != 0 && std::isfinite(radius) && std::isfinite(cx) && std::isfinite(cy);
-        // Arcs outside the XY plane, and arcs without a usable centre, show as their chord.
-        if (motion < 2 || geometry->GetPlane(row) != 17 || !centred) {
-            WriteLine(entity, penX, penY, x, y, layer);
-        } else {
-            double start = PositiveAngle(cx, cy, penX, penY);
-            double end = PositiveAngle(cx, cy, x, y);
-            // DXF arcs run counter-clockwise: a clockwise arc is the same arc from its end.
-            if (motion == 2) {
-                SwapValues(start, end);
-            }
-            const double sweep = std::fabs(end - start);
-            if (sweep == 0 || sweep == 360.0) {
-                WriteCircle(entity, cx, cy, radius, layer);
-            } else {
-                WriteArc(entity, cx, cy, radius, start, end, layer);
-            }
-        }
-        lines.Add(entity);
-        penX = x;
-        penY = y;
+void kNcToDxf::DrawRow(const kNcGeometry& geometry, int row, Pen& pen, String& entity,
+                       const EntitySink& add) {
+    const double x = geometry.GetX(row);
+    const double y = geometry.GetY(row);
+    // A number too large to be a position has nothing to draw; the pen stays where it was.
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+        return;
     }
+    int layer = geometry.GetCompensation(row) != 0 ? kLayerCompensation : kLayerNomal;
+    if (geometry.IsCycle(row)) {
+        layer = kLayerCycle;
+        // A hole without a known tool diameter has no circle to show: mark its position.
+        const double diameter = geometry.GetToolDiameter(row);
+        if (diameter > 0 && std::isfinite(diameter)) {
+            WriteCircle(entity, x, y, diameter / 2, kLayerCycle);
+        } else {
+            WritePoint(entity, x, y, kLayerCycle);
+        }
+        add(entity);
+    }
+
+    const int motion = geometry.GetMotion(row);
+    if (motion < 0 || motion > 3) {
+        return;
+    }
+    if (motion == 0) {
+        layer = kLayerMove;
+    }
+    const double radius = motion >= 2 ? geometry.GetRadius(row) : 0.0;
+    const double cx = geometry.GetCenterX(row);
+    const double cy = geometry.GetCenterY(row);
+    const bool centred =
+        radius != 0 && std::isfinite(radius) && std::isfinite(cx) && std::isfinite(cy);
+    // Arcs outside the XY plane, and arcs without a usable centre, show as their chord.
+    if (motion < 2 || geometry.GetPlane(row) != 17 || !centred) {
+        WriteLine(entity, pen.x, pen.y, x, y, layer);
+    } else {
+        double start = PositiveAngle(cx, cy, pen.x, pen.y);
+        double end = PositiveAngle(cx, cy, x, y);
+        // DXF arcs run counter-clockwise: a clockwise arc is the same arc from its end.
+        if (motion == 2) {
+            SwapValues(start, end);
+        }
+        const double sweep = std::fabs(end - start);
+        if (sweep == 0 || sweep == 360.0) {
+            WriteCircle(entity, cx, cy, radius, layer);
+        } else {
+            WriteArc(entity, cx, cy, radius, start, end, layer);
+        }
+    }
+    add(entity);
+    pen.x = x;
+    pen.y = y;
 }

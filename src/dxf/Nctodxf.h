@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <string_view>
+
 #include "interpreter/Ncgeometry.h"
 #include "platform/String.h"
 #include "platform/TStringList.h"
@@ -33,10 +36,23 @@ class kNcToDxf {
     // the header template cannot be read; a missing footer template is left out silently.
     void MakeDxf(TStringList& lines) const;
 
-  private:
+    // Replaces the list's content by the header template, as MakeDxf begins.
     void LoadHeader(TStringList& lines) const;
-    void DrawRows(TStringList& lines, String& entity) const;
 
+    // The pieces of a drawing, for one made row by row while the program is read.
+    using EntitySink = std::function<void(std::string_view entity)>;
+    struct Pen {
+        double x = 0.0;
+        double y = 0.0;
+    };
+    // The two axis lines over the geometry's extents; false, drawing nothing, when no block
+    // gave an X or Y value, and then nothing else is drawn either.
+    static bool AxisLines(const kNcGeometry& geometry, const EntitySink& add);
+    // The entities of one row: a mark for a canned-cycle position, then its move from the pen.
+    static void DrawRow(const kNcGeometry& geometry, int row, Pen& pen, String& entity,
+                        const EntitySink& add);
+
+  private:
     static constexpr const char* headerName = "Hedder.dat";
     static constexpr const char* footerName = "Footer.dat";
 

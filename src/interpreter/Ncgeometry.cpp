@@ -199,6 +199,7 @@ void kNcGeometry::Initialize(int changeCode, String open1, String close1, String
     }
     commentStates = kIntList();
     motionless = std::vector<std::uint8_t>();
+    firstMotionlessRow = 0;
     arcRows = std::vector<ArcRow>();
     unformableArcRows = std::vector<int>();
     for (int axis = 0; axis < 3; ++axis) {
@@ -341,6 +342,8 @@ int kNcGeometry::AddBlock(std::string_view line) {
     }
     motionless.push_back(special.motionless ? 1 : 0);
 
+    // Every word below looks for its letter in the block: one pass finds them all.
+    const BlockLetters letters(working);
     kNcXYZIJK::Parse(working);
     kNcTool::Parse(working);
     kNcNumber::Parse(working);
@@ -353,6 +356,39 @@ int kNcGeometry::AddBlock(std::string_view line) {
     TrackKnownAxes(row, special);
     commentStates.Add(state);
     return ++rowCount;
+}
+
+void kNcGeometry::ForgetRowsBefore(int row) {
+    row = std::min(row, rowCount - 1);
+    if (row <= firstMotionlessRow) {
+        return;
+    }
+    texts.DropBefore(row);
+    for (kDoubleList* column :
+         {&endX, &endY, &endZ, &centerX, &centerY, &centerZ, &radius, &toolDiameter}) {
+        column->DropBefore(row);
+    }
+    commentStates.DropBefore(row);
+    // S and the feed columns hold row n + 1 in entry n.
+    const int entry = row - 1;
+    for (kNcWord* word : {&x, &y, &z, &i, &j, &k, &t, &h, &d, &s, &n, &f}) {
+        word->DropBefore(entry);
+    }
+    for (kNcWord* word : {&nonModal, &motion, &plane, &distanceMode, &radiusComp, &lengthComp,
+                          &cycle, &returnLevel, &macroCall, &workOffset, &extraWorkOffset}) {
+        word->DropBefore(entry);
+    }
+    feedTexts.DropBefore(entry);
+    feedValues.DropBefore(entry);
+    givenFlags.DropBefore(entry);
+    motionless.erase(motionless.begin(), motionless.begin() + (row - firstMotionlessRow));
+    firstMotionlessRow = row;
+    arcRows.erase(arcRows.begin(),
+                  std::lower_bound(arcRows.begin(), arcRows.end(), row,
+                                   [](const ArcRow& arc, int at) { return arc.row < at; }));
+    unformableArcRows.erase(
+        unformableArcRows.begin(),
+        std::lower_bound(unformableArcRows.begin(), unformableArcRows.end(), row));
 }
 
 void kNcGeometry::SetAxisFlags(std::string_view code) {
@@ -391,7 +427,7 @@ void kNcGeometry::EvaluateMotion(int row, const SpecialBlock& special) {
     // control computes.
     unsigned written = 0;
     for (int axis = 0; axis < 3; ++axis) {
-        const std::size_t at = working.find(kAxisLetters[axis]);
+        const std::size_t at = BlockLetters::Find(working, kAxisLetters[axis]);
         if (at != String::npos && !ValueTextAt(working, at + 1).empty()) {
             written |= 1u << axis;
         }
@@ -616,9 +652,9 @@ bool kNcGeometry::MovesFromPrevious(int row) const {
 }
 
 bool kNcGeometry::IsMotionless(int row) const {
-    row = LastRowFor(row);
-    return row >= 0 && static_cast<std::size_t>(row) < motionless.size() &&
-           motionless[static_cast<std::size_t>(row)] != 0;
+    const int at = LastRowFor(row) - firstMotionlessRow;
+    return at >= 0 && static_cast<std::size_t>(at) < motionless.size() &&
+           motionless[static_cast<std::size_t>(at)] != 0;
 }
 
 std::optional<ArcMove> kNcGeometry::GetArc(int row) const {

@@ -42,6 +42,10 @@ class kNcGeometry : public kNcXYZIJK,
                               const MessagePump& pump);
     int ReadLines(const TStringList& lines);
     int AddBlock(std::string_view line);
+    // Frees the rows before row (row 0 stays the last row); reading on and every accessor
+    // of the rows kept answer as before. A program read as a stream keeps only the rows the
+    // next blocks look back at.
+    void ForgetRowsBefore(int row);
 
     double GetX(int row) const;
     double GetY(int row) const;
@@ -125,6 +129,7 @@ class kNcGeometry : public kNcXYZIJK,
     kDoubleList toolDiameter;
     kIntList commentStates;
     std::vector<std::uint8_t> motionless;
+    int firstMotionlessRow = 0;  // the row of motionless[0]
     std::vector<ArcRow> arcRows;
     std::vector<int> unformableArcRows;
     // The line after which the machine's position on each axis is not known (0: known), and

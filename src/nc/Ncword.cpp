@@ -1,7 +1,9 @@
 #include "nc/Ncword.h"
 
+#include <algorithm>
 #include <bit>
 #include <climits>
+#include <iterator>
 #include <utility>
 
 #include "util/Utility.h"
@@ -99,13 +101,51 @@ int TruncateToInt(double value) {
     return static_cast<int>(value);
 }
 
+namespace {
+
+constexpr std::uint32_t kNotFound = UINT32_MAX;
+thread_local const BlockLetters* currentLetters = nullptr;
+
+}  // namespace
+
+BlockLetters::BlockLetters(std::string_view block) : block_(block), previous_(currentLetters) {
+    std::fill(std::begin(first_), std::end(first_), kNotFound);
+    // Blocks too long for the index are searched as before.
+    if (block.size() < kNotFound) {
+        for (std::size_t at = block.size(); at-- > 0;) {
+            const unsigned letter = static_cast<unsigned char>(block[at]) - 'A';
+            if (letter < 26) {
+                first_[letter] = static_cast<std::uint32_t>(at);
+            }
+        }
+        currentLetters = this;
+    }
+}
+
+BlockLetters::~BlockLetters() {
+    if (currentLetters == this) {
+        currentLetters = previous_;
+    }
+}
+
+std::size_t BlockLetters::Find(std::string_view block, char letter) {
+    const BlockLetters* letters = currentLetters;
+    const unsigned index = static_cast<unsigned char>(letter) - 'A';
+    if (letters == nullptr || index >= 26 || letters->block_.data() != block.data() ||
+        letters->block_.size() != block.size()) {
+        return block.find(letter);
+    }
+    const std::uint32_t at = letters->first_[index];
+    return at == kNotFound ? std::string_view::npos : at;
+}
+
 kNcWord::kNcWord(String address, int isReal) : address_(std::move(address)), isReal_(isReal) {}
 
 kNcWord::~kNcWord() = default;
 
 std::string_view kNcWord::ExtractValueText(std::string_view block) const {
     const std::size_t at =
-        address_.size() == 1 ? block.find(address_.front()) : block.find(address_);
+        address_.size() == 1 ? BlockLetters::Find(block, address_.front()) : block.find(address_);
     if (at == std::string_view::npos) {
         return {};
     }
@@ -165,21 +205,45 @@ std::string_view kNcWord::GetText(int entry) const {
     if (entries_.empty()) {
         return {};
     }
-    return texts_.Get(entries_[ClampIndex(entry, GetCount())]);
+    return texts_.Get(entries_[static_cast<std::size_t>(
+        ClampIndex(entry - firstEntry_, static_cast<int>(entries_.size())))]);
 }
 
 double kNcWord::Get(int entry) const {
     if (entries_.empty()) {
         return NoValue;
     }
-    position = ClampIndex(entry, GetCount());
-    return values[entries_[position]];
+    const int at = ClampIndex(entry - firstEntry_, static_cast<int>(entries_.size()));
+    position = firstEntry_ + at;
+    return values[entries_[static_cast<std::size_t>(at)]];
 }
 
 void kNcWord::Reserve(int entries) {
     if (entries > 0) {
         entries_.reserve(static_cast<std::size_t>(entries));
     }
+}
+
+void kNcWord::DropBefore(int entry) {
+    const std::size_t dropped = DroppableBefore(entry, firstEntry_, entries_.size());
+    entries_.erase(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(dropped));
+    firstEntry_ += static_cast<int>(dropped);
+    // The pool is rebuilt only once most of it went unused, so dropping stays linear.
+    if (static_cast<std::size_t>(texts_.GetCount()) <= 2 * entries_.size() + 64) {
+        return;
+    }
+    kTextPool kept;
+    std::vector<double> keptValues;
+    std::vector<std::uint32_t> moved(static_cast<std::size_t>(texts_.GetCount()), kTextPool::kNone);
+    for (std::uint32_t& index : entries_) {
+        if (moved[index] == kTextPool::kNone) {
+            moved[index] = kept.Add(texts_.Get(index));
+            keptValues.push_back(values[index]);
+        }
+        index = moved[index];
+    }
+    texts_ = std::move(kept);
+    values = std::move(keptValues);
 }
 
 int kNcWord::StoreValueText(std::string_view valueText) {

@@ -38,6 +38,26 @@ void ForEachWord(std::string_view code, char letter, Visit visit) {
 // no block text can make the conversion undefined.
 int TruncateToInt(double value);
 
+// Where each letter first stands in a block, found in one pass over its bytes, so that the
+// words of the block need not each search it. Words look it up while a scope of it is alive
+// on their thread and they are asked about that very block (same bytes in the same place);
+// the block must not change meanwhile.
+class BlockLetters {
+  public:
+    explicit BlockLetters(std::string_view block);
+    ~BlockLetters();
+    BlockLetters(const BlockLetters&) = delete;
+    BlockLetters& operator=(const BlockLetters&) = delete;
+
+    // block.find(letter), from the index when block is the one in scope.
+    static std::size_t Find(std::string_view block, char letter);
+
+  private:
+    std::string_view block_;
+    std::uint32_t first_[26];  // kNotFound where a letter is absent
+    const BlockLetters* previous_;
+};
+
 // One NC address with the value and the text it had in every block read so far.
 //
 // Storage: a million-line program holds one entry per block in every word, so an entry is
@@ -74,13 +94,15 @@ class kNcWord : public kDoubleList {
     std::string_view GetLastText() const;       // empty when there is no entry
     std::string_view GetText(int entry) const;  // clamped like Get; empty without entries
     double Get(int entry) const;
-    int GetCount() const { return static_cast<int>(entries_.size()); }
+    int GetCount() const { return firstEntry_ + static_cast<int>(entries_.size()); }
     int GetTextCount() const { return GetCount(); }
     // Distinct text/value pairs stored; what the entries cost beyond their indexes.
     int GetPooledCount() const { return kDoubleList::GetCount(); }
     const String& GetAddress() const { return address_; }
     int IsReal() const { return isReal_; }
     void Reserve(int entries);
+    // As kDoubleList::DropBefore, for entries; the pool keeps only the texts still used.
+    void DropBefore(int entry);
 
   private:
     using kDoubleList::Add;  // values are added per pooled text, never per entry
@@ -95,6 +117,7 @@ class kNcWord : public kDoubleList {
     int isReal_;
     kTextPool texts_;
     std::vector<std::uint32_t> entries_;
+    int firstEntry_ = 0;  // the entry that entries_[0] holds
     // Whether reading the last text again gives the last entry itself, so a carry can
     // repeat its index. Only a canonical text of SetValue can read back otherwise
     // (X0.000 stored for 0.0001 reads back as 0).

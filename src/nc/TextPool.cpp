@@ -59,11 +59,31 @@ std::string_view kTextColumn::Get(int entry) const {
     if (entries_.empty()) {
         return {};
     }
-    return pool_.Get(entries_[ClampIndex(entry, GetCount())]);
+    return pool_.Get(entries_[static_cast<std::size_t>(
+        ClampIndex(entry - firstEntry_, static_cast<int>(entries_.size())))]);
 }
 
 void kTextColumn::Reserve(int entries) {
     if (entries > 0) {
         entries_.reserve(static_cast<std::size_t>(entries));
     }
+}
+
+void kTextColumn::DropBefore(int entry) {
+    const std::size_t dropped = DroppableBefore(entry, firstEntry_, entries_.size());
+    entries_.erase(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(dropped));
+    firstEntry_ += static_cast<int>(dropped);
+    // Rebuilt only once most of the pool went unused, so dropping stays linear.
+    if (static_cast<std::size_t>(pool_.GetCount()) <= 2 * entries_.size() + 64) {
+        return;
+    }
+    kTextPool kept;
+    std::vector<std::uint32_t> moved(static_cast<std::size_t>(pool_.GetCount()), kTextPool::kNone);
+    for (std::uint32_t& index : entries_) {
+        if (moved[index] == kTextPool::kNone) {
+            moved[index] = kept.Add(pool_.Get(index));
+        }
+        index = moved[index];
+    }
+    pool_ = std::move(kept);
 }

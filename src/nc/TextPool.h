@@ -42,11 +42,14 @@ class kTextColumn {
     int Add(std::string_view text);  // answers the new count
     // The text of the clamped entry; empty when the column is empty.
     std::string_view Get(int entry) const;
-    int GetCount() const { return static_cast<int>(entries_.size()); }
+    int GetCount() const { return firstEntry_ + static_cast<int>(entries_.size()); }
     int GetPooledCount() const { return pool_.GetCount(); }
     void Reserve(int entries);
+    // Frees the entries before entry, keeping at least the last; entries keep their numbers.
+    void DropBefore(int entry);
 
   private:
     kTextPool pool_;
     std::vector<std::uint32_t> entries_;
+    int firstEntry_ = 0;  // the entry that entries_[0] holds
 };

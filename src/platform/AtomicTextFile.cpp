@@ -66,6 +66,16 @@ void AtomicTextFile::WriteLine(std::string_view line) {
     }
 }
 
+void AtomicTextFile::WriteBytes(std::string_view bytes) {
+    if (file_ == nullptr) {
+        throw FileError(target_, "Cannot write", "the file is already closed");
+    }
+    buffer_.append(bytes);
+    if (buffer_.size() >= kBufferSize) {
+        Flush();
+    }
+}
+
 void AtomicTextFile::Flush() {
     if (!buffer_.empty() &&
         std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {

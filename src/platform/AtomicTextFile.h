@@ -17,6 +17,7 @@ class AtomicTextFile {
     AtomicTextFile& operator=(const AtomicTextFile&) = delete;
 
     void WriteLine(std::string_view line);  // throws FileError
+    void WriteBytes(std::string_view bytes);  // as they are, without a line break; throws FileError
     void SetLineBreak(std::string_view lineBreak) { lineBreak_ = lineBreak; }
     void Commit();  // throws FileError; the target then holds the lines
 

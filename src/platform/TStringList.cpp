@@ -63,30 +63,37 @@ void TStringList::Add(std::string_view line) {
 
 void TStringList::AddStrings(const TStringList& other) {
     lines_.reserve(lines_.size() + other.lines_.size());
-    for (int i = 0; i < other.Count(); ++i) {
+    for (int i = other.first_; i < other.Count(); ++i) {
         Add(other[i]);
     }
 }
 
-std::size_t TStringList::BeginOf(std::size_t index) const {
-    return index > 0 && lines_[index - 1].chunk == lines_[index].chunk ? lines_[index - 1].end : 0;
+std::size_t TStringList::BeginOf(std::size_t at) const {
+    if (at == 0) {
+        return firstBegin_;
+    }
+    return lines_[at - 1].chunk == lines_[at].chunk ? lines_[at - 1].end : 0;
 }
 
 std::string_view TStringList::operator[](int index) const {
-    if (index < 0 || index >= Count()) {
+    if (index < first_ || index >= Count()) {
         throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
     }
-    const std::size_t begin = BeginOf(static_cast<std::size_t>(index));
-    const LineEnd& line = lines_[static_cast<std::size_t>(index)];
+    const std::size_t at = static_cast<std::size_t>(index - first_);
+    const std::size_t begin = BeginOf(at);
+    const LineEnd& line = lines_[at];
     return std::string_view(chunks_[line.chunk]).substr(begin, line.end - begin);
 }
 
 void TStringList::Delete(int index) {
     const std::size_t length = (*this)[index].size();
-    const std::size_t at = static_cast<std::size_t>(index);
+    const std::size_t at = static_cast<std::size_t>(index - first_);
     const std::uint32_t chunk = lines_[at].chunk;
     chunks_[chunk].erase(BeginOf(at), length);
-    lines_.erase(lines_.begin() + index);
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(at));
+    if (at == 0 && !lines_.empty() && lines_.front().chunk != chunk) {
+        firstBegin_ = 0;
+    }
     for (std::size_t i = at; i < lines_.size() && lines_[i].chunk == chunk; ++i) {
         lines_[i].end -= static_cast<std::uint32_t>(length);
     }
@@ -96,6 +103,24 @@ void TStringList::Clear() {
     // Swapped out rather than cleared, so a large list gives its memory back.
     std::vector<std::string>().swap(chunks_);
     std::vector<LineEnd>().swap(lines_);
+    first_ = 0;
+    firstBegin_ = 0;
+}
+
+void TStringList::DropBefore(int index) {
+    const int wanted = index - first_;
+    if (wanted <= 0 || lines_.size() < 2) {
+        return;
+    }
+    const std::size_t dropped = std::min(static_cast<std::size_t>(wanted), lines_.size() - 1);
+    firstBegin_ = static_cast<std::uint32_t>(BeginOf(dropped));
+    lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(dropped));
+    first_ += static_cast<int>(dropped);
+    // Chunks that no kept line lies in give their memory back; their places stay, so the
+    // lines' chunk numbers hold.
+    for (std::uint32_t chunk = 0; chunk < lines_.front().chunk; ++chunk) {
+        std::string().swap(chunks_[chunk]);
+    }
 }
 
 void TStringList::AddText(std::string_view text) {

@@ -16,15 +16,19 @@ class TStringList {
   public:
     void Add(std::string_view line);
     void AddStrings(const TStringList& other);
-    int Count() const { return static_cast<int>(lines_.size()); }
+    int Count() const { return first_ + static_cast<int>(lines_.size()); }
     bool IsEmpty() const { return lines_.empty(); }
 
-    // Throws std::out_of_range for an index outside 0 .. Count() - 1.
+    // Throws std::out_of_range for an index outside 0 .. Count() - 1, or before the lines
+    // that DropBefore kept.
     std::string_view operator[](int index) const;
     String Strings(int index) const { return String((*this)[index]); }
 
     void Delete(int index);  // throws std::out_of_range like operator[]
     void Clear();
+    // Frees the lines before index, keeping at least the last; the others keep their
+    // indexes. For a program read as a stream, whose earlier lines nothing reads again.
+    void DropBefore(int index);
 
     // Replaces the content by the file's lines: a line ends at LF, CR LF or a lone CR; a last
     // line without a line break counts; an empty file has no lines. The list's line break
@@ -54,6 +58,8 @@ class TStringList {
 
     std::vector<std::string> chunks_;  // never grown beyond their reserved capacity
     std::vector<LineEnd> lines_;
+    int first_ = 0;                 // the index of lines_[0]
+    std::uint32_t firstBegin_ = 0;  // where lines_[0] begins in its chunk
     std::string lineBreak_ = "\r\n";
 };
 

@@ -185,4 +185,19 @@ TEST(Cli, DxfWritesBothDrawingsAndReportsThem) {
         << "the converted program has no arcs left";
 }
 
+// The drawings are made while converting; an arc refused only once its chords are written
+// must still be reported as the refusal it is, with nothing written.
+TEST(Cli, DxfOfARefusedArcWritesNothing) {
+    TempDir dir;
+    const std::string input = dir.Write("PART.NC", "G00X10.Y0.\nG03(\nX0.Y10.I-10.J0)(\nM30)\n");
+    const CliResult result = RunTool({"-q", "--dxf", input});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(Contains(result.err, "PART.NC:3: its chords would leave the comment brackets"))
+        << result.err;
+    EXPECT_FALSE(Contains(result.err, "do not balance")) << result.err;
+    for (const char* name : {"PART_R01.NC", "PART.dxf", "PART_R01.dxf"}) {
+        EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
+    }
+}
+
 }  // namespace

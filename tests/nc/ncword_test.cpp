@@ -228,6 +228,57 @@ TEST(kNcWord, GetAndGetTextClampToTheEntries) {
     }
 }
 
+TEST(kNcWord, DroppedEntriesFreeTheirTextsAndTheOthersKeepTheirNumbers) {
+    kNcWord word("X", 1);
+    for (int n = 0; n < 1000; ++n) {
+        std::string block = std::to_string(n);
+        block.insert(0, 1, 'X');
+        block += ".5";
+        word.Parse(block);
+    }
+    word.DropBefore(990);
+    EXPECT_EQ(word.GetCount(), 1000);
+    EXPECT_LE(word.GetPooledCount(), 10);
+    EXPECT_EQ(word.GetText(995), "X995.5");
+    EXPECT_EQ(word.Get(999), 999.5);
+    EXPECT_EQ(word.GetPosition(), 999);
+    EXPECT_EQ(word.Get(3), 990.5);  // clamps to the first entry kept
+    word.ParseModal("Y1.", 1);
+    EXPECT_EQ(word.GetText(1000), "X999.5");
+    word.DropBefore(5000);  // keeps the last entry
+    EXPECT_EQ(word.Get(1000), 999.5);
+}
+
+TEST(kDoubleList, DroppedEntriesClampToTheFirstKept) {
+    kDoubleList list;
+    for (int n = 0; n < 10; ++n) {
+        list.Add(n);
+    }
+    list.DropBefore(7);
+    EXPECT_EQ(list.GetCount(), 10);
+    EXPECT_EQ(list.Get(8), 8.0);
+    EXPECT_EQ(list.Get(2), 7.0);
+    EXPECT_EQ(list.GetPosition(), 7);
+    EXPECT_EQ(list.Get(99), 9.0);
+}
+
+TEST(BlockLetters, FindsWhatASearchOfTheBlockFinds) {
+    const std::string block = "N10G01X-1.5Y2.(COMMENT Z)F300.M08x";
+    const std::string other = block;
+    const BlockLetters letters(block);
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        EXPECT_EQ(BlockLetters::Find(block, letter), block.find(letter)) << letter;
+        EXPECT_EQ(BlockLetters::Find(std::string_view(block).substr(3), letter),
+                  block.substr(3).find(letter))
+            << letter;
+        EXPECT_EQ(BlockLetters::Find(other, letter), other.find(letter)) << letter;
+    }
+    EXPECT_EQ(BlockLetters::Find(block, 'x'), block.find('x'));
+    kNcWord word("Y", 1);
+    word.Parse(block);
+    EXPECT_EQ(word.GetLastText(), "Y2.");
+}
+
 TEST(kNcWord, RepeatedTextsShareOnePooledPair) {
     kNcWord word("X", 1);
     word.SetValue(0, 3);

@@ -6,6 +6,7 @@
 #include "platform/AtomicTextFile.h"
 #include "platform/ExitHandler.h"
 #include "platform/FileError.h"
+#include "platform/LineReader.h"
 #include "platform/TStringList.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDir.h"
@@ -148,6 +149,62 @@ TEST(TStringList, LinesStayIntactAcrossItsStorageChunks) {
     TStringList copy;
     copy.AddStrings(list);
     EXPECT_EQ(copy[list.Count() - 1], expected.back());
+}
+
+TEST(TStringList, DroppedLinesAreFreedAndTheOthersKeepTheirIndexes) {
+    TStringList list;
+    std::vector<std::string> expected;
+    // Lines of 100 kB fill a chunk every forty lines, so dropping crosses chunks.
+    for (int i = 0; i < 120; ++i) {
+        expected.push_back(std::to_string(i) + std::string(100000 + i, 'x'));
+        list.Add(expected.back());
+    }
+    list.DropBefore(85);
+    EXPECT_THROW(list[84], std::out_of_range);
+    EXPECT_EQ(list.Count(), 120);
+    list.Delete(85);
+    expected.erase(expected.begin() + 85);
+    list.Add("last");
+    expected.push_back("last");
+    for (int i = 85; i < list.Count(); ++i) {
+        ASSERT_EQ(list[i], expected[static_cast<std::size_t>(i)]) << "line " << i;
+    }
+    list.DropBefore(1000);  // keeps the last line
+    EXPECT_EQ(list[list.Count() - 1], "last");
+}
+
+// The reader splits as loading does, also where a CR LF or a long line straddles its buffer.
+TEST(LineReader, ReadsTheLinesAndTheLineBreakThatLoadingGives) {
+    TempDir folder;
+    const std::string megabyte(1 << 20, 'a');
+    const std::vector<std::string> texts = {
+        "",
+        "G01X1.",
+        "G01X1.\n",
+        "A\r\nB\r\n\r\nC",
+        "A\rB\r\rC\r",
+        "A\nB\r\nC\rD",
+        megabyte.substr(1) + "\r\nB\r\n",
+        megabyte.substr(1) + "\rB",
+        megabyte + megabyte + "\nX\n" + megabyte,
+    };
+    for (std::size_t n = 0; n < texts.size(); ++n) {
+        const std::string path = folder.Write("text" + std::to_string(n), texts[n]);
+        TStringList loaded;
+        loaded.LoadFromFile(path);
+        LineReader reader(path);
+        std::string_view line;
+        int count = 0;
+        while (reader.Next(line)) {
+            ASSERT_LT(count, loaded.Count()) << "text " << n;
+            EXPECT_EQ(line, loaded[count]) << "text " << n << " line " << count;
+            ++count;
+        }
+        EXPECT_EQ(count, loaded.Count()) << "text " << n;
+        EXPECT_EQ(reader.LineBreak(), loaded.LineBreak()) << "text " << n;
+    }
+    EXPECT_THROW(LineReader(folder / "missing.nc"), FileError);
+    EXPECT_THROW(LineReader(folder.path()), FileError);
 }
 
 TEST(Handlers, MessagesAndProgramEndReachTheInstalledHandlers) {

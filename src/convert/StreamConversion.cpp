@@ -1,0 +1,51 @@
+#include "convert/StreamConversion.h"
+
+#include "convert/ToleranceGuard.h"
+#include "platform/LineReader.h"
+#include "util/Utility.h"
+
+namespace {
+
+// Rows are forgotten in batches, so that freeing them costs little per row.
+constexpr int kForgetEvery = 4096;
+
+}  // namespace
+
+StreamedProgram ConvertStreaming(kNcGeometry& geometry, const String& path, double tolerance,
+                                 const MessagePump& pump, LineSink& converted,
+                                 ConversionReport& report, LineSink* read) {
+    LineReader reader(path);
+    BlockConverter converter(tolerance, converted, report);
+    StreamedProgram program;
+    int unitWord = 0;
+    std::string_view line;
+    while (reader.Next(line)) {
+        if (pump) {
+            pump();
+        }
+        const int row = geometry.AddBlock(line) - 1;
+        if (row == 1) {
+            // The first line has shown the file's line break, or there is no other line.
+            converted.SetLineBreak(reader.LineBreak());
+            if (read != nullptr) {
+                read->SetLineBreak(reader.LineBreak());
+            }
+        }
+        if (read != nullptr) {
+            read->AddLine(line);
+        }
+        if (!program.holdsBlock) {
+            program.holdsBlock = !RemoveBlanks(line).empty();
+        }
+        if (unitWord == 0) {
+            unitWord = UnitWordOfRow(geometry, row);
+        }
+        converter.ConvertRow(geometry, row);
+        if (row % kForgetEvery == 0) {
+            geometry.ForgetRowsBefore(row);
+        }
+    }
+    report.linesRead = geometry.GetCount() - 1;
+    program.inch = unitWord == 20;
+    return program;
+}

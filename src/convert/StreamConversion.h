@@ -1,0 +1,22 @@
+#pragma once
+
+#include "convert/ConvertBlocks.h"
+#include "convert/LineSink.h"
+#include "interpreter/Ncgeometry.h"
+#include "platform/Progress.h"
+#include "platform/String.h"
+
+// What a streamed conversion learnt of the program besides its report.
+struct StreamedProgram {
+    bool holdsBlock = false;  // some line holds more than blanks
+    bool inch = false;        // its first G20 or G21 word is G20
+};
+
+// Reads the program at path line by line into geometry and converts each block as soon as it
+// is read, so that memory does not grow with the program: geometry keeps only the rows that
+// the next blocks look back at. Every line read is also passed to read, when given. The pump
+// runs once per row. Throws FileError when the file cannot be read; a line after one with
+// unbalanced comment delimiters ends the program through EndProgram, as reading does.
+StreamedProgram ConvertStreaming(kNcGeometry& geometry, const String& path, double tolerance,
+                                 const MessagePump& pump, LineSink& converted,
+                                 ConversionReport& report, LineSink* read = nullptr);

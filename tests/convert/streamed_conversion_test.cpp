@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "convert/ConvertBlocks.h"
+#include "convert/FileSafety.h"
+#include "convert/LineSink.h"
+#include "convert/StreamConversion.h"
+#include "convert/ToleranceGuard.h"
+#include "interpreter/Ncgeometry.h"
+#include "platform/ExitHandler.h"
+#include "platform/TStringList.h"
+#include "support/MessageRecorder.h"
+#include "support/OurPrograms.h"
+
+namespace {
+
+struct Outcome {
+    bool ended = false;  // the reading ended at unbalanced comment brackets
+    TStringList converted;
+    ConversionReport report;
+};
+
+std::vector<std::string> IssueTexts(const std::vector<BlockIssue>& issues) {
+    std::vector<std::string> texts;
+    for (const BlockIssue& issue : issues) {
+        texts.push_back(std::to_string(issue.line) + ": " + issue.reason + ": " + issue.text);
+    }
+    return texts;
+}
+
+void ExpectSameRun(const Outcome& whole, const Outcome& streamed, const std::string& where) {
+    SCOPED_TRACE(where);
+    ASSERT_EQ(whole.ended, streamed.ended);
+    if (whole.ended) {
+        return;  // nothing of such a run is used
+    }
+    EXPECT_EQ(whole.converted.LineBreak(), streamed.converted.LineBreak());
+    ASSERT_EQ(whole.converted.Count(), streamed.converted.Count());
+    for (int i = 0; i < whole.converted.Count(); ++i) {
+        ASSERT_EQ(whole.converted[i], streamed.converted[i]) << "line " << i;
+    }
+    EXPECT_EQ(whole.report.linesRead, streamed.report.linesRead);
+    EXPECT_EQ(whole.report.chords.arcs, streamed.report.chords.arcs);
+    EXPECT_EQ(whole.report.chords.chordLines, streamed.report.chords.chordLines);
+    EXPECT_EQ(whole.report.chords.maxDeviation, streamed.report.chords.maxDeviation);
+    EXPECT_EQ(whole.report.errorCount, streamed.report.errorCount);
+    EXPECT_EQ(IssueTexts(whole.report.errors), IssueTexts(streamed.report.errors));
+    EXPECT_EQ(whole.report.warningCount, streamed.report.warningCount);
+    EXPECT_EQ(IssueTexts(whole.report.warnings), IssueTexts(streamed.report.warnings));
+    EXPECT_EQ(whole.report.coarseArcCount, streamed.report.coarseArcCount);
+    EXPECT_EQ(IssueTexts(whole.report.coarseArcs), IssueTexts(streamed.report.coarseArcs));
+    EXPECT_EQ(whole.report.smallestRadius, streamed.report.smallestRadius);
+}
+
+// Streaming must convert every program of ours exactly as reading it whole does, and see in
+// passing what the command line asks of the whole table.
+TEST(StreamedConversion, ConvertsEveryProgramAsTheWholeTableDoes) {
+    const MessageRecorder quiet;
+    for (const auto& path : OurPrograms()) {
+        for (const double tolerance : {0.002, 0.1}) {
+            Outcome whole;
+            kNcGeometry table;
+            try {
+                table.ReadFile(path, nullptr, nullptr, {});
+                StringListSink sink(whole.converted);
+                ConvertBlocks(table, tolerance, {}, sink, whole.report);
+            } catch (const ProgramEnded&) {
+                whole.ended = true;
+            }
+
+            Outcome streamed;
+            TStringList read;
+            StreamedProgram program;
+            kNcGeometry geometry;
+            try {
+                StringListSink sink(streamed.converted);
+                StringListSink readSink(read);
+                program = ConvertStreaming(geometry, path, tolerance, {}, sink, streamed.report,
+                                           &readSink);
+            } catch (const ProgramEnded&) {
+                streamed.ended = true;
+            }
+            ExpectSameRun(whole, streamed, path.string() + " at " + std::to_string(tolerance));
+            if (!whole.ended) {
+                EXPECT_EQ(program.holdsBlock, !HoldsNoBlock(*table.GetTexts())) << path;
+                EXPECT_EQ(program.inch, IsInchProgram(table)) << path;
+                TStringList lines;
+                lines.LoadFromFile(path);
+                ASSERT_EQ(read.Count(), lines.Count()) << path;
+                for (int i = 0; i < lines.Count(); ++i) {
+                    EXPECT_EQ(read[i], lines[i]) << path << " line " << i;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
