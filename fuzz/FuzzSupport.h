@@ -8,23 +8,11 @@
 
 #include "convert/LineSink.h"
 #include "interpreter/Ncgeometry.h"
-#include "platform/ExitHandler.h"
-#include "platform/Messages.h"
+#include "platform/RunError.h"
 #include "platform/TStringList.h"
 
-// Shared by the fuzz targets: quiet handlers, reading a program from raw bytes, the checks
+// Shared by the fuzz targets: reading a program from raw bytes, the checks
 // that end the run so the fuzzer keeps the input.
-
-// Messages are dropped and ending the program returns, so EndProgram throws ProgramEnded
-// instead of ending the fuzzer.
-inline void QuietCore() {
-    static const bool installed = [] {
-        SetMessageHandler([](const String&, const String&) {});
-        SetExitHandler([](int) {});
-        return true;
-    }();
-    (void)installed;
-}
 
 inline std::string_view AsText(const std::uint8_t* data, std::size_t size) {
     return {reinterpret_cast<const char*>(data), size};
@@ -35,7 +23,10 @@ inline bool ReadProgram(const TStringList& lines, kNcGeometry& geometry) {
     try {
         geometry.ReadLines(lines);
         return true;
-    } catch (const ProgramEnded&) {
+    } catch (const RunError& error) {
+        if (error.kind() != RunError::Kind::UnbalancedComment) {
+            throw;
+        }
         return false;
     }
 }

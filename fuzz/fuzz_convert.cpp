@@ -155,7 +155,6 @@ void CheckOutput(const kNcGeometry& geometry, const ConversionReport& report,
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    QuietCore();
     if (size == 0) {
         return 0;
     }

@@ -23,7 +23,6 @@ void CheckDrawing(const TStringList& drawing) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    QuietCore();
     TStringList lines;
     lines.AddText(AsText(data, size));
     kNcGeometry program;

@@ -55,7 +55,6 @@ void CheckRows(const TStringList& lines, const kNcGeometry& geometry, bool compl
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    QuietCore();
     TStringList lines;
     lines.AddText(AsText(data, size));
     kNcGeometry geometry;

@@ -9,48 +9,21 @@
 #include "cli/CommandLine.h"
 #include "cli/TableWriter.h"
 #include "cli/TerminalProgress.h"
-#include "convert/ConvertBlocks.h"
+#include "convert/ConversionJob.h"
 #include "convert/FileSafety.h"
-#include "convert/LineSink.h"
 #include "convert/OutputFiles.h"
-#include "convert/RowTracking.h"
 #include "convert/RunSummary.h"
-#include "convert/StreamConversion.h"
 #include "convert/Tolerance.h"
 #include "convert/ToleranceGuard.h"
 #include "convert/ToolPath.h"
 #include "interpreter/Ncgeometry.h"
 #include "picture/PictureFile.h"
-#include "platform/AtomicTextFile.h"
-#include "platform/ExitHandler.h"
-#include "platform/FileError.h"
-#include "platform/Messages.h"
+#include "platform/RunError.h"
 #include "util/Utility.h"
 
 namespace {
 
 constexpr std::size_t kListedIssues = 20;
-
-// Puts the message and exit handlers of the command line in place for the run: messages go
-// to err, and ending the program leaves it to the run to report where and why.
-class CliHandlers {
-  public:
-    explicit CliHandlers(std::ostream& err)
-        : previousMessage_(SetMessageHandler([&err](const String& text, const String&) {
-              err << "chordmill-cli: " << text << '\n';
-          })),
-          previousExit_(SetExitHandler([](int) {})) {}
-    ~CliHandlers() {
-        SetMessageHandler(std::move(previousMessage_));
-        SetExitHandler(std::move(previousExit_));
-    }
-    CliHandlers(const CliHandlers&) = delete;
-    CliHandlers& operator=(const CliHandlers&) = delete;
-
-  private:
-    MessageHandler previousMessage_;
-    ExitHandler previousExit_;
-};
 
 void PrintReportLines(const String& text, std::ostream& out) {
     out << ReplaceAll(text, "\r\n", "\n") << '\n';
@@ -73,47 +46,53 @@ class Converter {
         try {
             if (options_.table) {
                 TerminalProgress progress;
-                geometry_.ReadFile(names_.fileToRead, progress.Enabled() ? &progress : nullptr,
-                                   nullptr, {});
+                Job().Read(geometry_, progress.Enabled() ? &progress : nullptr);
                 progress.Clear();
                 WriteTable(geometry_, out_);
                 return 0;
             }
             return options_.toStdout ? ConvertToStdout() : ConvertToFile();
-        } catch (const FileError& error) {
-            err_ << "chordmill-cli: " << error.what() << '\n';
-        } catch (const ProgramEnded&) {
-            const int row = geometry_.GetCount() - 1;
-            err_ << names_.fileToRead << ':' << row
-                 << ": the comment brackets ( ) do not balance: " << geometry_.GetText(row) << '\n';
+        } catch (const RunError& error) {
+            if (error.row() > 0) {
+                err_ << names_.fileToRead << ':' << error.row() << ": " << error.what() << ": "
+                     << error.blockText() << '\n';
+            } else {
+                err_ << "chordmill-cli: " << error.what() << '\n';
+            }
         }
         ReportNotWritten();
         return 1;
     }
 
   private:
-    // Reads, converts and writes block by block, so memory does not grow with the program; a
-    // picture needs the whole table and the converted lines of each row, so it reads all first.
-    // Every line read is passed to read as well, when given.
-    bool Convert(LineSink& sink, LineSink* read = nullptr) {
-        // Off a terminal nothing is shown, so nothing is spent on progress either.
+    ConversionJob Job(MessagePump rowDone = {}) const {
+        return ConversionJob(names_, tolerance_, {}, std::move(rowDone));
+    }
+
+    // Off a terminal nothing is shown, so nothing is spent on progress either.
+    static MessagePump CountRowsOn(TerminalProgress& progress) {
+        if (!progress.Enabled()) {
+            return {};
+        }
+        return [&progress] { progress.CountRow(); };
+    }
+
+    // A picture needs the whole table and the converted lines of each row; without one the
+    // program is streamed, so memory does not grow with it.
+    JobResult ConvertInto(LineSink& sink) {
         TerminalProgress progress;
-        MessagePump countRows;
-        if (progress.Enabled()) {
-            countRows = [&progress] { progress.CountRow(); };
-        }
-        bool holdsBlock = false;
+        ConversionJob job = Job(CountRowsOn(progress));
         if (options_.picture.empty()) {
-            const StreamedProgram program = ConvertStreaming(
-                geometry_, names_.fileToRead, tolerance_, countRows, sink, report_, read);
-            holdsBlock = program.holdsBlock;
-            inch_ = program.inch;
-        } else {
-            holdsBlock = ConvertWholeTable(countRows, sink, read);
-            inch_ = IsInchProgram(geometry_);
+            return job.ConvertStreaming(geometry_, sink);
         }
-        progress.Clear();
-        if (!holdsBlock) {
+        job.Read(geometry_, nullptr);
+        return job.Convert(geometry_, sink, &firstLines_);
+    }
+
+    // Tells what the run found; answers whether its result may be written.
+    bool Reported(const JobResult& result) {
+        report_ = result.report;
+        if (!result.holdsBlock) {
             err_ << "chordmill-cli: " << NoBlockMessage(names_.fileToRead) << '\n';
             return false;
         }
@@ -128,28 +107,10 @@ class Converter {
                  << DescribeIssues(names_.fileToRead, report_.warnings, report_.warningCount,
                                    kListedIssues);
         }
-        const String coarse =
-            ToleranceWarning(report_, tolerance_, inch_, names_.fileToRead);
+        const String coarse = ToleranceWarning(report_, tolerance_, result.inch, names_.fileToRead);
         if (!coarse.empty()) {
             err_ << "warning: " << coarse;
         }
-        return true;
-    }
-
-    bool ConvertWholeTable(const MessagePump& countRows, LineSink& sink, LineSink* read) {
-        geometry_.ReadFile(names_.fileToRead, nullptr, nullptr, {});
-        if (HoldsNoBlock(*geometry_.GetTexts())) {
-            return false;
-        }
-        if (read != nullptr) {
-            read->SetLineBreak(geometry_.GetTexts()->LineBreak());
-            for (int row = 1; row < geometry_.GetCount(); ++row) {
-                read->AddLine(geometry_.GetTextView(row));
-            }
-        }
-        RowTrackingSink tracked(sink);
-        ConvertBlocks(geometry_, tolerance_, tracked.Track(countRows), tracked, report_);
-        firstLines_ = tracked.TakeFirstLines();
         return true;
     }
 
@@ -197,31 +158,29 @@ class Converter {
             ReportNotWritten();
             return 1;
         }
-        AtomicTextFile file(target);
-        FileSink fileSink(file);
-        // The drawings are made from the lines as they are read and written.
-        std::optional<StreamedDrawings> drawings;
-        std::optional<TeeSink> drawnToo;
-        if (options_.dxf) {
-            drawings.emplace(geometry_.GetTextView(0));
-            drawnToo.emplace(fileSink, drawings->Converted());
+        bool written = false;
+        if (options_.picture.empty()) {
+            JobResult result;
+            {
+                TerminalProgress progress;
+                result = Job(CountRowsOn(progress))
+                             .ConvertToFiles(geometry_, target, options_.dxf, written_);
+            }
+            written = Reported(result);
+        } else {
+            TStringList converted;
+            StringListSink sink(converted);
+            if (Reported(ConvertInto(sink))) {
+                Job().Write(*geometry_.GetTexts(), converted, target, options_.dxf, written_);
+                written = true;
+                if (!WritePicture(converted)) {
+                    return 1;
+                }
+            }
         }
-        LineSink& sink = drawnToo ? static_cast<LineSink&>(*drawnToo) : fileSink;
-        if (!Convert(sink, drawings ? &drawings->Original() : nullptr)) {
+        if (!written) {
             ReportNotWritten();
             return 1;
-        }
-        file.Commit();
-        written_ = 1;
-        if (drawings) {
-            drawings->Save(names_, &written_);
-        }
-        if (!options_.picture.empty()) {
-            TStringList converted;
-            converted.LoadFromFile(target);
-            if (!WritePicture(converted)) {
-                return 1;
-            }
         }
         if (!options_.quiet) {
             OutputNames shown = names_;
@@ -241,7 +200,7 @@ class Converter {
         // Kept until the whole run succeeded, so a failing input prints nothing.
         TStringList lines;
         StringListSink sink(lines);
-        if (!Convert(sink)) {
+        if (!Reported(ConvertInto(sink))) {
             ReportNotWritten();
             return 1;
         }
@@ -293,7 +252,6 @@ class Converter {
     kNcGeometry geometry_;
     ConversionReport report_;
     std::vector<int> firstLines_;  // the converted lines of each row
-    bool inch_ = false;            // the program's first G20 or G21 word is G20
 };
 
 }  // namespace
@@ -318,7 +276,6 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         err << "chordmill-cli: " << error << '\n';
         return 2;
     }
-    const CliHandlers handlers(err);
     int status = 0;
     for (const std::string& input : options.inputs) {
         Converter converter(options, tolerance, out, err);

@@ -6,7 +6,7 @@
 
 #include "interpreter/BlockRewriting.h"
 #include "interpreter/CommentText.h"
-#include "platform/ExitHandler.h"
+#include "platform/RunError.h"
 #include "util/Utility.h"
 
 namespace {
@@ -67,59 +67,37 @@ struct ArcBox {
     double aMin, aMax, bMin, bMax;
 };
 
-// The box of an arc from s to e about c, in plane coordinates (a, b).
+// The angle of a point about a centre, in degrees from 0 up to 360.
+double AngleAbout(double cA, double cB, double a, double b) {
+    const double angle = AngleOf(cA, cB, a, b);
+    return angle < 0 ? angle + 360 : angle;
+}
+
+// The box of an arc from s to e about c, in plane coordinates (a, b): its end points, and the
+// circle's extreme point in each axis direction that the arc passes.
 ArcBox BoxOfArc(double sA, double sB, double eA, double eB, double cA, double cB, double r,
                 bool clockwise) {
     ArcBox box{MinOf(sA, eA), MaxOf(sA, eA), MinOf(sB, eB), MaxOf(sB, eB)};
-    const int startQuadrant = DirectionOf(cA, cB, sA, sB);
-    const int endQuadrant = DirectionOf(cA, cB, eA, eB);
-    const auto inQuadrant = [](int q) { return q >= 1 && q <= 4; };
-    if (!inQuadrant(startQuadrant) || !inQuadrant(endQuadrant)) {
-        return box;
-    }
-    const auto extend = [&](int axisAngle) {
-        switch (axisAngle) {
-            case 0:
-                box.aMax = cA + r;
-                break;
-            case 90:
-                box.bMax = cB + r;
-                break;
-            case 180:
-                box.aMin = cA - r;
-                break;
-            default:
-                box.bMin = cB - r;
-                break;
-        }
+    const double startAngle = AngleAbout(cA, cB, sA, sB);
+    const double endAngle = AngleAbout(cA, cB, eA, eB);
+    // How far the arc turns from its start, the way it runs: all around when it ends where it
+    // starts.
+    const auto turnTo = [&](double angle) {
+        const double turn = clockwise ? startAngle - angle : angle - startAngle;
+        return turn < 0 ? turn + 360 : turn;
     };
-    if (startQuadrant != endQuadrant) {
-        // Leaving a quadrant passes the axis direction between it and the next one.
-        static constexpr int kPassedCounterClockwise[] = {0, 90, 180, 270, 0};
-        static constexpr int kPassedClockwise[] = {0, 0, 90, 180, 270};
-        for (int q = startQuadrant; q != endQuadrant;) {
-            if (clockwise) {
-                extend(kPassedClockwise[q]);
-                q = q == 1 ? 4 : q - 1;
-            } else {
-                extend(kPassedCounterClockwise[q]);
-                q = q % 4 + 1;
-            }
-        }
-        return box;
+    const double sweep = IsEqual(startAngle, endAngle) ? 360 : turnTo(endAngle);
+    if (turnTo(0) <= sweep) {
+        box.aMax = MaxOf(box.aMax, cA + r);
     }
-    double startAngle = AngleOf(cA, cB, sA, sB);
-    double endAngle = AngleOf(cA, cB, eA, eB);
-    if (startAngle < 0)
-        startAngle += 360;
-    if (endAngle < 0)
-        endAngle += 360;
-    const bool allAround = IsEqual(startAngle, endAngle) ||
-                           (clockwise ? startAngle < endAngle : startAngle > endAngle);
-    if (allAround) {
-        for (int axisAngle : {0, 90, 180, 270}) {
-            extend(axisAngle);
-        }
+    if (turnTo(90) <= sweep) {
+        box.bMax = MaxOf(box.bMax, cB + r);
+    }
+    if (turnTo(180) <= sweep) {
+        box.aMin = MinOf(box.aMin, cA - r);
+    }
+    if (turnTo(270) <= sweep) {
+        box.bMin = MinOf(box.bMin, cB - r);
     }
     return box;
 }
@@ -292,7 +270,7 @@ int kNcGeometry::ReadLinesWithProgress(const TStringList& lines, ProgressControl
             pump();
         }
         if (abortFlag != nullptr && *abortFlag != 0) {
-            EndProgram(-1);
+            throw RunError(RunError::Kind::Stopped, "stopped while reading");
         }
         AddBlock(lines[i]);
         if (progress != nullptr) {
@@ -321,8 +299,8 @@ int kNcGeometry::AddBlock(std::string_view line) {
     // Unbalanced delimiters end the program before the next line is read, so the table
     // never holds half a row.
     if (PreviousCommentState(row) == -1) {
-        ShowMessageText("コメント構文エラー");
-        EndProgram(-1);
+        throw RunError(RunError::Kind::UnbalancedComment, "the comment brackets ( ) do not balance",
+                       row - 1, GetText(row - 1));
     }
     texts.Add(line);
     xGiven = false;

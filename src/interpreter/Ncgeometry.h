@@ -34,8 +34,9 @@ class kNcGeometry : public kNcXYZIJK,
     // Back to one row, with the default tool-change code and comment delimiters.
     void Reset();
 
-    // Reading appends to the table; Reset first for a fresh one. A set abort flag, or a line
-    // after one with unbalanced comment delimiters, ends the program through EndProgram.
+    // Reading appends to the table; Reset first for a fresh one. A set abort flag throws a
+    // RunError of kind Stopped, a line after one with unbalanced comment delimiters one of kind
+    // UnbalancedComment that names the faulty line.
     int ReadFile(const String& path, ProgressControl* progress, char* abortFlag,
                  const MessagePump& pump);  // throws FileError when the file cannot be read
     int ReadLinesWithProgress(const TStringList& lines, ProgressControl* progress, char* abortFlag,

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -27,11 +28,14 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
+#include <QThread>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <chrono>
 
+#include "convert/ConversionJob.h"
 #include "convert/ConvertBlocks.h"
 #include "convert/FileSafety.h"
 #include "convert/LineSink.h"
@@ -40,11 +44,11 @@
 #include "convert/Tolerance.h"
 #include "convert/ToleranceGuard.h"
 #include "platform/ExitHandler.h"
-#include "platform/FileError.h"
 #include "platform/Messages.h"
 #include "ui/ABOUT.h"
 #include "ui/ClickableLabel.h"
 #include "ui/MessageDlg.h"
+#include "ui/ProgressRelay.h"
 #include "ui/Shell.h"
 #include "ui/ToolPathPanel.h"
 #include "util/Utility.h"
@@ -66,6 +70,7 @@ constexpr const char* kCannotConvert =
 constexpr const char* kSizeWarning = "Given the file size, it is expected to take some time.  ";
 constexpr std::int64_t kSizeLimit = 100000;  // bytes; larger files are announced first
 constexpr std::size_t kListedIssues = 20;
+constexpr int kProgressMilliseconds = 40;  // how often a run's progress reaches the window
 const QColor kCream(0xFF, 0xFB, 0xF0);
 const QColor kStaleTab(0xC0, 0x00, 0x00);
 const QSize kSmallestWindow(760, 520);
@@ -74,9 +79,6 @@ const QSize kSmallestWindow(760, 520);
 constexpr const char* kToleranceKey = "tolerance";
 constexpr const char* kOpenFolderKey = "openFolder";
 constexpr const char* kGeometryKey = "windowGeometry";
-
-// Thrown from the event pump when the window was closed during a run.
-struct RunStopped {};
 
 // File names travel through the core as the bytes the file system uses.
 String ToPathString(const QString& path) {
@@ -537,6 +539,7 @@ void TChordmill_Form1::ShowChosenFile() {
 void TChordmill_Form1::closeEvent(QCloseEvent* event) {
     if (running_) {
         closeRequested_ = true;
+        stop_.request_stop();
         event->ignore();
         return;
     }
@@ -569,15 +572,16 @@ void TChordmill_Form1::bbtnDataReadClick() {
     if (!ReadTolerance(tolerance)) {
         return;
     }
-    const std::int64_t size = FileSizeOf(names_.fileToRead);
+    const std::int64_t size = SizeOfFileToRead();
     if (size < 0) {
-        return;  // FileSizeOf has named the file it could not open
+        return;
     }
     if (size > kSizeLimit) {
         const int answer = ShowMessageDlg(3, {kSizeWarning});
         if (answer == mrAbort) {
             abortFlag_ = 1;
-            EndProgramAndClose();
+            EndProgramWithMinusOne();
+            close();
             return;
         }
         if (answer != mrOk) {
@@ -585,6 +589,14 @@ void TChordmill_Form1::bbtnDataReadClick() {
         }
     }
     ConvertAt(tolerance, false);
+}
+
+std::int64_t TChordmill_Form1::SizeOfFileToRead() {
+    const std::int64_t size = FileSizeOf(names_.fileToRead);
+    if (size < 0) {
+        ShowMessageBox("No Open " + names_.fileToRead, "File Open Error");
+    }
+    return size;
 }
 
 bool TChordmill_Form1::ReadTolerance(double& tolerance) {
@@ -626,7 +638,6 @@ bool TChordmill_Form1::ConvertAt(double tolerance, bool beforeWriting) {
 TChordmill_Form1::RunEnd TChordmill_Form1::RunConversion(double tolerance,
                                                          ConversionReport& report) {
     SetDropMessage(kAnalyzing);
-    stextDropMsg->repaint();  // loading the file comes before the first round of events
     // Until this run is done there is nothing that could be written.
     gboxDxf->hide();
     bbntCreateFile->hide();
@@ -639,10 +650,17 @@ TChordmill_Form1::RunEnd TChordmill_Form1::RunConversion(double tolerance,
     ShowStaleMark(false);
     geometry_.Reset();
     tolerance_ = tolerance;
-    const MessagePump pump = [this] { PumpEvents(); };
+    stop_ = std::stop_source();
+    ConversionJob job(names_, tolerance, stop_.get_token());
     try {
-        eventPump_.Restart();
-        geometry_.ReadFile(names_.fileToRead, progress_.get(), &abortFlag_, pump);
+        // An abort pressed before the run ends it before the first line.
+        if (abortFlag_ != 0) {
+            stop_.request_stop();
+        }
+        TProgressRelay relay(*progress_);
+        reading_ = true;
+        const auto notReading = qScopeGuard([this] { reading_ = false; });
+        RunOffThread([&] { job.Read(geometry_, &relay); }, &relay);
         progress_->Flush();
         if (HoldsNoBlock(*geometry_.GetTexts())) {
             ResetWindow();
@@ -650,35 +668,73 @@ TChordmill_Form1::RunEnd TChordmill_Form1::RunConversion(double tolerance,
             ShowMessageDlg(1, {NoBlockMessage(names_.fileToRead)});
             return RunEnd::Failed;
         }
+        reading_ = false;
         ShowOriginal();
-        eventPump_.Restart();
         ShownLinesSink sink(convertedLines_, arcLines_);
-        RowTrackingSink tracked(sink);
-        ConvertBlocks(geometry_, tolerance, tracked.Track(pump), tracked, report);
-        firstConvertedLines_ = tracked.TakeFirstLines();
-    } catch (const ProgramEnded&) {
-        return RunEnd::Closing;
-    } catch (const RunStopped&) {
-        return RunEnd::Closing;
-    } catch (const FileError& error) {
-        ResetWindow();
-        ShowChosenFile();
-        ShowMessageBox(String(error.what()) +
-                           ".\nCheck that the file is still there and readable, then press "
-                           "\"Nc file Import and Convert \" again.",
-                       "File Open Error");
-        return RunEnd::Failed;
+        RunOffThread([&] { report = job.Convert(geometry_, sink, &firstConvertedLines_).report; });
+    } catch (const RunError& error) {
+        return EndRun(error);
     }
     return RunEnd::Converted;
 }
 
-void TChordmill_Form1::PumpEvents() {
-    if (!eventPump_.Due()) {
-        return;
+// Unbalanced comments and the user's abort end the program with -1, closing the window stops
+// the run and closes it, and a file that cannot be read leaves the window as it was.
+TChordmill_Form1::RunEnd TChordmill_Form1::EndRun(const RunError& error) {
+    switch (error.kind()) {
+        case RunError::Kind::UnbalancedComment:
+            ShowMessageText("コメント構文エラー");
+            return EndProgramWithMinusOne();
+        case RunError::Kind::Stopped:
+            return closeRequested_ ? RunEnd::Closing : EndProgramWithMinusOne();
+        case RunError::Kind::File:
+            break;
     }
-    QCoreApplication::processEvents();
-    if (closeRequested_) {
-        throw RunStopped();
+    ResetWindow();
+    ShowChosenFile();
+    ShowMessageBox(String(error.what()) +
+                       ".\nCheck that the file is still there and readable, then press "
+                       "\"Nc file Import and Convert \" again.",
+                   "File Open Error");
+    return RunEnd::Failed;
+}
+
+TChordmill_Form1::RunEnd TChordmill_Form1::EndProgramWithMinusOne() {
+    try {
+        EndProgram(-1);
+    } catch (const ProgramEnded&) {
+    }
+    return RunEnd::Closing;
+}
+
+// The work runs on a worker thread while this one goes on handling events (repaint, the abort
+// button, closing), passing the worker's progress on to the window as it goes. What the work
+// throws is thrown here once it has ended.
+void TChordmill_Form1::RunOffThread(const std::function<void()>& work, TProgressRelay* relay) {
+    std::exception_ptr failure;
+    QEventLoop untilDone;
+    QThread* worker = QThread::create([&work, &failure] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    connect(worker, &QThread::finished, &untilDone, &QEventLoop::quit);
+    QTimer progressShown;
+    if (relay != nullptr) {
+        connect(&progressShown, &QTimer::timeout, &untilDone, [relay] { relay->PassOn(); });
+        progressShown.start(kProgressMilliseconds);
+    }
+    worker->start();
+    untilDone.exec();
+    worker->wait();
+    delete worker;
+    if (relay != nullptr) {
+        relay->PassOn();
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
     }
 }
 
@@ -789,23 +845,19 @@ void TChordmill_Form1::ShowToolPath() {
     pnlToolPath->SetSource(std::move(source));
 }
 
-void TChordmill_Form1::EndProgramAndClose() {
-    try {
-        EndProgram(-1);
-    } catch (const ProgramEnded&) {
-        close();
-    }
-}
-
 void TChordmill_Form1::bbtnAbortClick() {
     abortFlag_ = 1;
+    // The abort ends a reading; the conversion after it runs to its end.
+    if (reading_) {
+        stop_.request_stop();
+    }
 }
 
 void TChordmill_Form1::bbntCreateFileClick() {
     if (running_) {
         return;
     }
-    const std::int64_t size = FileSizeOf(names_.fileToRead);
+    const std::int64_t size = SizeOfFileToRead();
     if (size < 0 || (size > kSizeLimit && ShowMessageDlg(2, {kSizeWarning}) != mrOk)) {
         return;
     }
@@ -844,21 +896,20 @@ void TChordmill_Form1::WriteFiles() {
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-        convertedLines_.SaveToFile(names_.ConvertedPath());
-        written = 1;
-        if (dxfOption_) {
-            // Drawing a big program takes a while: the window keeps painting meanwhile.
-            running_ = true;
-            const auto notRunning = qScopeGuard([this] { running_ = false; });
-            eventPump_.Restart();
-            WriteDxfFiles(
-                originalLines_, convertedLines_, names_, [this] { PumpEvents(); }, &written);
+        // Drawing a big program takes a while: the window keeps painting meanwhile.
+        running_ = true;
+        const auto notRunning = qScopeGuard([this] { running_ = false; });
+        stop_ = std::stop_source();
+        ConversionJob job(names_, tolerance_, stop_.get_token());
+        RunOffThread([&] {
+            job.Write(originalLines_, convertedLines_, names_.ConvertedPath(), dxfOption_, written);
+        });
+    } catch (const RunError& error) {
+        if (error.kind() == RunError::Kind::Stopped) {
+            closeRequested_ = false;
+            close();
+            return;
         }
-    } catch (const RunStopped&) {
-        closeRequested_ = false;
-        close();
-        return;
-    } catch (const FileError& error) {
         ShowMessageBox(String(error.what()) + ".\n" + WrittenAndNotWritten(outputs, written) +
                            "Make sure the folder exists and can be written, then press "
                            "\"Create File \" again.",

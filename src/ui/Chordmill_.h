@@ -5,15 +5,16 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <stop_token>
 #include <string_view>
 #include <vector>
 
 #include "convert/OutputFiles.h"
 #include "interpreter/Ncgeometry.h"
+#include "platform/RunError.h"
 #include "platform/String.h"
 #include "platform/TStringList.h"
 #include "ui/EditProgress.h"
-#include "ui/EventPump.h"
 #include "ui/LineView.h"
 
 class ClickableLabel;
@@ -32,6 +33,7 @@ class QSplitter;
 class QTabBar;
 class QToolButton;
 class TLineView;
+class TProgressRelay;
 class TToolPathPanel;
 struct ConversionReport;
 
@@ -101,10 +103,13 @@ class TChordmill_Form1 : public QMainWindow {
 
     void FormActivate();
     void ShowChosenFile();
+    std::int64_t SizeOfFileToRead();  // -1 after telling the user it cannot be opened
     bool ReadTolerance(double& tolerance);
     bool ConvertAt(double tolerance, bool beforeWriting);
     RunEnd RunConversion(double tolerance, ConversionReport& report);
-    void PumpEvents();
+    RunEnd EndRun(const RunError& error);
+    RunEnd EndProgramWithMinusOne();
+    void RunOffThread(const std::function<void()>& work, TProgressRelay* relay = nullptr);
     void ShowOriginal();
     bool ShowResult(const ConversionReport& report, double tolerance, const QString& toleranceText,
                     double seconds, bool beforeWriting);
@@ -115,7 +120,6 @@ class TChordmill_Form1 : public QMainWindow {
     TLineView* ShownMemo() const;
     void ShowResult(const ConversionReport& report);
     void ShowToolPath();
-    void EndProgramAndClose();
     void BuildMenu();
     void SetTabOrder();
     QFrame* BuildTopPanel();
@@ -169,9 +173,10 @@ class TChordmill_Form1 : public QMainWindow {
     char abortFlag_ = 0;
     bool dxfOption_ = false;
     bool activated_ = false;
-    bool running_ = false;         // a run is pumping events: drops and presses wait
+    bool running_ = false;         // a run is under way: drops and presses wait
+    bool reading_ = false;         // the run reads the file: the abort button stops it
     bool closeRequested_ = false;  // the window was closed during a run
-    TEventPump eventPump_;
+    std::stop_source stop_;        // of the run under way
     QString startPath_;
     OutputNames names_;
     DialogRunner dialogRunner_;

@@ -270,18 +270,13 @@ String UniqueFileName(const String& path, const String& suffix) {
 
 bool OpenTextFile(std::FILE*& file, const String& path) {
     file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        ShowMessageBox("No Open " + path, "File Open Error");
-        return false;
-    }
-    return true;
+    return file != nullptr;
 }
 
 std::int64_t FileSizeOf(const String& path) {
     // A folder or a device would open, or block, without being a program file.
     struct stat info {};
     if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        ShowMessageBox("No Open " + path, "File Open Error");
         return -1;
     }
     std::FILE* file = nullptr;
@@ -644,28 +639,6 @@ double AngleOf(double x1, double y1, double x2, double y2) {
 
 double AngleOf(kPoint from, kPoint to) {
     return AngleOf(from.x, from.y, to.x, to.y);
-}
-
-int DirectionOf(double x1, double y1, double x2, double y2) {
-    if (x2 > x1 && y2 > y1)
-        return 1;
-    if (x2 < x1 && y2 > y1)
-        return 2;
-    if (x2 < x1 && y2 < y1)
-        return 3;
-    if (x2 > x1 && y2 < y1)
-        return 4;
-    if (x1 == x2 && y1 == y2)
-        return 360;
-    if (x1 < x2 && y1 == y2)
-        return 0;
-    if (x1 == x2 && y1 < y2)
-        return 90;
-    if (x1 > x2 && y1 == y2)
-        return 180;
-    if (x1 == x2 && y1 > y2)
-        return 270;
-    return -1;
 }
 
 double Hypot(double a, double b) {

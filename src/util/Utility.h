@@ -21,9 +21,9 @@ String JoinPath(const String& folder, const String& name);  // folder + separato
 String ExeFolder();  // folder of the running program, ending in a separator
 // First name base_<suffix>NN<ext> (NN = 01, 02, ..., 100, ...) that is free beside path.
 String UniqueFileName(const String& path, const String& suffix);
-// Opens the file for reading; on failure shows "No Open <path>" (caption "File Open Error").
+// Opens the file for reading; answers whether it opened.
 bool OpenTextFile(std::FILE*& file, const String& path);
-// Size in bytes; -1 after the "No Open" message when the file cannot be opened.
+// Size in bytes; -1 when the file cannot be opened or is no regular file.
 std::int64_t FileSizeOf(const String& path);
 // Appends the file's lines to dest when the file exists; answers whether it exists.
 bool LoadTextFile(TStringList& dest, const String& path);
@@ -84,7 +84,6 @@ bool IsZero(double x, int digits);
 bool IsEqual(double a, double b);
 double AngleOf(double x1, double y1, double x2, double y2);
 double AngleOf(kPoint from, kPoint to);
-int DirectionOf(double x1, double y1, double x2, double y2);
 double Hypot(double a, double b);
 double Hypot(double a, double b, double c);
 double Distance(double x1, double y1, double x2, double y2);

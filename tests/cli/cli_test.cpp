@@ -136,6 +136,8 @@ TEST(Cli, FailuresNameTheFileAndWriteNothing) {
         const CliResult result = RunTool(c.args);
         EXPECT_EQ(result.status, c.status) << c.name << "\n" << result.err;
         EXPECT_TRUE(Contains(result.err, c.message)) << c.name << ":\n" << result.err;
+        // Each problem is told once, in the command line's own words.
+        EXPECT_FALSE(Contains(result.err, "\xE3")) << c.name << ":\n" << result.err;
     }
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
         EXPECT_EQ(entry.path().filename().string().find("_R0"), std::string::npos)

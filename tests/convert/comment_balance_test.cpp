@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ConvertTestSupport.h"
-#include "platform/ExitHandler.h"
+#include "platform/RunError.h"
 #include "support/MessageRecorder.h"
 
 // The converted program must read back: the chords that replace an arc move its words and
@@ -18,7 +18,7 @@ bool ReadsBack(const std::vector<std::string>& lines) {
     try {
         Interpret(lines);
         return true;
-    } catch (const ProgramEnded&) {
+    } catch (const RunError&) {
         return false;
     }
 }

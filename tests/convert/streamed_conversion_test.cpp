@@ -9,7 +9,7 @@
 #include "convert/StreamConversion.h"
 #include "convert/ToleranceGuard.h"
 #include "interpreter/Ncgeometry.h"
-#include "platform/ExitHandler.h"
+#include "platform/RunError.h"
 #include "platform/TStringList.h"
 #include "support/MessageRecorder.h"
 #include "support/OurPrograms.h"
@@ -66,7 +66,7 @@ TEST(StreamedConversion, ConvertsEveryProgramAsTheWholeTableDoes) {
                 table.ReadFile(path, nullptr, nullptr, {});
                 StringListSink sink(whole.converted);
                 ConvertBlocks(table, tolerance, {}, sink, whole.report);
-            } catch (const ProgramEnded&) {
+            } catch (const RunError&) {
                 whole.ended = true;
             }
 
@@ -79,7 +79,7 @@ TEST(StreamedConversion, ConvertsEveryProgramAsTheWholeTableDoes) {
                 StringListSink readSink(read);
                 program = ConvertStreaming(geometry, path, tolerance, {}, sink, streamed.report,
                                            &readSink);
-            } catch (const ProgramEnded&) {
+            } catch (const RunError&) {
                 streamed.ended = true;
             }
             ExpectSameRun(whole, streamed, path.string() + " at " + std::to_string(tolerance));

@@ -10,8 +10,8 @@
 
 #include "dxf/Nctodxf.h"
 #include "interpreter/Ncgeometry.h"
-#include "platform/ExitHandler.h"
 #include "platform/FileError.h"
+#include "platform/RunError.h"
 #include "platform/TStringList.h"
 #include "support/MessageRecorder.h"
 #include "support/OurPrograms.h"
@@ -38,7 +38,7 @@ std::optional<bool> SameDrawing(const TStringList& lines, const std::string& tem
     for (int i = 0; i < lines.Count(); ++i) {
         try {
             whole.AddBlock(lines[i]);
-        } catch (const ProgramEnded&) {
+        } catch (const RunError&) {
             return std::nullopt;
         }
         const int row = streamed.AddBlock(lines[i]) - 1;

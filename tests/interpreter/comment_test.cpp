@@ -7,6 +7,7 @@
 #include "InterpreterTestSupport.h"
 #include "interpreter/CommentText.h"
 #include "interpreter/Ncgeometry.h"
+#include "platform/RunError.h"
 #include "support/MessageRecorder.h"
 #include "util/Utility.h"
 
@@ -267,11 +268,17 @@ TEST(CommentHandling, UnbalancedDelimitersEndTheProgramWhenTheNextLineIsRead) {
     EXPECT_TRUE(recorder.exitCodes.empty());
     EXPECT_EQ(geometry.GetCommentStateOf(2), -1);
 
-    EXPECT_THROW(geometry.AddBlock("G01X9."), ProgramEnded);
-    ASSERT_EQ(recorder.messages.size(), 1u);
-    EXPECT_EQ(recorder.messages[0].text, "コメント構文エラー");
-    EXPECT_EQ(recorder.messages[0].caption, "Message");
-    EXPECT_EQ(recorder.exitCodes, std::vector<int>{-1});
+    try {
+        geometry.AddBlock("G01X9.");
+        FAIL() << "the line after an unbalanced one was read";
+    } catch (const RunError& error) {
+        EXPECT_EQ(error.kind(), RunError::Kind::UnbalancedComment);
+        EXPECT_EQ(error.row(), 2);
+        EXPECT_EQ(error.blockText(), "G01X5.)");
+    }
+    // The front end tells the user and ends the program, not the table.
+    EXPECT_TRUE(recorder.messages.empty());
+    EXPECT_TRUE(recorder.exitCodes.empty());
     // The line after the faulty one was not stored.
     EXPECT_EQ(geometry.GetCount(), 3);
     EXPECT_EQ(geometry.GetTexts()->Count(), 3);
@@ -290,9 +297,7 @@ TEST(CommentHandling, AFaultyLastLineEndsNothing) {
 TEST(CommentHandling, ReadLinesStopsAtTheLineAfterAFaultyOne) {
     MessageRecorder recorder;
     kNcGeometry geometry;
-    EXPECT_THROW(geometry.ReadLines(LinesOf({"G01X1.", "X2.)", "X3.", "X4."})), ProgramEnded);
-    EXPECT_EQ(recorder.exitCodes, std::vector<int>{-1});
-    EXPECT_EQ(recorder.messages.size(), 1u);
+    EXPECT_THROW(geometry.ReadLines(LinesOf({"G01X1.", "X2.)", "X3.", "X4."})), RunError);
     EXPECT_EQ(geometry.GetCount(), 3);
 }
 

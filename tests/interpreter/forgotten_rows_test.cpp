@@ -7,7 +7,7 @@
 
 #include "InterpreterTestSupport.h"
 #include "interpreter/Ncgeometry.h"
-#include "platform/ExitHandler.h"
+#include "platform/RunError.h"
 #include "platform/TStringList.h"
 #include "support/MessageRecorder.h"
 #include "support/OurPrograms.h"
@@ -74,8 +74,8 @@ TEST(ForgottenRows, EveryProgramReadsAsInTheWholeTable) {
         for (int i = 0; i < lines.Count(); ++i) {
             try {
                 whole.AddBlock(lines[i]);
-            } catch (const ProgramEnded&) {
-                EXPECT_THROW(streamed.AddBlock(lines[i]), ProgramEnded) << path;
+            } catch (const RunError&) {
+                EXPECT_THROW(streamed.AddBlock(lines[i]), RunError) << path;
                 break;
             }
             const int row = streamed.AddBlock(lines[i]) - 1;

@@ -19,8 +19,13 @@ struct ArcCase {
 };
 
 const ArcCase kArcs[] = {
-    // Start and end on the line through the centre parallel to X: only their own box.
-    {"G00X0Y0", "G17G02X10.Y0I5.J0", 5, 0, 0, 5, 0, 10, 0, 0},
+    // Start and end on the line through the centre parallel to X: a half circle over the top
+    // or under the bottom, whichever way it runs.
+    {"G00X0Y0", "G17G02X10.Y0I5.J0", 5, 0, 0, 5, 0, 10, 0, 5},
+    {"G00X10.Y0", "G17G03X-10.Y0I-10.J0", 0, 0, 0, 10, -10, 10, 0, 10},
+    {"G00X10.Y0", "G17G02X-10.Y0I-10.J0", 0, 0, 0, 10, -10, 10, -10, 0},
+    // Starting on an axis direction and running a quarter to the next one.
+    {"G00X0Y10.", "G17G03X-10.Y0I0J-10.", 0, 0, 0, 10, -10, 0, 0, 10},
     // From quadrant 1 to quadrant 4 counter-clockwise passes +Y, -X and -Y.
     {"G00X10.Y1.", "G17G03X10.Y-1.I-10.J-1.", 0, 0, 0, std::hypot(10, 1), -std::hypot(10, 1), 10,
      -std::hypot(10, 1), std::hypot(10, 1)},

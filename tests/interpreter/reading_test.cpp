@@ -8,6 +8,7 @@
 #include "InterpreterTestSupport.h"
 #include "interpreter/Ncgeometry.h"
 #include "platform/FileError.h"
+#include "platform/RunError.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDir.h"
 #include "util/Utility.h"
@@ -107,8 +108,8 @@ TEST(Reading, TheAbortFlagEndsTheProgramBeforeTheNextLine) {
     RecordingProgress progress("ready", kGrey);
     EXPECT_THROW(geometry.ReadLinesWithProgress(LinesOf({"X1.", "X2.", "X3.", "X4."}), &progress,
                                                 &abortFlag, pump),
-                 ProgramEnded);
-    EXPECT_EQ(recorder.exitCodes, std::vector<int>{-1});
+                 RunError);
+    EXPECT_TRUE(recorder.exitCodes.empty());
     EXPECT_TRUE(recorder.messages.empty());
     EXPECT_EQ(geometry.GetCount(), 3);
     EXPECT_EQ(geometry.GetX(0), 2.0);
@@ -118,10 +119,14 @@ TEST(Reading, ASetAbortFlagReadsNothing) {
     MessageRecorder recorder;
     kNcGeometry geometry;
     char abortFlag = 1;
-    EXPECT_THROW(geometry.ReadLinesWithProgress(LinesOf({"X1."}), nullptr, &abortFlag, {}),
-                 ProgramEnded);
+    try {
+        geometry.ReadLinesWithProgress(LinesOf({"X1."}), nullptr, &abortFlag, {});
+        FAIL() << "read on after the abort";
+    } catch (const RunError& error) {
+        EXPECT_EQ(error.kind(), RunError::Kind::Stopped);
+    }
     EXPECT_EQ(geometry.GetCount(), 1);
-    EXPECT_EQ(recorder.exitCodes, std::vector<int>{-1});
+    EXPECT_TRUE(recorder.exitCodes.empty());
 }
 
 TEST(Reading, ManySmallReadingsStayCheap) {
@@ -195,7 +200,7 @@ TEST_P(TenMegabyteLine, IsReadInOnePass) {
     }
     // The next line is read as usual, unless the long one did not balance its comments.
     if (geometry.GetCommentStateOf(1) == -1) {
-        EXPECT_THROW(geometry.AddBlock("G01Y1."), ProgramEnded);
+        EXPECT_THROW(geometry.AddBlock("G01Y1."), RunError);
     } else {
         geometry.AddBlock("G01Y1.");
         EXPECT_EQ(geometry.GetY(2), 1.0);

@@ -83,6 +83,13 @@ QStringList ArcProgram(int blocks) {
     return lines;
 }
 
+// Long enough that the window handles events many times while it is read and converted on the
+// worker thread (and so long that the size warning is asked first): a few arcs, then many short
+// moves.
+QStringList LongProgram() {
+    return ArcProgram(2000) + QStringList(100000, "G01 Y0.");
+}
+
 // A program of exactly the given size in bytes: moves, then a comment that fills up.
 QString WriteProgramOfSize(const QString& path, qint64 bytes) {
     const QByteArray move = "G01 X1. Y1.\n";
@@ -659,10 +666,11 @@ class ConversionRunTest : public QObject {
 
     void abortDuringReadingEndsTheProgram() {
         QTemporaryDir temp;
-        const QString path = WriteProgram(temp.filePath("LONG.NC"), ArcProgram(3000));
+        const QString path = WriteProgram(temp.filePath("LONG.NC"), LongProgram());
         MessageRecorder recorder;
         TChordmill_Form1 form;
         form.show();
+        DialogAnswers sizeWarningAnswered(form);
         form.AcceptDroppedFile(path);
         QTimer::singleShot(0, Part<QPushButton>(form, "bbtnAbort"), &QPushButton::click);
 
@@ -698,6 +706,8 @@ class ConversionRunTest : public QObject {
         form.AcceptDroppedFile(path);
         ClickRun(form);
         QCOMPARE(recorder.messages.size(), std::size_t{1});
+        QCOMPARE(recorder.messages[0].text, std::string("コメント構文エラー"));
+        QCOMPARE(recorder.messages[0].caption, std::string("Message"));
         QCOMPARE(recorder.exitCodes, std::vector<int>{-1});
         QVERIFY(!form.isVisible());
         QCOMPARE(Memo(form, "Memo1").LineCount(), 0);
@@ -705,10 +715,11 @@ class ConversionRunTest : public QObject {
 
     void windowHandlesEventsWhileReadingAndWhileConverting() {
         QTemporaryDir temp;
-        const QStringList program = ArcProgram(3000);
+        const QStringList program = LongProgram();
         const QString path = WriteProgram(temp.filePath("LONG.NC"), program);
         TChordmill_Form1 form;
         form.show();
+        DialogAnswers sizeWarningAnswered(form);
         form.AcceptDroppedFile(path);
         auto* createButton = Part<QPushButton>(form, "bbntCreateFile");
         int whileReading = 0;
@@ -727,8 +738,10 @@ class ConversionRunTest : public QObject {
 
         QVERIFY(whileReading > 0);
         QVERIFY(whileConverting > 0);
-        QCOMPARE(Part<QLineEdit>(form, "editProgress")->text(), QString("2998/3000"));
-        QVERIFY2(progressSeen.last().endsWith("/3000"), qPrintable(progressSeen.join('|')));
+        const QString lines = QString::number(program.size());
+        QCOMPARE(Part<QLineEdit>(form, "editProgress")->text(),
+                 QString::number(program.size() - 2) + "/" + lines);
+        QVERIFY2(progressSeen.last().endsWith("/" + lines), qPrintable(progressSeen.join('|')));
         VerifyConverted(form, program, ConvertedByCore(path, 0.002));
     }
 
@@ -780,10 +793,11 @@ class ConversionRunTest : public QObject {
     void closingDuringARunStopsItAndCloses() {
         QFETCH(bool, whileReading);
         QTemporaryDir temp;
-        const QString path = WriteProgram(temp.filePath("LONG.NC"), ArcProgram(3000));
+        const QString path = WriteProgram(temp.filePath("LONG.NC"), LongProgram());
         MessageRecorder recorder;
         TChordmill_Form1 form;
         form.show();
+        DialogAnswers sizeWarningAnswered(form);
         form.AcceptDroppedFile(path);
         bool closed = false;
         EventTicks ticks([&] {

@@ -161,23 +161,6 @@ TEST(AngleOf, DirectionInDegrees) {
     EXPECT_EQ(AngleOf(0, 0, -1, -0.0), -180.0);
 }
 
-TEST(DirectionOf, QuadrantsAxesAndSamePoint) {
-    struct Case {
-        double x1, y1, x2, y2;
-        int code;
-    };
-    const Case cases[] = {
-        {0, 0, 1, 1, 1},    {0, 0, -1, 1, 2},    {0, 0, -1, -1, 3},   {0, 0, 1, -1, 4},
-        {3, 3, 3, 3, 360},  {0, 0, 5, 0, 0},     {0, 0, 0, 5, 90},    {0, 0, -5, 0, 180},
-        {0, 0, 0, -5, 270}, {0, 0, kNaN, 1, -1}, {kNaN, 0, 0, 0, -1}, {-0.0, 0, 0.0, 0, 360},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << "(" << c.x1 << "," << c.y1 << ") to (" << c.x2 << "," << c.y2 << ")");
-        EXPECT_EQ(DirectionOf(c.x1, c.y1, c.x2, c.y2), c.code);
-    }
-}
-
 TEST(HypotAndDistance, PlaneAndSpace) {
     EXPECT_EQ(Hypot(3, 4), 5.0);
     EXPECT_EQ(Hypot(-3, -4), 5.0);

@@ -162,13 +162,11 @@ TEST(Files, SizeAndLoadingReportUnopenableFiles) {
     TempDir dir;
     const std::string file = dir.Write("a.nc", "G00X0\r\nM30\r\n");
     EXPECT_EQ(FileSizeOf(file), 12);
-    EXPECT_TRUE(recorder.messages.empty());
     for (const std::string& bad : {dir / "missing.nc", dir.path().string()}) {
         EXPECT_EQ(FileSizeOf(bad), -1);
-        ASSERT_FALSE(recorder.messages.empty());
-        EXPECT_EQ(recorder.messages.back().text, "No Open " + bad);
-        EXPECT_EQ(recorder.messages.back().caption, "File Open Error");
     }
+    // The front end tells the user; the core never opens a box.
+    EXPECT_TRUE(recorder.messages.empty());
     std::FILE* handle = nullptr;
     EXPECT_FALSE(OpenTextFile(handle, dir / "missing.nc"));
     EXPECT_EQ(handle, nullptr);

@@ -1,0 +1,95 @@
+#include "convert/ConversionJob.h"
+
+#include <optional>
+#include <utility>
+
+#include "convert/FileSafety.h"
+#include "convert/RowTracking.h"
+#include "convert/ToleranceGuard.h"
+#include "platform/AtomicTextFile.h"
+#include "platform/RunError.h"
+#include "util/Utility.h"
+
+ConversionJob::ConversionJob(OutputNames names, double tolerance, std::stop_token stop,
+                             MessagePump rowDone)
+    : names_(std::move(names)),
+      tolerance_(tolerance),
+      stop_(std::move(stop)),
+      rowDone_(std::move(rowDone)) {}
+
+MessagePump ConversionJob::RowPump() const {
+    return [this] {
+        if (rowDone_) {
+            rowDone_();
+        }
+        if (stop_.stop_requested()) {
+            throw RunError(RunError::Kind::Stopped, "stopped");
+        }
+    };
+}
+
+void ConversionJob::Read(kNcGeometry& table, ProgressControl* progress) {
+    table.ReadFile(names_.fileToRead, progress, nullptr, RowPump());
+}
+
+JobResult ConversionJob::Convert(const kNcGeometry& table, LineSink& converted,
+                                 std::vector<int>* firstLines) {
+    JobResult result;
+    result.holdsBlock = !HoldsNoBlock(*table.GetTexts());
+    result.inch = IsInchProgram(table);
+    if (!result.holdsBlock) {
+        return result;
+    }
+    RowTrackingSink tracked(converted);
+    ConvertBlocks(table, tolerance_, tracked.Track(RowPump()), tracked, result.report);
+    if (firstLines != nullptr) {
+        *firstLines = tracked.TakeFirstLines();
+    }
+    return result;
+}
+
+JobResult ConversionJob::ConvertStreaming(kNcGeometry& table, LineSink& converted) {
+    JobResult result;
+    const StreamedProgram program = ::ConvertStreaming(table, names_.fileToRead, tolerance_,
+                                                       RowPump(), converted, result.report);
+    result.holdsBlock = program.holdsBlock;
+    result.inch = program.inch;
+    return result;
+}
+
+JobResult ConversionJob::ConvertToFiles(kNcGeometry& table, const String& target, bool withDrawings,
+                                        std::size_t& written) {
+    AtomicTextFile file(target);
+    FileSink fileSink(file);
+    std::optional<StreamedDrawings> drawings;
+    std::optional<TeeSink> drawnToo;
+    if (withDrawings) {
+        drawings.emplace(table.GetTextView(0));
+        drawnToo.emplace(fileSink, drawings->Converted());
+    }
+    LineSink& sink = drawnToo ? static_cast<LineSink&>(*drawnToo) : fileSink;
+    JobResult result;
+    const StreamedProgram program =
+        ::ConvertStreaming(table, names_.fileToRead, tolerance_, RowPump(), sink, result.report,
+                           drawings ? &drawings->Original() : nullptr);
+    result.holdsBlock = program.holdsBlock;
+    result.inch = program.inch;
+    if (!result.holdsBlock || result.report.HasErrors()) {
+        return result;
+    }
+    file.Commit();
+    written = 1;
+    if (drawings) {
+        drawings->Save(names_, &written);
+    }
+    return result;
+}
+
+void ConversionJob::Write(const TStringList& original, const TStringList& converted,
+                          const String& target, bool withDrawings, std::size_t& written) {
+    converted.SaveToFile(target);
+    written = 1;
+    if (withDrawings) {
+        WriteDxfFiles(original, converted, names_, RowPump(), &written);
+    }
+}
