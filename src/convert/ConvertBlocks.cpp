@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "convert/ToleranceGuard.h"
+#include "nc/Ncgcode.h"
 #include "nc/Ncword.h"
 #include "util/Utility.h"
 
@@ -64,7 +65,11 @@ struct CopiedCodes {
 
 CopiedCodes CodesOfCopiedBlock(std::string_view code) {
     CopiedCodes codes;
-    ForEachWord(code, 'G', [&codes](std::string_view, double number) {
+    ForEachWord(code, 'G', [&codes](std::string_view word, double number) {
+        if (kNcGCode::StartsCycle(word.substr(1))) {
+            codes.cycle = true;
+            return;
+        }
         switch (TruncateToInt(number)) {
             case 2:
             case 3:
@@ -74,20 +79,6 @@ CopiedCodes CodesOfCopiedBlock(std::string_view code) {
             case 1:
             case 33:
                 codes.setsArc = false;
-                break;
-            case 73:
-            case 74:
-            case 76:
-            case 81:
-            case 82:
-            case 83:
-            case 84:
-            case 85:
-            case 86:
-            case 87:
-            case 88:
-            case 89:
-                codes.cycle = true;
                 break;
             case 4:
             case 10:

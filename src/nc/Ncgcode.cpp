@@ -109,6 +109,10 @@ std::array<kNcWord*, kNcGCode::kGroupCount> kNcGCode::Groups() {
             &cycle,    &returnLevel, &macroCall, &workOffset,   &extraWorkOffset};
 }
 
+bool kNcGCode::StartsCycle(std::string_view valueText) {
+    return GroupOf(valueText) == kCycle && std::trunc(ValueOfText(valueText)) != 80;
+}
+
 std::size_t kNcGCode::GroupOf(std::string_view valueText) {
     if (valueText.empty()) {
         return kNoGroup;

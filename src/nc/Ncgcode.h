@@ -27,6 +27,8 @@ class kNcGCode {
     // Stores text in word; an empty text repeats the word's last text once a block exists.
     void UpdateWord(kNcWord& word, std::string_view text);
     void Reserve(int rows);
+    // Whether the value of a G word (the text after the G) starts a canned cycle.
+    static bool StartsCycle(std::string_view valueText);
 
     kNcWord nonModal{"G", 0};
     kNcWord motion{"G", 0};

@@ -130,6 +130,15 @@ TEST(kNcGCode, AMotionCodeEndsACannedCycleAsG80Does) {
     }
 }
 
+TEST(kNcGCode, StartsCycleKnowsTheCycleCodesButNotTheirCancel) {
+    for (const char* code : {"73", "74", "76", "81", "83", "89", "81.0", "089"}) {
+        EXPECT_TRUE(kNcGCode::StartsCycle(code)) << code;
+    }
+    for (const char* code : {"80", "80.5", "01", "75", "90", "98", "", "8"}) {
+        EXPECT_FALSE(kNcGCode::StartsCycle(code)) << code;
+    }
+}
+
 TEST(kNcGCode, ConstructionStoresTheDefaultsAsBlockZero) {
     const kNcGCode gcode;
     EXPECT_EQ(gcode.count, 1);
