@@ -139,8 +139,7 @@ void BlockConverter::ConvertRow(const kNcGeometry& geometry, int row) {
                "a number is too large to be a position");
         return;
     }
-    const bool arcMode = geometry.IsG02(row) || geometry.IsG03(row);
-    if (!arcMode) {
+    if (!IsArc(geometry.MotionAt(row))) {
         outputOnArc_ = false;
         converted_.AddLine(geometry.GetTextView(row));
         return;

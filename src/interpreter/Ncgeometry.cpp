@@ -399,7 +399,7 @@ void kNcGeometry::EvaluateMotion(int row, const SpecialBlock& special) {
     const int previous = row - 1;
     const double start[] = {endX.Get(previous), endY.Get(previous), endZ.Get(previous)};
     const kNcWord* words[] = {&x, &y, &z};
-    const bool incremental = TruncateToInt(distanceMode.Get(row)) == 91;
+    const bool incremental = DistanceModeAt(row) == DistanceMode::Incremental;
     // The axes the block gives a value: not a letter without one, nor those filled in on the
     // return to absolute mode, which only repeat where the tool is, nor those whose value the
     // control computes.
@@ -435,8 +435,7 @@ void kNcGeometry::EvaluateMotion(int row, const SpecialBlock& special) {
     if (yGiven) {
         Widen(minY, maxY, end[1], end[1]);
     }
-    const int motionCode = TruncateToInt(motion.Get(row));
-    if (motionCode == 2 || motionCode == 3) {
+    if (IsArc(MotionAt(row))) {
         EvaluateArc(row, written, special.namedAxes & ~special.unreadableAxes,
                     special.positionsAxes);
     } else {
@@ -452,7 +451,7 @@ void kNcGeometry::EvaluateArc(int row, unsigned writtenAxes, unsigned namedAxes,
     const int previous = row - 1;
     const Plane arcPlane = PlaneOf(TruncateToInt(plane.Get(row)));
     const Frame frame = FrameOf(arcPlane);
-    const bool clockwise = TruncateToInt(motion.Get(row)) == 2;
+    const bool clockwise = MotionAt(row) == Motion::ClockwiseArc;
     const kDoubleList* ends[] = {&endX, &endY, &endZ};
     const kNcWord* offsets[] = {&i, &j, &k};
     // The plane's axes in drawing order (a, b): X before Z for G18, so its (X, Z) coordinates
@@ -522,7 +521,7 @@ void kNcGeometry::EvaluateArc(int row, unsigned writtenAxes, unsigned namedAxes,
 }
 
 void kNcGeometry::RecordArcRow(int row, const Frame& frame, unsigned writtenAxes, bool fullCircle) {
-    const bool incremental = GetDistanceMode(row) == 91;
+    const bool incremental = DistanceModeAt(row) == DistanceMode::Incremental;
     const kNcWord* words[] = {&x, &y, &z};
     const kDoubleList* ends[] = {&endX, &endY, &endZ};
     const int normal = frame.normal;
@@ -545,7 +544,7 @@ void kNcGeometry::RecordArcRow(int row, const Frame& frame, unsigned writtenAxes
         }
     }
     arc.flags =
-        static_cast<std::uint8_t>((TruncateToInt(motion.Get(row)) == 2 ? kArcClockwise : 0) |
+        static_cast<std::uint8_t>((MotionAt(row) == Motion::ClockwiseArc ? kArcClockwise : 0) |
                                   (fullCircle ? kArcFullCircle : 0) | (helix ? kArcHelix : 0) |
                                   (incremental ? kArcIncremental : 0) |
                                   (StartsWithBlockDelete(texts[row]) ? kArcBlockDelete : 0));
@@ -571,8 +570,9 @@ void kNcGeometry::FollowCannedCycle(int row, const SpecialBlock& special, const 
     if (!rText.empty()) {
         const double r = ValueOfText(rText);
         // In incremental mode R is the distance from the initial level.
-        cycle_.rLevel = GetDistanceMode(row) == 91 ? cycle_.initialLevel + r : r;
-        cycle_.rKnown = GetDistanceMode(row) != 91 || cycle_.initialKnown;
+        const bool incremental = DistanceModeAt(row) == DistanceMode::Incremental;
+        cycle_.rLevel = incremental ? cycle_.initialLevel + r : r;
+        cycle_.rKnown = !incremental || cycle_.initialKnown;
         cycle_.rGiven = true;
     }
     // The hole is drilled, then the tool goes back up: to the R level with G99, to the
@@ -587,7 +587,7 @@ void kNcGeometry::FollowCannedCycle(int row, const SpecialBlock& special, const 
 }
 
 void kNcGeometry::TrackKnownAxes(int row, const SpecialBlock& special) {
-    const bool absolute = GetDistanceMode(row) != 91;
+    const bool absolute = DistanceModeAt(row) == DistanceMode::Absolute;
     for (int axis = 0; axis < 3; ++axis) {
         const unsigned bit = 1u << axis;
         const bool readable = (special.namedAxes & ~special.unreadableAxes & bit) != 0;
@@ -709,17 +709,20 @@ double kNcGeometry::GetToolDiameter(int row) const {
 int kNcGeometry::GetMotion(int row) const {
     return TruncateToInt(motion.Get(LastRowFor(row)));
 }
+Motion kNcGeometry::MotionAt(int row) const {
+    return MotionOf(GetMotion(row));
+}
 bool kNcGeometry::IsG00(int row) const {
-    return GetMotion(row) == 0;
+    return MotionAt(row) == Motion::Rapid;
 }
 bool kNcGeometry::IsG01(int row) const {
-    return GetMotion(row) == 1;
+    return MotionAt(row) == Motion::Feed;
 }
 bool kNcGeometry::IsG02(int row) const {
-    return GetMotion(row) == 2;
+    return MotionAt(row) == Motion::ClockwiseArc;
 }
 bool kNcGeometry::IsG03(int row) const {
-    return GetMotion(row) == 3;
+    return MotionAt(row) == Motion::CounterClockwiseArc;
 }
 bool kNcGeometry::IsCycle(int row) const {
     return TruncateToInt(cycle.Get(LastRowFor(row))) != 80;
@@ -736,6 +739,9 @@ int kNcGeometry::GetPlane(int row) const {
 
 int kNcGeometry::GetDistanceMode(int row) const {
     return TruncateToInt(distanceMode.Get(LastRowFor(row)));
+}
+DistanceMode kNcGeometry::DistanceModeAt(int row) const {
+    return DistanceModeOf(GetDistanceMode(row));
 }
 
 int kNcGeometry::GetCommentStateOf(int row) const {

@@ -7,6 +7,7 @@
 
 #include "interpreter/ArcMove.h"
 #include "interpreter/BlockRewriting.h"
+#include "interpreter/Modes.h"
 
 #include "nc/Ncgcode.h"
 #include "nc/Ncxyz.h"
@@ -65,6 +66,8 @@ class kNcGeometry : public kNcXYZIJK,
     int GetPlane(int row) const;
     int GetDistanceMode(int row) const;  // 90 or 91
     int GetMotion(int row) const;        // 0, 1, 2, 3 or 33
+    DistanceMode DistanceModeAt(int row) const;
+    Motion MotionAt(int row) const;
     int GetCommentStateOf(int row) const;
     bool IsMove(int row) const;
     // IsMove, with the first line measured from row 0.
