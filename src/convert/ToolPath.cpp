@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <numbers>
 #include <optional>
+#include <tuple>
 #include <unordered_set>
 
 #include "convert/ArcToChords.h"
@@ -148,6 +149,52 @@ void OriginOf(const kNcGeometry& geometry, double origin[3]) {
     }
 }
 
+// Row 0 assumes the tool at X0 Y0 Z500, where a program rarely goes. Until a block names an
+// axis, the path takes the axis where the program first names it, so that the moves from the
+// assumed position are not drawn and the fit covers the program's own moves.
+class OwnPositions {
+  public:
+    explicit OwnPositions(const kNcGeometry& geometry) : geometry_(geometry) {
+        constexpr char kLetters[3] = {'X', 'Y', 'Z'};
+        int unnamed = 3;
+        for (int row = 1; row < geometry.GetCount() && unnamed > 0; ++row) {
+            const String code = geometry.GetCodeText(row);
+            for (int axis = 0; axis < 3; ++axis) {
+                if (firstNamed_[axis] == 0 && HasWord(code, kLetters[axis])) {
+                    firstNamed_[axis] = row;
+                    --unnamed;
+                }
+            }
+        }
+    }
+
+    void At(int row, double point[3]) const {
+        PositionOf(geometry_, row, point);
+        for (int axis = 0; axis < 3; ++axis) {
+            if (row < firstNamed_[axis]) {
+                double named[3];
+                PositionOf(geometry_, firstNamed_[axis], named);
+                point[axis] = named[axis];
+            }
+        }
+    }
+
+    // Whether the row's position still takes an axis from where the program first names it.
+    bool Borrows(int row) const {
+        return row < std::max({firstNamed_[0], firstNamed_[1], firstNamed_[2]});
+    }
+
+  private:
+    static bool HasWord(std::string_view code, char letter) {
+        bool found = false;
+        ForEachWord(code, letter, [&found](std::string_view, double) { found = true; });
+        return found;
+    }
+
+    const kNcGeometry& geometry_;
+    int firstNamed_[3] = {0, 0, 0};  // 0: never named
+};
+
 MoveStyle StyleOfRow(const kNcGeometry& geometry, int row) {
     if (DrawnArc(geometry, row)) {
         return kArc;
@@ -171,6 +218,7 @@ void BuildOriginal(const ToolPathSource& source, ToolPath& path) {
     PathLayer& layer = path.original;
     const int rows = geometry.GetCount();
     layer.Reserve(rows);
+    const OwnPositions positions(geometry);
     double point[3] = {0, 0, 0};
     double previous[3] = {0, 0, 0};
     float vertex[3] = {0, 0, 0};
@@ -178,7 +226,7 @@ void BuildOriginal(const ToolPathSource& source, ToolPath& path) {
         CheckStop(source.stop, row);
         std::copy(point, point + 3, previous);
         // Row 0's accessors read the last row: the path starts where row 1 stands.
-        PositionOf(geometry, std::max(row, std::min(1, rows - 1)), point);
+        positions.At(std::max(row, std::min(1, rows - 1)), point);
         const bool drawable = Drawable(point, path.origin);
         if (drawable) {
             ToFloat(point, path.origin, vertex);
@@ -190,7 +238,8 @@ void BuildOriginal(const ToolPathSource& source, ToolPath& path) {
             style = kUnconverted;
         }
         layer.AddVertex(vertex, drawable ? style : kNoMove);
-        if (row > 0 && drawable && Drawable(previous, path.origin)) {
+        // An arc from a borrowed position is drawn straight: its own circle would not meet it.
+        if (row > 0 && drawable && Drawable(previous, path.origin) && !positions.Borrows(row - 1)) {
             if (const std::optional<ArcMove> arc = DrawnArc(geometry, row)) {
                 layer.AddArc(row, ArcOfRow(*arc, path.origin));
             }
@@ -499,6 +548,75 @@ PathLayer CoarserCopy(const PathLayer& layer, double spacing) {
     return out;
 }
 
+// The cell of a grid of the spacing that holds a point, packed in 21 bits an axis.
+std::uint64_t CellOf(const float point[3], double spacing) {
+    constexpr std::int64_t kHalfRange = 1 << 20;
+    std::uint64_t cell = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        const double index = std::floor(point[axis] / spacing);
+        const auto bounded = static_cast<std::int64_t>(
+            std::clamp(index, -static_cast<double>(kHalfRange), kHalfRange - 1.0));
+        cell = cell << 21 | static_cast<std::uint64_t>(bounded + kHalfRange);
+    }
+    return cell;
+}
+
+// For each move, its style when it is the first to join its two cells, kNoMove when an earlier
+// move joins them already; the first takes the most telling style of all that do.
+std::vector<MoveStyle> FirstMovesBetweenCells(const PathLayer& layer, double spacing) {
+    struct CellMove {
+        std::uint64_t low, high;
+        int move;
+    };
+    std::vector<CellMove> moves;
+    for (int k = 1; k < layer.VertexCount(); ++k) {
+        if (layer.Style(k) != kNoMove) {
+            const std::uint64_t from = CellOf(layer.Vertex(k - 1), spacing);
+            const std::uint64_t to = CellOf(layer.Vertex(k), spacing);
+            moves.push_back({std::min(from, to), std::max(from, to), k});
+        }
+    }
+    std::sort(moves.begin(), moves.end(), [](const CellMove& a, const CellMove& b) {
+        return std::tie(a.low, a.high, a.move) < std::tie(b.low, b.high, b.move);
+    });
+    std::vector<MoveStyle> kept(static_cast<std::size_t>(layer.VertexCount()), kNoMove);
+    for (std::size_t first = 0, end = 0; first < moves.size(); first = end) {
+        MoveStyle style = kNoMove;
+        for (end = first; end < moves.size() && moves[end].low == moves[first].low &&
+                          moves[end].high == moves[first].high;
+             ++end) {
+            style = std::max(style, layer.Style(moves[end].move));
+        }
+        kept[moves[first].move] = style;
+    }
+    return kept;
+}
+
+// The layer without the moves that join two cells of the spacing's grid that an earlier move
+// joins already: passes over the same place at the same height are drawn once.
+PathLayer WithoutRepeats(const PathLayer& layer, double spacing) {
+    const std::vector<MoveStyle> kept = FirstMovesBetweenCells(layer, spacing);
+    PathLayer out;
+    out.Reserve(layer.VertexCount());
+    out.AddVertex(layer.Vertex(0), kNoMove);
+    for (int k = 1; k < layer.VertexCount(); ++k) {
+        if (kept[k] == kNoMove) {
+            continue;
+        }
+        const float* start = layer.Vertex(k - 1);
+        const int last = out.VertexCount() - 1;
+        if (!std::equal(start, start + 3, out.Vertex(last))) {
+            if (last > 0 && out.Style(last) != kNoMove) {
+                out.AddVertex(start, kNoMove);
+            } else {
+                out.SetVertex(last, start);  // the pen is up there already
+            }
+        }
+        out.AddVertex(layer.Vertex(k), kept[k]);
+    }
+    return out;
+}
+
 }  // namespace
 
 void PathLayer::SetVertex(int k, const float point[3]) {
@@ -518,7 +636,7 @@ void PathLayer::BuildCoarser() {
         if (finer.VertexCount() < kFewMoves) {
             break;
         }
-        PathLayer copy = CoarserCopy(finer, spacing);
+        PathLayer copy = WithoutRepeats(CoarserCopy(finer, spacing), spacing);
         if (copy.VertexCount() > finer.VertexCount() / 10 * 9) {
             continue;  // it would merge next to nothing: only a coarser one is worth its room
         }
