@@ -2,8 +2,8 @@
 // the count given as the first argument) is read and converted at 0.002 as the window does,
 // the tool path of both programs is built once, then frames are painted offscreen into an
 // image the size of the tab while the view pans and zooms, as the user's drag and wheel do.
-// Reports the build time and memory of the path and the frames per second of each gesture;
-// the target is under 50 ms a frame.
+// Reports the build time (on one thread and on all) and memory of the path and the frames per
+// second of each gesture, exact and rough; the target is under 50 ms a frame.
 //   toolpath_fps [LINES]
 #include <sys/resource.h>
 
@@ -126,14 +126,19 @@ int main(int argc, char** argv) {
     source.firstConvertedLines = tracked.TakeFirstLines();
     source.tolerance = 0.002;
     QElapsedTimer clock;
+    source.threads = 1;
     clock.start();
+    BuildToolPath(source);
+    const double oneThreadSeconds = clock.nsecsElapsed() / 1e9;
+    source.threads = 0;
+    clock.restart();
     const ToolPath path = BuildToolPath(source);
     const double buildSeconds = clock.nsecsElapsed() / 1e9;
     std::printf(
-        "%zu lines, %d converted lines (%lld chords): path built in %.2f s; path %.0f MB "
-        "(original %.0f, converted %.0f); peak memory %.0f MB before the build, %.0f MB "
-        "after\n",
-        count, converted.Count(), report.chords.chordLines, buildSeconds,
+        "%zu lines, %d converted lines (%lld chords): path built in %.2f s (%.2f s on one "
+        "thread); path %.0f MB (original %.0f, converted %.0f); peak memory %.0f MB before the "
+        "build, %.0f MB after\n",
+        count, converted.Count(), report.chords.chordLines, buildSeconds, oneThreadSeconds,
         LayerMegabytes(path.original) + LayerMegabytes(path.converted),
         LayerMegabytes(path.original), LayerMegabytes(path.converted), beforeBuild,
         PeakMegabytes());

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <exception>
+#include <future>
 #include <numbers>
 #include <optional>
+#include <thread>
 #include <tuple>
 #include <unordered_set>
 
@@ -274,30 +277,21 @@ class ChordReader {
     kNcGeometry geometry_;
 };
 
-// Copied lines stand where the program's own rows stand; the chords of each arc are read
-// again from their text.
-void BuildConverted(const ToolPathSource& source, ToolPath& path) {
-    const std::vector<int>& firstLines = path.firstConvertedLines;
-    if (source.convertedLines == nullptr || firstLines.empty() ||
-        source.convertedLines->Count() != firstLines.back() || firstLines.back() == 0) {
-        return;
-    }
+// The vertices of the converted lines of rows [firstRow, endRow), from a start where the row
+// before them ended: copied lines stand where the program's own rows stand; the chords of each
+// arc are read again from their text.
+void BuildConvertedRows(const ToolPathSource& source, ToolPath& path, int firstRow, int endRow,
+                        const double start[3]) {
     const kNcGeometry& original = *source.original;
     const TStringList& lines = *source.convertedLines;
     PathLayer& layer = path.converted;
-    layer.Reserve(lines.Count() + 1);
-    double previous[3];
+    // Vertex 0 stands before the first line of row 1.
+    const int firstVertex = 1 - path.firstConvertedLines[1];
+    double previous[3] = {start[0], start[1], start[2]};
     double point[3];
     float vertex[3];
-    PositionOf(original, std::min(1, original.GetCount() - 1), previous);
-    if (!Drawable(previous, path.origin)) {
-        std::copy(path.origin, path.origin + 3, previous);
-    }
-    ToFloat(previous, path.origin, vertex);
-    layer.AddVertex(vertex, kNoMove);
     ChordReader reader;
-    const int rows = static_cast<int>(firstLines.size()) - 1;
-    for (int row = 1; row < rows; ++row) {
+    for (int row = firstRow; row < endRow; ++row) {
         CheckStop(source.stop, row);
         const auto [first, end] = path.ConvertedLinesOfRow(row);
         if (path.original.Style(row) != kArc) {
@@ -307,7 +301,8 @@ void BuildConverted(const ToolPathSource& source, ToolPath& path) {
             }
             ToFloat(point, path.origin, vertex);
             for (int line = first; line < end; ++line) {
-                layer.AddVertex(vertex, kNoMove);
+                layer.SetVertex(firstVertex + line, vertex);
+                layer.SetStyle(firstVertex + line, kNoMove);
             }
             std::copy(point, point + 3, previous);
             continue;
@@ -321,12 +316,90 @@ void BuildConverted(const ToolPathSource& source, ToolPath& path) {
             reader.Read(lines[line], point);
             ToFloat(point, path.origin, vertex);
             const bool moves = !std::equal(point, point + 3, previous);
-            layer.AddVertex(
-                vertex, moves ? ChordStyle(ChordDeviation(previous, point, centre, radius, axes),
-                                           path.tolerance)
-                              : kNoMove);
+            layer.SetVertex(firstVertex + line, vertex);
+            layer.SetStyle(firstVertex + line,
+                           moves ? ChordStyle(ChordDeviation(previous, point, centre, radius, axes),
+                                              path.tolerance)
+                                 : kNoMove);
             std::copy(point, point + 3, previous);
         }
+    }
+}
+
+// Rows at which the reading can split into about pieces parts: each part starts after a
+// drawable row that is no arc, so it knows where it starts without the rows before.
+std::vector<int> PieceStarts(const kNcGeometry& original, const ToolPath& path, int rows,
+                             int pieces) {
+    std::vector<int> starts = {1};
+    double point[3];
+    for (int piece = 1; piece < pieces; ++piece) {
+        int row = std::max(starts.back() + 1,
+                           1 + static_cast<int>(static_cast<long long>(rows - 1) * piece / pieces));
+        for (; row < rows; ++row) {
+            PositionOf(original, row - 1, point);
+            if (path.original.Style(row - 1) != kArc && Drawable(point, path.origin)) {
+                break;
+            }
+        }
+        if (row >= rows) {
+            break;
+        }
+        starts.push_back(row);
+    }
+    starts.push_back(rows);
+    return starts;
+}
+
+// Reads the converted lines in parts, one a thread.
+void BuildConverted(const ToolPathSource& source, ToolPath& path) {
+    constexpr int kRowsPerPiece = 4096;
+    const std::vector<int>& firstLines = path.firstConvertedLines;
+    if (source.convertedLines == nullptr || firstLines.size() < 2 ||
+        source.convertedLines->Count() != firstLines.back() || firstLines.back() == 0) {
+        return;
+    }
+    const kNcGeometry& original = *source.original;
+    PathLayer& layer = path.converted;
+    layer.Resize(firstLines.back() - firstLines[1] + 1);
+    double start[3];
+    PositionOf(original, std::min(1, original.GetCount() - 1), start);
+    if (!Drawable(start, path.origin)) {
+        std::copy(path.origin, path.origin + 3, start);
+    }
+    float vertex[3];
+    ToFloat(start, path.origin, vertex);
+    layer.SetVertex(0, vertex);
+    layer.SetStyle(0, kNoMove);
+
+    const int rows = static_cast<int>(firstLines.size()) - 1;
+    const int threads = source.threads > 0
+                            ? source.threads
+                            : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const std::vector<int> starts =
+        PieceStarts(original, path, rows, std::min(threads, rows / kRowsPerPiece + 1));
+    std::vector<std::future<void>> pieces;
+    for (std::size_t piece = 1; piece + 1 < starts.size(); ++piece) {
+        pieces.push_back(std::async(std::launch::async, [&, piece] {
+            double from[3];
+            PositionOf(original, starts[piece] - 1, from);
+            BuildConvertedRows(source, path, starts[piece], starts[piece + 1], from);
+        }));
+    }
+    std::exception_ptr failure;
+    try {
+        BuildConvertedRows(source, path, starts[0], starts[1], start);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    for (std::future<void>& piece : pieces) {
+        try {
+            piece.get();
+        } catch (...) {
+            failure = failure != nullptr ? failure : std::current_exception();
+        }
+    }
+    if (failure != nullptr) {
+        std::rethrow_exception(failure);
     }
     layer.BuildBoxes();
 }
@@ -417,6 +490,11 @@ const PathBox& PathLayer::Bounds() const {
 void PathLayer::Reserve(int vertices) {
     points_.reserve(3 * static_cast<std::size_t>(vertices));
     styles_.reserve(static_cast<std::size_t>(vertices));
+}
+
+void PathLayer::Resize(int vertices) {
+    points_.resize(3 * static_cast<std::size_t>(vertices));
+    styles_.resize(static_cast<std::size_t>(vertices));
 }
 
 void PathLayer::AddVertex(const float point[3], MoveStyle style) {
@@ -720,8 +798,11 @@ ToolPath BuildToolPath(const ToolPathSource& source) {
         path.inches = ProgramUsesInches(*source.original);
         OriginOf(*source.original, path.origin);
         BuildOriginal(source, path);
+        // The program's coarser copies need nothing of the converted lines.
+        std::future<void> coarserOriginal =
+            std::async(std::launch::async, [&path] { path.original.BuildCoarser(); });
         BuildConverted(source, path);
-        path.original.BuildCoarser();
+        coarserOriginal.get();
         path.converted.BuildCoarser();
     } catch (const Stopped&) {
         return {};

@@ -253,6 +253,41 @@ TEST(ToolPath, TheFitCoversTheProgramsMovesNotTheAssumedStart) {
     }
 }
 
+TEST(ToolPath, ThreadsReadTheConvertedLinesAsOneDoes) {
+    // Arcs in both distance modes between feeds, and a far block that cannot be drawn.
+    std::vector<std::string> program = {"G90 G17 G00 X0. Y0. Z5.", "G01 Z-1. F500."};
+    for (int i = 0; i < 3000; ++i) {
+        // The incremental arc right after a feed: its chords move from where it starts.
+        program.push_back("G90 G01 X" + std::to_string(i % 50) + " Y0.");
+        program.push_back("G91 G02 X2. Y0. I1. J0.");
+        program.push_back("G90 G03 X" + std::to_string(i % 50 + 2) + " Y4. I0. J2.");
+        if (i % 700 == 0) {
+            program.push_back("G90 G01 X" + std::string(40, '9'));
+        }
+    }
+    const Converted converted = ConvertTracked(program, 0.002);
+    const auto build = [&](int threads) {
+        ToolPathSource source;
+        source.original = converted.geometry.get();
+        source.convertedLines = &converted.lines;
+        source.firstConvertedLines = converted.firstLines;
+        source.threads = threads;
+        return BuildToolPath(source);
+    };
+    const PathLayer one = build(1).converted;
+    ASSERT_EQ(one.VertexCount(), converted.lines.Count() + 1);
+    for (const int threads : {2, 3, 7}) {
+        const PathLayer many = build(threads).converted;
+        ASSERT_EQ(many.VertexCount(), one.VertexCount()) << threads;
+        for (int k = 0; k < one.VertexCount(); ++k) {
+            ASSERT_EQ(many.Style(k), one.Style(k)) << threads << " " << k;
+            for (int axis = 0; axis < 3; ++axis) {
+                ASSERT_EQ(many.Vertex(k)[axis], one.Vertex(k)[axis]) << threads << " " << k;
+            }
+        }
+    }
+}
+
 TEST(ToolPath, OnlyWhatIsOnScreenIsDrawn) {
     // A row of circles of radius 5, 20 apart.
     std::vector<std::string> program = {"G90 G17 G01 X5. Y0. Z-1. F500."};
