@@ -277,12 +277,34 @@ class ChordReader {
     kNcGeometry geometry_;
 };
 
+// What reading the converted lines needs of a row of the program. The table's lists note the
+// last index read, so threads read these copies instead.
+struct RowFacts {
+    double position[3];
+    double centre[3];
+    double radius;
+    int plane;
+    bool incremental;
+};
+
+std::vector<RowFacts> FactsOfRows(const kNcGeometry& original, int rows) {
+    std::vector<RowFacts> facts(static_cast<std::size_t>(std::max(rows, 0)));
+    for (int row = 1; row < rows; ++row) {
+        RowFacts& fact = facts[row];
+        PositionOf(original, row, fact.position);
+        CentreOf(original, row, fact.centre);
+        fact.radius = original.GetRadius(row);
+        fact.plane = original.GetPlane(row);
+        fact.incremental = original.GetDistanceMode(row) == 91;
+    }
+    return facts;
+}
+
 // The vertices of the converted lines of rows [firstRow, endRow), from a start where the row
 // before them ended: copied lines stand where the program's own rows stand; the chords of each
 // arc are read again from their text.
-void BuildConvertedRows(const ToolPathSource& source, ToolPath& path, int firstRow, int endRow,
-                        const double start[3]) {
-    const kNcGeometry& original = *source.original;
+void BuildConvertedRows(const ToolPathSource& source, const std::vector<RowFacts>& facts,
+                        ToolPath& path, int firstRow, int endRow, const double start[3]) {
     const TStringList& lines = *source.convertedLines;
     PathLayer& layer = path.converted;
     // Vertex 0 stands before the first line of row 1.
@@ -295,7 +317,7 @@ void BuildConvertedRows(const ToolPathSource& source, ToolPath& path, int firstR
         CheckStop(source.stop, row);
         const auto [first, end] = path.ConvertedLinesOfRow(row);
         if (path.original.Style(row) != kArc) {
-            PositionOf(original, row, point);
+            std::copy(facts[row].position, facts[row].position + 3, point);
             if (!Drawable(point, path.origin)) {
                 std::copy(previous, previous + 3, point);
             }
@@ -307,11 +329,10 @@ void BuildConvertedRows(const ToolPathSource& source, ToolPath& path, int firstR
             std::copy(point, point + 3, previous);
             continue;
         }
-        double centre[3];
-        CentreOf(original, row, centre);
-        const double radius = original.GetRadius(row);
-        const PlaneAxes axes = AxesOf(original.GetPlane(row));
-        reader.Begin(previous, original.GetDistanceMode(row) == 91);
+        const double* centre = facts[row].centre;
+        const double radius = facts[row].radius;
+        const PlaneAxes axes = AxesOf(facts[row].plane);
+        reader.Begin(previous, facts[row].incremental);
         for (int line = first; line < end; ++line) {
             reader.Read(lines[line], point);
             ToFloat(point, path.origin, vertex);
@@ -328,16 +349,15 @@ void BuildConvertedRows(const ToolPathSource& source, ToolPath& path, int firstR
 
 // Rows at which the reading can split into about pieces parts: each part starts after a
 // drawable row that is no arc, so it knows where it starts without the rows before.
-std::vector<int> PieceStarts(const kNcGeometry& original, const ToolPath& path, int rows,
+std::vector<int> PieceStarts(const std::vector<RowFacts>& facts, const ToolPath& path, int rows,
                              int pieces) {
     std::vector<int> starts = {1};
-    double point[3];
     for (int piece = 1; piece < pieces; ++piece) {
         int row = std::max(starts.back() + 1,
                            1 + static_cast<int>(static_cast<long long>(rows - 1) * piece / pieces));
         for (; row < rows; ++row) {
-            PositionOf(original, row - 1, point);
-            if (path.original.Style(row - 1) != kArc && Drawable(point, path.origin)) {
+            if (path.original.Style(row - 1) != kArc &&
+                Drawable(facts[row - 1].position, path.origin)) {
                 break;
             }
         }
@@ -375,19 +395,19 @@ void BuildConverted(const ToolPathSource& source, ToolPath& path) {
     const int threads = source.threads > 0
                             ? source.threads
                             : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const std::vector<RowFacts> facts = FactsOfRows(original, rows);
     const std::vector<int> starts =
-        PieceStarts(original, path, rows, std::min(threads, rows / kRowsPerPiece + 1));
+        PieceStarts(facts, path, rows, std::min(threads, rows / kRowsPerPiece + 1));
     std::vector<std::future<void>> pieces;
     for (std::size_t piece = 1; piece + 1 < starts.size(); ++piece) {
         pieces.push_back(std::async(std::launch::async, [&, piece] {
-            double from[3];
-            PositionOf(original, starts[piece] - 1, from);
-            BuildConvertedRows(source, path, starts[piece], starts[piece + 1], from);
+            BuildConvertedRows(source, facts, path, starts[piece], starts[piece + 1],
+                               facts[starts[piece] - 1].position);
         }));
     }
     std::exception_ptr failure;
     try {
-        BuildConvertedRows(source, path, starts[0], starts[1], start);
+        BuildConvertedRows(source, facts, path, starts[0], starts[1], start);
     } catch (...) {
         failure = std::current_exception();
     }
