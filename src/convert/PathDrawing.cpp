@@ -334,9 +334,20 @@ void PathView::ZoomAbout(double x, double y, double factor) {
     scale_ = scale;
 }
 
+PathView PathView::Magnified(double factor) const {
+    PathView view = *this;
+    view.scale_ *= factor;
+    view.originX_ *= factor;
+    view.originY_ *= factor;
+    return view;
+}
+
 bool PathView::SameProjection(const PathView& other) const {
-    return kind_ == other.kind_ && scale_ == other.scale_ &&
-           std::equal(right_, right_ + 3, other.right_) &&
+    return SameDirection(other) && scale_ == other.scale_;
+}
+
+bool PathView::SameDirection(const PathView& other) const {
+    return kind_ == other.kind_ && std::equal(right_, right_ + 3, other.right_) &&
            std::equal(upward_, upward_ + 3, other.upward_);
 }
 
@@ -364,11 +375,60 @@ ScreenPoint PathView::HalfExtent(const PathBox& box) const {
 
 namespace {
 
-// The coarsest copy of the layer that still draws every move within a pixel.
-const PathLayer& LayerForScale(const PathLayer& layer, double scale) {
+// Rough pictures let merged moves stray by this many pixels, or more while a copy would still
+// put more than kRoughMoves moves in sight.
+constexpr double kRoughPixels = 4;
+constexpr long long kRoughMoves = 150000;
+constexpr std::size_t kCountingLevel = 2;  // boxes of 64 * 16 * 16 moves
+
+// The coarsest copy of the layer that still draws every move within pixels.
+const PathLayer& LayerForScale(const PathLayer& layer, double scale, double pixels) {
     const PathLayer* chosen = &layer;
     for (const PathLayer& coarser : layer.Coarser()) {
-        if (coarser.Spacing() * scale <= 1) {
+        if (coarser.Spacing() * scale <= pixels) {
+            chosen = &coarser;
+        }
+    }
+    return *chosen;
+}
+
+// About how many moves of the layer lie in sight: all those of its large boxes that do.
+long long MovesInSight(const PathLayer& layer, const PathView& view, ScreenArea area) {
+    const auto& levels = layer.Levels();
+    if (levels.empty()) {
+        return 0;
+    }
+    const std::size_t level = std::min(kCountingLevel, levels.size() - 1);
+    long long span = PathLayer::kLeafMoves;
+    for (std::size_t i = 0; i < level; ++i) {
+        span *= PathLayer::kFanOut;
+    }
+    long long moves = 0;
+    for (const PathBox& box : levels[level]) {
+        if (box.Empty()) {
+            continue;
+        }
+        const ScreenPoint middle =
+            view.Project((box.low[0] + box.high[0]) / 2.0, (box.low[1] + box.high[1]) / 2.0,
+                         (box.low[2] + box.high[2]) / 2.0);
+        const ScreenPoint half = view.HalfExtent(box);
+        if (middle.x + half.x >= area.left && middle.x - half.x <= area.right &&
+            middle.y + half.y >= area.top && middle.y - half.y <= area.bottom) {
+            moves += span;
+        }
+    }
+    return moves;
+}
+
+const PathLayer& LayerToDraw(const PathLayer& layer, const PathView& view, ScreenArea area,
+                             Detail detail) {
+    if (detail == Detail::Exact) {
+        return LayerForScale(layer, view.Scale(), 1);
+    }
+    const PathLayer* chosen = &LayerForScale(layer, view.Scale(), kRoughPixels);
+    for (const PathLayer& coarser : layer.Coarser()) {
+        if (coarser.Spacing() > chosen->Spacing() &&
+            MovesInSight(*chosen, view, area) > kRoughMoves) {
             chosen = &coarser;
         }
     }
@@ -433,9 +493,10 @@ void FitToolPath(const ToolPath& path, PathView& view, double width, double heig
     view.Fit(low, high, width, height, margin);
 }
 
-void DrawToolPath(const ToolPath& path, const PathView& view, ScreenArea area, PathCanvas& canvas) {
+void DrawToolPath(const ToolPath& path, const PathView& view, ScreenArea area, PathCanvas& canvas,
+                  Detail detail) {
     for (const PathLayer* layer : {&path.original, &path.converted}) {
-        const PathLayer& drawn = LayerForScale(*layer, view.Scale());
+        const PathLayer& drawn = LayerToDraw(*layer, view, area, detail);
         DrawMoves(drawn, view, area, {1, drawn.VertexCount() - 1}, false, canvas);
     }
 }

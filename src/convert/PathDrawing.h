@@ -45,10 +45,14 @@ class PathView {
     }
     // Half the width and height of the box's picture around the centre's picture.
     ScreenPoint HalfExtent(const PathBox& box) const;
+    // The same view on a screen with factor times the pixels.
+    PathView Magnified(double factor) const;
     double Scale() const { return scale_; }                      // pixels per unit
     ScreenPoint Offset() const { return {originX_, originY_}; }  // where the origin lands
     // Whether the two views differ by a shift at most.
     bool SameProjection(const PathView& other) const;
+    // Whether the two views look the same way: they differ by a shift and a scale at most.
+    bool SameDirection(const PathView& other) const;
 
   private:
     void SetAngles(double aroundDegrees, double upDegrees);
@@ -82,8 +86,13 @@ void DrawMoves(const PathLayer& layer, const PathView& view, ScreenArea area, Mo
 // Fits the view to every point of both programs.
 void FitToolPath(const ToolPath& path, PathView& view, double width, double height, double margin);
 
+// How closely a picture follows the path: exactly, merged moves within a pixel; or roughly,
+// for frames in the middle of a gesture, with so few moves that any view draws quickly.
+enum class Detail { Exact, Rough };
+
 // Both programs: the original first, the converted chords over it.
-void DrawToolPath(const ToolPath& path, const PathView& view, ScreenArea area, PathCanvas& canvas);
+void DrawToolPath(const ToolPath& path, const PathView& view, ScreenArea area, PathCanvas& canvas,
+                  Detail detail = Detail::Exact);
 
 // The move whose picture passes nearest (x, y), within reach pixels; -1 when none does.
 int PickMove(const PathLayer& layer, const PathView& view, double x, double y, double reach);

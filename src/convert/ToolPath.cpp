@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <exception>
+#include <future>
 #include <numbers>
 #include <optional>
+#include <thread>
+#include <tuple>
 #include <unordered_set>
 
 #include "convert/ArcToChords.h"
@@ -148,6 +152,52 @@ void OriginOf(const kNcGeometry& geometry, double origin[3]) {
     }
 }
 
+// Row 0 assumes the tool at X0 Y0 Z500, where a program rarely goes. Until a block names an
+// axis, the path takes the axis where the program first names it, so that the moves from the
+// assumed position are not drawn and the fit covers the program's own moves.
+class OwnPositions {
+  public:
+    explicit OwnPositions(const kNcGeometry& geometry) : geometry_(geometry) {
+        constexpr char kLetters[3] = {'X', 'Y', 'Z'};
+        int unnamed = 3;
+        for (int row = 1; row < geometry.GetCount() && unnamed > 0; ++row) {
+            const String code = geometry.GetCodeText(row);
+            for (int axis = 0; axis < 3; ++axis) {
+                if (firstNamed_[axis] == 0 && HasWord(code, kLetters[axis])) {
+                    firstNamed_[axis] = row;
+                    --unnamed;
+                }
+            }
+        }
+    }
+
+    void At(int row, double point[3]) const {
+        PositionOf(geometry_, row, point);
+        for (int axis = 0; axis < 3; ++axis) {
+            if (row < firstNamed_[axis]) {
+                double named[3];
+                PositionOf(geometry_, firstNamed_[axis], named);
+                point[axis] = named[axis];
+            }
+        }
+    }
+
+    // Whether the row's position still takes an axis from where the program first names it.
+    bool Borrows(int row) const {
+        return row < std::max({firstNamed_[0], firstNamed_[1], firstNamed_[2]});
+    }
+
+  private:
+    static bool HasWord(std::string_view code, char letter) {
+        bool found = false;
+        ForEachWord(code, letter, [&found](std::string_view, double) { found = true; });
+        return found;
+    }
+
+    const kNcGeometry& geometry_;
+    int firstNamed_[3] = {0, 0, 0};  // 0: never named
+};
+
 MoveStyle StyleOfRow(const kNcGeometry& geometry, int row) {
     if (DrawnArc(geometry, row)) {
         return kArc;
@@ -171,6 +221,7 @@ void BuildOriginal(const ToolPathSource& source, ToolPath& path) {
     PathLayer& layer = path.original;
     const int rows = geometry.GetCount();
     layer.Reserve(rows);
+    const OwnPositions positions(geometry);
     double point[3] = {0, 0, 0};
     double previous[3] = {0, 0, 0};
     float vertex[3] = {0, 0, 0};
@@ -178,7 +229,7 @@ void BuildOriginal(const ToolPathSource& source, ToolPath& path) {
         CheckStop(source.stop, row);
         std::copy(point, point + 3, previous);
         // Row 0's accessors read the last row: the path starts where row 1 stands.
-        PositionOf(geometry, std::max(row, std::min(1, rows - 1)), point);
+        positions.At(std::max(row, std::min(1, rows - 1)), point);
         const bool drawable = Drawable(point, path.origin);
         if (drawable) {
             ToFloat(point, path.origin, vertex);
@@ -190,7 +241,8 @@ void BuildOriginal(const ToolPathSource& source, ToolPath& path) {
             style = kUnconverted;
         }
         layer.AddVertex(vertex, drawable ? style : kNoMove);
-        if (row > 0 && drawable && Drawable(previous, path.origin)) {
+        // An arc from a borrowed position is drawn straight: its own circle would not meet it.
+        if (row > 0 && drawable && Drawable(previous, path.origin) && !positions.Borrows(row - 1)) {
             if (const std::optional<ArcMove> arc = DrawnArc(geometry, row)) {
                 layer.AddArc(row, ArcOfRow(*arc, path.origin));
             }
@@ -225,59 +277,149 @@ class ChordReader {
     kNcGeometry geometry_;
 };
 
-// Copied lines stand where the program's own rows stand; the chords of each arc are read
-// again from their text.
-void BuildConverted(const ToolPathSource& source, ToolPath& path) {
-    const std::vector<int>& firstLines = path.firstConvertedLines;
-    if (source.convertedLines == nullptr || firstLines.empty() ||
-        source.convertedLines->Count() != firstLines.back() || firstLines.back() == 0) {
-        return;
+// What reading the converted lines needs of a row of the program. The table's lists note the
+// last index read, so threads read these copies instead.
+struct RowFacts {
+    double position[3];
+    double centre[3];
+    double radius;
+    int plane;
+    bool incremental;
+};
+
+std::vector<RowFacts> FactsOfRows(const kNcGeometry& original, int rows) {
+    std::vector<RowFacts> facts(static_cast<std::size_t>(std::max(rows, 0)));
+    for (int row = 1; row < rows; ++row) {
+        RowFacts& fact = facts[row];
+        PositionOf(original, row, fact.position);
+        CentreOf(original, row, fact.centre);
+        fact.radius = original.GetRadius(row);
+        fact.plane = original.GetPlane(row);
+        fact.incremental = original.GetDistanceMode(row) == 91;
     }
-    const kNcGeometry& original = *source.original;
+    return facts;
+}
+
+// The vertices of the converted lines of rows [firstRow, endRow), from a start where the row
+// before them ended: copied lines stand where the program's own rows stand; the chords of each
+// arc are read again from their text.
+void BuildConvertedRows(const ToolPathSource& source, const std::vector<RowFacts>& facts,
+                        ToolPath& path, int firstRow, int endRow, const double start[3]) {
     const TStringList& lines = *source.convertedLines;
     PathLayer& layer = path.converted;
-    layer.Reserve(lines.Count() + 1);
-    double previous[3];
+    // Vertex 0 stands before the first line of row 1.
+    const int firstVertex = 1 - path.firstConvertedLines[1];
+    double previous[3] = {start[0], start[1], start[2]};
     double point[3];
     float vertex[3];
-    PositionOf(original, std::min(1, original.GetCount() - 1), previous);
-    if (!Drawable(previous, path.origin)) {
-        std::copy(path.origin, path.origin + 3, previous);
-    }
-    ToFloat(previous, path.origin, vertex);
-    layer.AddVertex(vertex, kNoMove);
     ChordReader reader;
-    const int rows = static_cast<int>(firstLines.size()) - 1;
-    for (int row = 1; row < rows; ++row) {
+    for (int row = firstRow; row < endRow; ++row) {
         CheckStop(source.stop, row);
         const auto [first, end] = path.ConvertedLinesOfRow(row);
         if (path.original.Style(row) != kArc) {
-            PositionOf(original, row, point);
+            std::copy(facts[row].position, facts[row].position + 3, point);
             if (!Drawable(point, path.origin)) {
                 std::copy(previous, previous + 3, point);
             }
             ToFloat(point, path.origin, vertex);
             for (int line = first; line < end; ++line) {
-                layer.AddVertex(vertex, kNoMove);
+                layer.SetVertex(firstVertex + line, vertex);
+                layer.SetStyle(firstVertex + line, kNoMove);
             }
             std::copy(point, point + 3, previous);
             continue;
         }
-        double centre[3];
-        CentreOf(original, row, centre);
-        const double radius = original.GetRadius(row);
-        const PlaneAxes axes = AxesOf(original.GetPlane(row));
-        reader.Begin(previous, original.GetDistanceMode(row) == 91);
+        const double* centre = facts[row].centre;
+        const double radius = facts[row].radius;
+        const PlaneAxes axes = AxesOf(facts[row].plane);
+        reader.Begin(previous, facts[row].incremental);
         for (int line = first; line < end; ++line) {
             reader.Read(lines[line], point);
             ToFloat(point, path.origin, vertex);
             const bool moves = !std::equal(point, point + 3, previous);
-            layer.AddVertex(
-                vertex, moves ? ChordStyle(ChordDeviation(previous, point, centre, radius, axes),
-                                           path.tolerance)
-                              : kNoMove);
+            layer.SetVertex(firstVertex + line, vertex);
+            layer.SetStyle(firstVertex + line,
+                           moves ? ChordStyle(ChordDeviation(previous, point, centre, radius, axes),
+                                              path.tolerance)
+                                 : kNoMove);
             std::copy(point, point + 3, previous);
         }
+    }
+}
+
+// Rows at which the reading can split into about pieces parts: each part starts after a
+// drawable row that is no arc, so it knows where it starts without the rows before.
+std::vector<int> PieceStarts(const std::vector<RowFacts>& facts, const ToolPath& path, int rows,
+                             int pieces) {
+    std::vector<int> starts = {1};
+    for (int piece = 1; piece < pieces; ++piece) {
+        int row = std::max(starts.back() + 1,
+                           1 + static_cast<int>(static_cast<long long>(rows - 1) * piece / pieces));
+        for (; row < rows; ++row) {
+            if (path.original.Style(row - 1) != kArc &&
+                Drawable(facts[row - 1].position, path.origin)) {
+                break;
+            }
+        }
+        if (row >= rows) {
+            break;
+        }
+        starts.push_back(row);
+    }
+    starts.push_back(rows);
+    return starts;
+}
+
+// Reads the converted lines in parts, one a thread.
+void BuildConverted(const ToolPathSource& source, ToolPath& path) {
+    constexpr int kRowsPerPiece = 4096;
+    const std::vector<int>& firstLines = path.firstConvertedLines;
+    if (source.convertedLines == nullptr || firstLines.size() < 2 ||
+        source.convertedLines->Count() != firstLines.back() || firstLines.back() == 0) {
+        return;
+    }
+    const kNcGeometry& original = *source.original;
+    PathLayer& layer = path.converted;
+    layer.Resize(firstLines.back() - firstLines[1] + 1);
+    double start[3];
+    PositionOf(original, std::min(1, original.GetCount() - 1), start);
+    if (!Drawable(start, path.origin)) {
+        std::copy(path.origin, path.origin + 3, start);
+    }
+    float vertex[3];
+    ToFloat(start, path.origin, vertex);
+    layer.SetVertex(0, vertex);
+    layer.SetStyle(0, kNoMove);
+
+    const int rows = static_cast<int>(firstLines.size()) - 1;
+    const int threads = source.threads > 0
+                            ? source.threads
+                            : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const std::vector<RowFacts> facts = FactsOfRows(original, rows);
+    const std::vector<int> starts =
+        PieceStarts(facts, path, rows, std::min(threads, rows / kRowsPerPiece + 1));
+    std::vector<std::future<void>> pieces;
+    for (std::size_t piece = 1; piece + 1 < starts.size(); ++piece) {
+        pieces.push_back(std::async(std::launch::async, [&, piece] {
+            BuildConvertedRows(source, facts, path, starts[piece], starts[piece + 1],
+                               facts[starts[piece] - 1].position);
+        }));
+    }
+    std::exception_ptr failure;
+    try {
+        BuildConvertedRows(source, facts, path, starts[0], starts[1], start);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    for (std::future<void>& piece : pieces) {
+        try {
+            piece.get();
+        } catch (...) {
+            failure = failure != nullptr ? failure : std::current_exception();
+        }
+    }
+    if (failure != nullptr) {
+        std::rethrow_exception(failure);
     }
     layer.BuildBoxes();
 }
@@ -368,6 +510,11 @@ const PathBox& PathLayer::Bounds() const {
 void PathLayer::Reserve(int vertices) {
     points_.reserve(3 * static_cast<std::size_t>(vertices));
     styles_.reserve(static_cast<std::size_t>(vertices));
+}
+
+void PathLayer::Resize(int vertices) {
+    points_.resize(3 * static_cast<std::size_t>(vertices));
+    styles_.resize(static_cast<std::size_t>(vertices));
 }
 
 void PathLayer::AddVertex(const float point[3], MoveStyle style) {
@@ -499,6 +646,75 @@ PathLayer CoarserCopy(const PathLayer& layer, double spacing) {
     return out;
 }
 
+// The cell of a grid of the spacing that holds a point, packed in 21 bits an axis.
+std::uint64_t CellOf(const float point[3], double spacing) {
+    constexpr std::int64_t kHalfRange = 1 << 20;
+    std::uint64_t cell = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        const double index = std::floor(point[axis] / spacing);
+        const auto bounded = static_cast<std::int64_t>(
+            std::clamp(index, -static_cast<double>(kHalfRange), kHalfRange - 1.0));
+        cell = cell << 21 | static_cast<std::uint64_t>(bounded + kHalfRange);
+    }
+    return cell;
+}
+
+// For each move, its style when it is the first to join its two cells, kNoMove when an earlier
+// move joins them already; the first takes the most telling style of all that do.
+std::vector<MoveStyle> FirstMovesBetweenCells(const PathLayer& layer, double spacing) {
+    struct CellMove {
+        std::uint64_t low, high;
+        int move;
+    };
+    std::vector<CellMove> moves;
+    for (int k = 1; k < layer.VertexCount(); ++k) {
+        if (layer.Style(k) != kNoMove) {
+            const std::uint64_t from = CellOf(layer.Vertex(k - 1), spacing);
+            const std::uint64_t to = CellOf(layer.Vertex(k), spacing);
+            moves.push_back({std::min(from, to), std::max(from, to), k});
+        }
+    }
+    std::sort(moves.begin(), moves.end(), [](const CellMove& a, const CellMove& b) {
+        return std::tie(a.low, a.high, a.move) < std::tie(b.low, b.high, b.move);
+    });
+    std::vector<MoveStyle> kept(static_cast<std::size_t>(layer.VertexCount()), kNoMove);
+    for (std::size_t first = 0, end = 0; first < moves.size(); first = end) {
+        MoveStyle style = kNoMove;
+        for (end = first; end < moves.size() && moves[end].low == moves[first].low &&
+                          moves[end].high == moves[first].high;
+             ++end) {
+            style = std::max(style, layer.Style(moves[end].move));
+        }
+        kept[moves[first].move] = style;
+    }
+    return kept;
+}
+
+// The layer without the moves that join two cells of the spacing's grid that an earlier move
+// joins already: passes over the same place at the same height are drawn once.
+PathLayer WithoutRepeats(const PathLayer& layer, double spacing) {
+    const std::vector<MoveStyle> kept = FirstMovesBetweenCells(layer, spacing);
+    PathLayer out;
+    out.Reserve(layer.VertexCount());
+    out.AddVertex(layer.Vertex(0), kNoMove);
+    for (int k = 1; k < layer.VertexCount(); ++k) {
+        if (kept[k] == kNoMove) {
+            continue;
+        }
+        const float* start = layer.Vertex(k - 1);
+        const int last = out.VertexCount() - 1;
+        if (!std::equal(start, start + 3, out.Vertex(last))) {
+            if (last > 0 && out.Style(last) != kNoMove) {
+                out.AddVertex(start, kNoMove);
+            } else {
+                out.SetVertex(last, start);  // the pen is up there already
+            }
+        }
+        out.AddVertex(layer.Vertex(k), kept[k]);
+    }
+    return out;
+}
+
 }  // namespace
 
 void PathLayer::SetVertex(int k, const float point[3]) {
@@ -518,7 +734,7 @@ void PathLayer::BuildCoarser() {
         if (finer.VertexCount() < kFewMoves) {
             break;
         }
-        PathLayer copy = CoarserCopy(finer, spacing);
+        PathLayer copy = WithoutRepeats(CoarserCopy(finer, spacing), spacing);
         if (copy.VertexCount() > finer.VertexCount() / 10 * 9) {
             continue;  // it would merge next to nothing: only a coarser one is worth its room
         }
@@ -602,8 +818,11 @@ ToolPath BuildToolPath(const ToolPathSource& source) {
         path.inches = ProgramUsesInches(*source.original);
         OriginOf(*source.original, path.origin);
         BuildOriginal(source, path);
+        // The program's coarser copies need nothing of the converted lines.
+        std::future<void> coarserOriginal =
+            std::async(std::launch::async, [&path] { path.original.BuildCoarser(); });
         BuildConverted(source, path);
-        path.original.BuildCoarser();
+        coarserOriginal.get();
         path.converted.BuildCoarser();
     } catch (const Stopped&) {
         return {};

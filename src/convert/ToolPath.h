@@ -86,6 +86,8 @@ class PathLayer {
     void BuildCoarser();
 
     void Reserve(int vertices);
+    // Vertices to be set in place, each by one thread.
+    void Resize(int vertices);
     void AddVertex(const float point[3], MoveStyle style);
     void SetVertex(int k, const float point[3]);
     void SetStyle(int k, MoveStyle style) { styles_[k] = style; }
@@ -127,6 +129,7 @@ struct ToolPathSource {
     double tolerance = 0.002;
     std::vector<int> unconvertedRows;         // rows drawn in red, in any order
     const std::atomic<bool>* stop = nullptr;  // set: answer as soon as possible
+    int threads = 0;                          // to read the converted lines; 0: one a core
 };
 
 // Interprets the converted lines again and builds both layers. Answers an empty path when

@@ -7,6 +7,11 @@
 namespace {
 
 constexpr int kBinWidth = 14;
+// Paths of more moves than this zoom and turn with rough frames.
+constexpr int kRoughFramesFrom = 200000;
+// How far a rough frame may stretch a picture before painting anew.
+constexpr double kMostStretch = 2;
+constexpr double kShiftSlack = 1e-6;  // pixels
 constexpr double kScaleBarPixels = 120;
 
 QPen PenOf(MoveStyle style) {
@@ -169,7 +174,7 @@ void PainterCanvas::Paint(QPainter& painter) {
 }
 
 void PaintToolPath(QPainter& painter, QImage& image, const ToolPath& path, const PathView& view,
-                   QRect area, PainterCanvas& canvas) {
+                   QRect area, PainterCanvas& canvas, Detail detail) {
     painter.save();
     painter.setClipRect(area);
     painter.fillRect(area, Qt::white);
@@ -177,30 +182,41 @@ void PaintToolPath(QPainter& painter, QImage& image, const ToolPath& path, const
     DrawToolPath(path, view,
                  {static_cast<double>(area.left()), static_cast<double>(area.top()),
                   static_cast<double>(area.right() + 1), static_cast<double>(area.bottom() + 1)},
-                 canvas);
+                 canvas, detail);
     canvas.Paint(painter);
     painter.restore();
 }
 
+bool WorthRoughFrames(const ToolPath& path) {
+    return path.original.VertexCount() + path.converted.VertexCount() > kRoughFramesFrom;
+}
+
+bool PathFrame::Picture::Fits(const ToolPath& drawnPath, QSize size) const {
+    return drawn && path == &drawnPath && image.size() == size;
+}
+
 const QImage& PathFrame::Render(const ToolPath& path, const PathView& view, QSize size) {
-    const ScreenPoint shift{view.Offset().x - drawnView_.Offset().x,
-                            view.Offset().y - drawnView_.Offset().y};
-    const bool shifted = drawn_ && drawnPath_ == &path && image_.size() == size &&
-                         view.SameProjection(drawnView_) && shift.x == std::round(shift.x) &&
-                         shift.y == std::round(shift.y) && std::fabs(shift.x) < size.width() &&
-                         std::fabs(shift.y) < size.height();
-    if (image_.size() != size) {
-        image_ = QImage(size, QImage::Format_RGB32);
+    const ScreenPoint shift{view.Offset().x - exact_.view.Offset().x,
+                            view.Offset().y - exact_.view.Offset().y};
+    const ScreenPoint whole{std::round(shift.x), std::round(shift.y)};
+    // Offsets moved by whole pixels differ from them by rounding only.
+    const bool shifted = exact_.Fits(path, size) && view.SameProjection(exact_.view) &&
+                         std::fabs(shift.x - whole.x) < kShiftSlack &&
+                         std::fabs(shift.y - whole.y) < kShiftSlack &&
+                         std::fabs(whole.x) < size.width() && std::fabs(whole.y) < size.height();
+    QImage& image = exact_.image;
+    if (image.size() != size) {
+        image = QImage(size, QImage::Format_RGB32);
     }
     std::vector<QRect> uncovered;
-    if (shifted && shift.x == 0 && shift.y == 0) {
-        return image_;  // a new selection or legend: the path is as it was
+    if (shifted && whole.x == 0 && whole.y == 0) {
+        return image;  // a new selection or legend: the path is as it was
     }
     if (shifted) {
-        const int dx = static_cast<int>(shift.x);
-        const int dy = static_cast<int>(shift.y);
-        const QImage last = image_.copy();
-        QPainter move(&image_);
+        const int dx = static_cast<int>(whole.x);
+        const int dy = static_cast<int>(whole.y);
+        const QImage last = image.copy();
+        QPainter move(&image);
         move.drawImage(QPoint(dx, dy), last);
         const int w = size.width();
         const int h = size.height();
@@ -211,16 +227,82 @@ const QImage& PathFrame::Render(const ToolPath& path, const PathView& view, QSiz
             uncovered.push_back(dy > 0 ? QRect(0, 0, w, dy) : QRect(0, h + dy, w, -dy));
         }
     } else {
-        uncovered.push_back(image_.rect());
+        uncovered.push_back(image.rect());
     }
-    QPainter painter(&image_);
+    QPainter painter(&image);
     for (const QRect& area : uncovered) {
-        PaintToolPath(painter, image_, path, view, area, canvas_);
+        PaintToolPath(painter, image, path, view, area, canvas_);
     }
-    drawnView_ = view;
-    drawnPath_ = &path;
-    drawn_ = true;
-    return image_;
+    exact_.view = view;
+    exact_.path = &path;
+    exact_.drawn = true;
+    return image;
+}
+
+const PathFrame::Picture* PathFrame::StretchBase(const ToolPath& path, const PathView& view,
+                                                 QSize size) const {
+    for (const Picture* base : {&exact_, &rough_}) {
+        if (!base->Fits(path, size) || !view.SameDirection(base->view)) {
+            continue;
+        }
+        const double stretch = view.Scale() / base->view.Scale();
+        if (stretch <= kMostStretch && stretch >= 1 / kMostStretch) {
+            return base;
+        }
+    }
+    return nullptr;
+}
+
+void PathFrame::PaintCoarse(const ToolPath& path, const PathView& view,
+                            const std::vector<QRect>& areas, QImage& image) {
+    QPainter painter(&image);
+    for (const QRect& area : areas) {
+        PaintToolPath(painter, image, path, view, area, canvas_, Detail::Rough);
+    }
+}
+
+const QImage& PathFrame::RenderRough(const ToolPath& path, const PathView& view, QSize size) {
+    const Picture* base = StretchBase(path, view, size);
+    if (base == nullptr) {
+        if (rough_.image.size() != size) {
+            rough_.image = QImage(size, QImage::Format_RGB32);
+        }
+        PaintCoarse(path, view, {rough_.image.rect()}, rough_.image);
+        rough_.view = view;
+        rough_.path = &path;
+        rough_.drawn = true;
+        return rough_.image;
+    }
+    // A point of the base lands at offset + stretch * (point - base offset).
+    const double stretch = view.Scale() / base->view.Scale();
+    const QTransform move(stretch, 0, 0, stretch, view.Offset().x - stretch * base->view.Offset().x,
+                          view.Offset().y - stretch * base->view.Offset().y);
+    if (stretched_.size() != size) {
+        stretched_ = QImage(size, QImage::Format_RGB32);
+    }
+    stretched_.fill(Qt::white);
+    {
+        QPainter painter(&stretched_);
+        painter.setTransform(move);
+        painter.drawImage(0, 0, base->image);
+    }
+    // What the shrunk picture leaves uncovered, painted coarse.
+    const QRect covered =
+        move.mapRect(QRectF(base->image.rect())).toAlignedRect() & stretched_.rect();
+    const QRect all = stretched_.rect();
+    std::vector<QRect> edges;
+    for (const QRect& edge :
+         {QRect(QPoint(all.left(), all.top()), QPoint(all.right(), covered.top() - 1)),
+          QRect(QPoint(all.left(), covered.bottom() + 1), QPoint(all.right(), all.bottom())),
+          QRect(QPoint(all.left(), covered.top()), QPoint(covered.left() - 1, covered.bottom())),
+          QRect(QPoint(covered.right() + 1, covered.top()),
+                QPoint(all.right(), covered.bottom()))}) {
+        if (edge.isValid()) {
+            edges.push_back(edge);
+        }
+    }
+    PaintCoarse(path, view, edges, stretched_);
+    return stretched_;
 }
 
 void PaintLegend(QPainter& painter, const ToolPath& path, const PathView& view, QRectF area) {

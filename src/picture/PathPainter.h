@@ -33,20 +33,45 @@ class PainterCanvas : public PathCanvas {
 
 // Paints both programs on white within area of image; painter is active on image.
 void PaintToolPath(QPainter& painter, QImage& image, const ToolPath& path, const PathView& view,
-                   QRect area, PainterCanvas& canvas);
+                   QRect area, PainterCanvas& canvas, Detail detail = Detail::Exact);
 
-// A picture of the path that follows the view: a shift by whole pixels moves the last picture
-// and paints only the strips it uncovers; anything else paints it anew.
+// Whether the path has so many moves that a zoom or turn should show rough frames until it
+// rests.
+bool WorthRoughFrames(const ToolPath& path);
+
+// A picture of the path that follows the view. Render paints it exactly: a shift by whole
+// pixels moves the last picture and paints only the strips it uncovers; anything else paints it
+// anew. RenderRough answers quickly in the middle of a zoom or turn and must be followed by
+// Render when the gesture rests.
 class PathFrame {
   public:
     const QImage& Render(const ToolPath& path, const PathView& view, QSize size);
-    void Invalidate() { drawn_ = false; }
+    // The last picture stretched to the new scale while it stays sharp enough, its uncovered
+    // edges and any other view painted coarse.
+    const QImage& RenderRough(const ToolPath& path, const PathView& view, QSize size);
+    void Invalidate() {
+        exact_.drawn = false;
+        rough_.drawn = false;
+    }
 
   private:
-    QImage image_;
-    PathView drawnView_;
-    const ToolPath* drawnPath_ = nullptr;
-    bool drawn_ = false;
+    struct Picture {
+        QImage image;
+        PathView view;
+        const ToolPath* path = nullptr;
+        bool drawn = false;
+
+        bool Fits(const ToolPath& path, QSize size) const;
+    };
+
+    // The picture to stretch to view, or nullptr when none is near enough its scale.
+    const Picture* StretchBase(const ToolPath& path, const PathView& view, QSize size) const;
+    void PaintCoarse(const ToolPath& path, const PathView& view, const std::vector<QRect>& areas,
+                     QImage& image);
+
+    Picture exact_;
+    Picture rough_;  // the last coarse picture
+    QImage stretched_;
     PainterCanvas canvas_;
 };
 

@@ -14,6 +14,7 @@ constexpr double kPickReach = 5;         // pixels from a move that still pick i
 constexpr double kDragThreshold = 4;     // pixels a press may move and still be a click
 constexpr double kZoomPerDegree = 1.01;  // the wheel turns in steps of 15 degrees
 constexpr double kTurnPerPixel = 0.5;    // degrees
+constexpr int kRestMs = 150;             // a gesture that pauses this long has ended
 
 }  // namespace
 
@@ -21,6 +22,9 @@ TToolPathView::TToolPathView(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(200, 150);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    rest_.setSingleShot(true);
+    rest_.setInterval(kRestMs);
+    connect(&rest_, &QTimer::timeout, this, &TToolPathView::ShowExactFrame);
 }
 
 void TToolPathView::SetPath(std::shared_ptr<const ToolPath> path, const QString& text) {
@@ -68,7 +72,8 @@ void TToolPathView::paintEvent(QPaintEvent*) {
         painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, text_);
         return;
     }
-    painter.drawImage(0, 0, frame_.Render(*path_, view_, size()));
+    // The frame has the screen's own pixels, so the path is as sharp as the screen allows.
+    painter.drawImage(QRectF(0, 0, width(), height()), PathFrameImage());
     const ScreenArea area{0, 0, static_cast<double>(width()), static_cast<double>(height())};
     DrawMoves(path_->original, view_, area, pickedRows_, true, highlight_);
     DrawMoves(path_->converted, view_, area, pickedMoves_, true, highlight_);
@@ -76,6 +81,29 @@ void TToolPathView::paintEvent(QPaintEvent*) {
     painter.fillRect(QRectF(0, height() - kLegendHeight, width(), kLegendHeight),
                      QColor(255, 255, 255, 220));
     PaintLegend(painter, *path_, view_, rect());
+}
+
+const QImage& TToolPathView::PathFrameImage() {
+    const double ratio = devicePixelRatioF();
+    const PathView view = view_.Magnified(ratio);
+    const QSize size(static_cast<int>(std::ceil(width() * ratio)),
+                     static_cast<int>(std::ceil(height() * ratio)));
+    return gesturing_ ? frame_.RenderRough(*path_, view, size) : frame_.Render(*path_, view, size);
+}
+
+void TToolPathView::KeepGesturing() {
+    if (path_ != nullptr && WorthRoughFrames(*path_)) {
+        gesturing_ = true;
+        rest_.start();
+    }
+}
+
+void TToolPathView::ShowExactFrame() {
+    rest_.stop();
+    if (gesturing_) {
+        gesturing_ = false;
+        update();
+    }
 }
 
 void TToolPathView::resizeEvent(QResizeEvent* event) {
@@ -93,6 +121,7 @@ void TToolPathView::wheelEvent(QWheelEvent* event) {
     const QPointF at = event->position();
     view_.ZoomAbout(at.x(), at.y(), std::pow(kZoomPerDegree, degrees));
     fitted_ = false;
+    KeepGesturing();
     update();
     event->accept();
 }
@@ -112,6 +141,7 @@ void TToolPathView::mouseMoveEvent(QMouseEvent* event) {
     lastAt_ = at;
     if (event->buttons().testFlag(Qt::RightButton)) {
         view_.Turn(-step.x() * kTurnPerPixel, step.y() * kTurnPerPixel);
+        KeepGesturing();
     } else if (event->buttons().testFlag(Qt::LeftButton)) {
         view_.Pan(step.x(), step.y());
     }
@@ -124,6 +154,7 @@ void TToolPathView::mouseReleaseEvent(QMouseEvent* event) {
         PickAt(event->position());
     }
     dragging_ = false;
+    ShowExactFrame();
 }
 
 void TToolPathView::keyPressEvent(QKeyEvent* event) {

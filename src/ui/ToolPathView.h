@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 
@@ -9,7 +10,8 @@
 
 // Draws both programs of a tool path and lets the user look around: the wheel zooms about the
 // cursor, a drag pans, a right drag turns the isometric view, F or Home fits the whole path.
-// A click on a move tells which line it came from.
+// A click on a move tells which line it came from. A big path zooms and turns with rough
+// frames, and is drawn exactly once the wheel or the mouse rests.
 class TToolPathView : public QWidget {
     Q_OBJECT
 
@@ -41,8 +43,14 @@ class TToolPathView : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
+  private slots:
+    void ShowExactFrame();
+
   private:
     QSizeF PathArea() const;  // the widget above the legend
+    // A zoom or turn goes on: rough frames until it rests a moment.
+    void KeepGesturing();
+    const QImage& PathFrameImage();
     void PickAt(QPointF point);
 
     std::shared_ptr<const ToolPath> path_;
@@ -56,4 +64,6 @@ class TToolPathView : public QWidget {
     QPointF pressedAt_;
     QPointF lastAt_;
     bool dragging_ = false;
+    bool gesturing_ = false;
+    QTimer rest_;
 };

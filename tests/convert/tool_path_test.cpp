@@ -165,6 +165,129 @@ TEST(ToolPath, CoarserCopiesKeepTheShapeWithFewerMoves) {
     }
 }
 
+TEST(ToolPath, CoarserCopiesDrawRepeatedPassesOnce) {
+    // 250 passes round a square of 100 in moves of 4: at one depth the passes lie on each
+    // other, one below the other they do not.
+    constexpr int kPasses = 250;
+    constexpr int kPassMoves = 100;
+    for (const bool deeper : {false, true}) {
+        std::vector<std::string> program = {"G90 G17 G00 X0. Y0. Z5.", "G01 Z-1. F500."};
+        for (int pass = 0; pass < kPasses; ++pass) {
+            for (int i = 0; i < kPassMoves; ++i) {
+                const int side = i / 25;
+                const double t = (i % 25 + 1) * 4.0;
+                const double x[] = {t, 100, 100 - t, 0};
+                const double y[] = {0, t, 100, 100 - t};
+                std::string block =
+                    "G01 X" + std::to_string(x[side]) + " Y" + std::to_string(y[side]);
+                if (deeper && i == 0) {
+                    block += " Z" + std::to_string(-1.0 - pass);
+                }
+                program.push_back(block);
+            }
+        }
+        const Converted converted = ConvertTracked(program, 0.002);
+        const PathLayer& full = PathOf(converted, 0.002).original;
+        if (deeper) {
+            for (const PathLayer& coarser : full.Coarser()) {
+                if (coarser.Spacing() < 1) {
+                    EXPECT_GT(coarser.VertexCount(), kPasses * kPassMoves * 9 / 10);
+                }
+            }
+            continue;
+        }
+        ASSERT_FALSE(full.Coarser().empty());
+        const PathLayer& finest = full.Coarser().front();
+        EXPECT_LT(finest.Spacing(), 1) << "merged by place, not by length";
+        EXPECT_LT(finest.VertexCount(), 2 * kPassMoves + 10);
+        // Every point of the program stays in the copy.
+        for (int k = 1; k < full.VertexCount(); ++k) {
+            double nearest = 1e9;
+            for (int j = 0; j < finest.VertexCount(); ++j) {
+                double squared = 0;
+                for (int axis = 0; axis < 3; ++axis) {
+                    const double d = full.Vertex(k)[axis] - finest.Vertex(j)[axis];
+                    squared += d * d;
+                }
+                nearest = std::min(nearest, squared);
+            }
+            ASSERT_LE(std::sqrt(nearest), 2 * finest.Spacing()) << k;
+        }
+    }
+}
+
+TEST(ToolPath, TheFitCoversTheProgramsMovesNotTheAssumedStart) {
+    // Row 0 assumes the tool at X0 Y0 Z500; this program names Z only from its third block.
+    const std::vector<std::string> program = {
+        "%", "G90 G54 G00 X10. Y10.", "G43 H1 Z50.", "G01 Z-1. F100.", "X40. Y30.", "G00 Z50."};
+    const Converted converted = ConvertTracked(program, 0.01);
+    const ToolPath path = PathOf(converted, 0.01);
+    const float* start = path.original.Vertex(0);
+    EXPECT_NEAR(start[0] + path.origin[0], 10, 1e-4);
+    EXPECT_NEAR(start[1] + path.origin[1], 10, 1e-4);
+    EXPECT_NEAR(start[2] + path.origin[2], 50, 1e-4);
+    const double own[][3] = {{10, 10, 50}, {10, 10, -1}, {40, 30, -1}, {40, 30, 50}};
+    constexpr double kWidth = 400, kHeight = 300, kMargin = 10;
+    for (const ViewKind kind : {ViewKind::XY, ViewKind::XZ, ViewKind::YZ, ViewKind::Iso}) {
+        PathView view;
+        view.SetKind(kind);
+        FitToolPath(path, view, kWidth, kHeight, kMargin);
+        double low[2] = {1e9, 1e9};
+        double high[2] = {-1e9, -1e9};
+        for (const auto& point : own) {
+            const ScreenPoint at = view.Project(
+                point[0] - path.origin[0], point[1] - path.origin[1], point[2] - path.origin[2]);
+            low[0] = std::min(low[0], at.x);
+            low[1] = std::min(low[1], at.y);
+            high[0] = std::max(high[0], at.x);
+            high[1] = std::max(high[1], at.y);
+        }
+        // The program's moves fill the view to its margin on one side or the other.
+        EXPECT_GE(low[0], kMargin - 1e-6);
+        EXPECT_GE(low[1], kMargin - 1e-6);
+        EXPECT_LE(high[0], kWidth - kMargin + 1e-6);
+        EXPECT_LE(high[1], kHeight - kMargin + 1e-6);
+        const double filled = std::max((high[0] - low[0]) / (kWidth - 2 * kMargin),
+                                       (high[1] - low[1]) / (kHeight - 2 * kMargin));
+        EXPECT_NEAR(filled, 1, 1e-6) << static_cast<int>(kind);
+    }
+}
+
+TEST(ToolPath, ThreadsReadTheConvertedLinesAsOneDoes) {
+    // Arcs in both distance modes between feeds, and a far block that cannot be drawn.
+    std::vector<std::string> program = {"G90 G17 G00 X0. Y0. Z5.", "G01 Z-1. F500."};
+    for (int i = 0; i < 3000; ++i) {
+        // The incremental arc right after a feed: its chords move from where it starts.
+        program.push_back("G90 G01 X" + std::to_string(i % 50) + " Y0.");
+        program.push_back("G91 G02 X2. Y0. I1. J0.");
+        program.push_back("G90 G03 X" + std::to_string(i % 50 + 2) + " Y4. I0. J2.");
+        if (i % 700 == 0) {
+            program.push_back("G90 G01 X" + std::string(40, '9'));
+        }
+    }
+    const Converted converted = ConvertTracked(program, 0.002);
+    const auto build = [&](int threads) {
+        ToolPathSource source;
+        source.original = converted.geometry.get();
+        source.convertedLines = &converted.lines;
+        source.firstConvertedLines = converted.firstLines;
+        source.threads = threads;
+        return BuildToolPath(source);
+    };
+    const PathLayer one = build(1).converted;
+    ASSERT_EQ(one.VertexCount(), converted.lines.Count() + 1);
+    for (const int threads : {2, 3, 7}) {
+        const PathLayer many = build(threads).converted;
+        ASSERT_EQ(many.VertexCount(), one.VertexCount()) << threads;
+        for (int k = 0; k < one.VertexCount(); ++k) {
+            ASSERT_EQ(many.Style(k), one.Style(k)) << threads << " " << k;
+            for (int axis = 0; axis < 3; ++axis) {
+                ASSERT_EQ(many.Vertex(k)[axis], one.Vertex(k)[axis]) << threads << " " << k;
+            }
+        }
+    }
+}
+
 TEST(ToolPath, OnlyWhatIsOnScreenIsDrawn) {
     // A row of circles of radius 5, 20 apart.
     std::vector<std::string> program = {"G90 G17 G01 X5. Y0. Z-1. F500."};

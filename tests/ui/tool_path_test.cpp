@@ -322,6 +322,88 @@ class ToolPathTest : public QObject {
         }
     }
 
+    void roughFramesFollowAGestureAndTheFrameAtRestIsExact() {
+        ShownPath shown(kCircleProgram, "0.888");
+        const ToolPath& path = *shown.view->Path();
+        const QSize size(500, 400);
+        PathView start;
+        FitToolPath(path, start, size.width(), size.height(), 12);
+        const ScreenPoint middle =
+            start.Project(-path.origin[0], -path.origin[1], -1 - path.origin[2]);  // the circle's
+        struct Case {
+            const char* name;
+            std::function<void(PathView&)> gesture;
+        } cases[] = {
+            {"zoom in, stretched", [&](PathView& v) { v.ZoomAbout(middle.x, middle.y, 1.5); }},
+            {"zoom out, edges painted", [&](PathView& v) { v.ZoomAbout(50, 40, 0.6); }},
+            {"zoom beyond a stretch", [&](PathView& v) { v.ZoomAbout(middle.x, middle.y, 0.3); }},
+            {"turn",
+             [&](PathView& v) {
+                 v.SetKind(ViewKind::Iso);
+                 v.Turn(30, 10);
+             }},
+        };
+        for (const Case& c : cases) {
+            PathView view = start;
+            PathFrame frame;
+            frame.Render(path, view, size);
+            c.gesture(view);
+            const QImage rough = frame.RenderRough(path, view, size);
+            int checked = 0;
+            for (int degrees = 0; degrees < 360; degrees += 30) {
+                const double a = qDegreesToRadians(static_cast<double>(degrees));
+                const double* origin = path.origin;
+                const ScreenPoint on = view.Project(20 * std::cos(a) - origin[0],
+                                                    20 * std::sin(a) - origin[1], -1 - origin[2]);
+                if (!rough.rect().adjusted(2, 2, -2, -2).contains(QPoint(on.x, on.y))) {
+                    continue;
+                }
+                QVERIFY2(ColourNear(rough, QPointF(on.x, on.y), 2),
+                         qPrintable(QString("%1 at %2").arg(c.name).arg(degrees)));
+                ++checked;
+            }
+            QVERIFY2(checked >= 4, c.name);
+            // At rest the frame is painted exactly, as a fresh frame shows it.
+            const QImage exact = frame.Render(path, view, size);
+            PathFrame fresh;
+            QVERIFY2(exact == fresh.Render(path, view, size), c.name);
+        }
+    }
+
+    void theFrameHasTheScreensOwnPixels() {
+        // Run at the screen's ratio; the suite runs it again with QT_SCALE_FACTOR=2.
+        ShownPath shown(kCircleProgram, "0.002");
+        const TToolPathView& view = *shown.view;
+        const double ratio = view.devicePixelRatioF();
+        const QImage image = shown.Picture();
+        QCOMPARE(image.size(), view.size() * ratio);
+        const QRect pathArea(0, 0, view.width(), view.height() - 40);
+        for (int degrees = 0; degrees < 360; degrees += 20) {
+            const double a = qDegreesToRadians(static_cast<double>(degrees));
+            const QPointF on = OnScreen(view, 20 * std::cos(a), 20 * std::sin(a), -1) * ratio;
+            QVERIFY2(ColourNear(image, on, 1), qPrintable(QString::number(degrees)));
+        }
+        // Lines one screen pixel wide: about ratio times the pixels of a frame at one pixel per
+        // point, where a frame stretched to the screen would set ratio squared times as many.
+        PathFrame logical;
+        const QImage plain = logical.Render(*view.Path(), view.View(), pathArea.size());
+        const auto drawn = [](const QImage& picture, QRect area) {
+            int count = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                for (int x = area.left(); x <= area.right(); ++x) {
+                    count += picture.pixelColor(x, y) != kWhite;
+                }
+            }
+            return count;
+        };
+        const int atOne = drawn(plain, pathArea);
+        const QRect screenArea(pathArea.topLeft(), pathArea.size() * ratio);
+        const int atRatio = drawn(image, screenArea);
+        QVERIFY(atOne > 300);
+        QVERIFY2(atRatio < atOne * ratio * 1.3 && atRatio > atOne * ratio * 0.7,
+                 qPrintable(QString("%1 %2").arg(atOne).arg(atRatio)));
+    }
+
     void aClickPicksTheLinesOfTheMove() {
         ShownPath shown(kCircleProgram, "0.5");
         TToolPathView& view = *shown.view;
