@@ -295,7 +295,7 @@ std::vector<RowFacts> FactsOfRows(const kNcGeometry& original, int rows) {
         CentreOf(original, row, fact.centre);
         fact.radius = original.GetRadius(row);
         fact.plane = original.GetPlane(row);
-        fact.incremental = original.GetDistanceMode(row) == 91;
+        fact.incremental = original.DistanceModeAt(row) == DistanceMode::Incremental;
     }
     return facts;
 }
