@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "convert/CircleWalk.h"
 #include "nc/Ncword.h"
 #include "plane/Gline.h"
 #include "plane/Gpoint.h"
@@ -157,6 +158,22 @@ CarriedWords CarriedWordsOf(std::string_view code, std::string_view comments) {
         appendAfter(comments);
     }
     return words;
+}
+
+// Whether a point coordinate that may lie up to error off its exact value could print with
+// other chord digits than the exact value does: printed is the coordinate less origin.
+bool MayPrintOtherwise(double coordinate, double origin, double error) {
+    if (error == 0) {
+        return false;
+    }
+    const double printed = coordinate - origin;
+    const double scaled = printed * kPowersOfTen[kChordDecimals];
+    const double fromHalf = std::fabs(std::fabs(scaled - std::trunc(scaled)) - 0.5);
+    // The subtraction and the scaling round too, by half a unit in their last place.
+    const double slack = (error + (std::fabs(coordinate) + std::fabs(origin)) * 2.3e-16) *
+                             kPowersOfTen[kChordDecimals] +
+                         std::fabs(scaled) * 2.3e-16;
+    return !(fromHalf > slack);
 }
 
 double Hypot2(double a, double b) {
@@ -400,19 +417,23 @@ ArcProblem ArcToChords(const kNcGeometry& geometry, const ArcMove& arc, std::str
     }
     const std::string_view feed = geometry.GetFeedText(row);
     double point[3] = {arc.start[kAxisX], arc.start[kAxisY], arc.start[kAxisZ]};
-    double angle = startAngle;
     // Each chord point is the circle point in the direction of its accumulated angle. Taken
     // straight from the angle's cosine and sine it stays on the circle to the last bit,
-    // wherever the centre lies.
+    // wherever the centre lies; the walk gets there by turns, and where a turned point lies
+    // too near a rounding boundary to be sure of its printed digits, it takes the exact one.
+    CircleWalk walk(arc.centre[u], arc.centre[v], r, startAngle, step);
     for (long long k = 1; k <= points; ++k) {
-        angle += step;
-        const double radians = ToRadian(angle);
-        point[u] = arc.centre[u] + r * std::cos(radians);
-        point[v] = arc.centre[v] + r * std::sin(radians);
+        walk.Next();
+        if (MayPrintOtherwise(walk.U(), arc.incremental ? arc.start[u] : 0, walk.ErrorBound()) ||
+            MayPrintOtherwise(walk.V(), arc.incremental ? arc.start[v] : 0, walk.ErrorBound())) {
+            walk.TakeExact();
+        }
+        point[u] = walk.U();
+        point[v] = walk.V();
         if (arc.helix) {
             const int normal = arc.frame.normal;
-            point[normal] = arc.start[normal] +
-                            (arc.end[normal] - arc.start[normal]) * ((angle - startAngle) / sweep);
+            point[normal] = arc.start[normal] + (arc.end[normal] - arc.start[normal]) *
+                                                    ((walk.Degrees() - startAngle) / sweep);
         }
         writer.BeginLine(k == 1 ? std::string_view(carried.before) : std::string_view());
         writer.AppendPoint(point, kChordDecimals, nullptr);
