@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "cli/CommandLine.h"
+#include "cli/PictureLoader.h"
 #include "cli/TableWriter.h"
 #include "cli/TerminalProgress.h"
 #include "convert/ConvertBlocks.h"
@@ -20,7 +21,6 @@
 #include "convert/ToleranceGuard.h"
 #include "convert/ToolPath.h"
 #include "interpreter/Ncgeometry.h"
-#include "picture/PictureFile.h"
 #include "platform/AtomicTextFile.h"
 #include "platform/ExitHandler.h"
 #include "platform/FileError.h"
@@ -128,8 +128,7 @@ class Converter {
                  << DescribeIssues(names_.fileToRead, report_.warnings, report_.warningCount,
                                    kListedIssues);
         }
-        const String coarse =
-            ToleranceWarning(report_, tolerance_, inch_, names_.fileToRead);
+        const String coarse = ToleranceWarning(report_, tolerance_, inch_, names_.fileToRead);
         if (!coarse.empty()) {
             err_ << "warning: " << coarse;
         }
@@ -272,11 +271,10 @@ class Converter {
         source.tolerance = tolerance_;
         ViewKind kind = ViewKind::XY;
         ParseViewKind(options_.view, kind);
-        QString error;
-        if (!WritePictureFile(BuildToolPath(source), kind,
-                              QSize(options_.pictureWidth, options_.pictureHeight),
-                              QString::fromStdString(options_.picture), error)) {
-            err_ << "chordmill-cli: " << error.toStdString() << '\n';
+        std::string error;
+        if (!WritePictureWithModule(BuildToolPath(source), kind, options_.pictureWidth,
+                                    options_.pictureHeight, options_.picture, error)) {
+            err_ << "chordmill-cli: " << error << '\n';
             return false;
         }
         return true;
