@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "platform/Messages.h"
+#include "util/UnitsText.h"
 
 namespace fs = std::filesystem;
 
@@ -475,15 +476,13 @@ bool RoundScaledQuickly(double value, int decimals, std::int64_t& units) {
     if (!(std::fabs(scaled) < 0x1p40)) {
         return false;
     }
-    const double whole = std::trunc(scaled);
-    const double fraction = std::fabs(scaled - whole);
+    // Below 2^40 the conversion truncates exactly, without the call std::trunc makes.
+    const auto whole = static_cast<std::int64_t>(scaled);
+    const double fraction = std::fabs(scaled - static_cast<double>(whole));
     if (std::fabs(fraction - 0.5) < 1e-3) {
         return false;
     }
-    units = static_cast<std::int64_t>(whole);
-    if (fraction > 0.5) {
-        units += scaled < 0 ? -1 : 1;
-    }
+    units = fraction > 0.5 ? whole + (scaled < 0 ? -1 : 1) : whole;
     return true;
 }
 
@@ -509,55 +508,9 @@ bool RoundToUnits(double value, int decimals, std::int64_t& units) {
     return true;
 }
 
-namespace {
-
-// "00" to "99", so that digits are written two at a time.
-constexpr auto kDigitPairs = [] {
-    std::array<char, 200> pairs{};
-    for (int i = 0; i < 100; ++i) {
-        pairs[2 * i] = static_cast<char>('0' + i / 10);
-        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-    }
-    return pairs;
-}();
-
-// Writes the last count digits of magnitude backwards, ending before p; answers the digits
-// left over.
-std::uint64_t WriteDigitsBackwards(char*& p, std::uint64_t magnitude, int count) {
-    for (; count >= 2; count -= 2) {
-        p -= 2;
-        std::memcpy(p, &kDigitPairs[2 * (magnitude % 100)], 2);
-        magnitude /= 100;
-    }
-    if (count == 1) {
-        *--p = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    }
-    return magnitude;
-}
-
-}  // namespace
-
 void AppendUnits(String& out, std::int64_t units, int decimals) {
-    // Written backwards into a buffer and appended at once: this prints every chord point.
-    decimals = std::clamp(decimals, 0, 20);
-    char buffer[48];
-    char* const end = buffer + sizeof buffer;
-    char* p = end;
-    std::uint64_t magnitude =
-        units < 0 ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
-    magnitude = WriteDigitsBackwards(p, magnitude, decimals);
-    if (decimals > 0) {
-        *--p = '.';
-    }
-    while (magnitude >= 100) {
-        magnitude = WriteDigitsBackwards(p, magnitude, 2);
-    }
-    WriteDigitsBackwards(p, magnitude, magnitude >= 10 ? 2 : 1);
-    if (units < 0) {
-        *--p = '-';
-    }
-    out.append(p, static_cast<std::size_t>(end - p));
+    char text[kUnitsTextRoom];
+    out.append(text, static_cast<std::size_t>(WriteUnits(text, units, decimals) - text));
 }
 
 void AppendReal(String& out, double value, int decimals) {
