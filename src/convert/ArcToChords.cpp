@@ -9,6 +9,7 @@
 #include "nc/Ncword.h"
 #include "plane/Gline.h"
 #include "plane/Gpoint.h"
+#include "util/UnitsText.h"
 #include "util/Utility.h"
 
 namespace {
@@ -168,7 +169,12 @@ bool MayPrintOtherwise(double coordinate, double origin, double error) {
     }
     const double printed = coordinate - origin;
     const double scaled = printed * kPowersOfTen[kChordDecimals];
-    const double fromHalf = std::fabs(std::fabs(scaled - std::trunc(scaled)) - 0.5);
+    if (!(std::fabs(scaled) < 0x1p52)) {
+        return true;
+    }
+    // Below 2^52 the conversion truncates exactly, without the call std::trunc makes.
+    const double whole = static_cast<double>(static_cast<std::int64_t>(scaled));
+    const double fromHalf = std::fabs(std::fabs(scaled - whole) - 0.5);
     // The subtraction and the scaling round too, by half a unit in their last place.
     const double slack = (error + (std::fabs(coordinate) + std::fabs(origin)) * 2.3e-16) *
                              kPowersOfTen[kChordDecimals] +
@@ -237,17 +243,18 @@ class ChordWriter {
 
     // Appends the axis words of a point; answers it as printed, in the plane.
     void AppendPoint(const double point[3], int decimals, const double* increments) {
-        bool first = true;
+        // The words are put together here and appended at once.
+        char text[3 * (2 + kUnitsTextRoom)];
+        char* end = text;
         double printed[3];
         for (int axis = 0; axis < 3; ++axis) {
             if (!Written(axis)) {
                 continue;
             }
-            if (!first) {
-                line_ += ' ';
+            if (end != text) {
+                *end++ = ' ';
             }
-            first = false;
-            line_ += kAxisLetters[axis];
+            *end++ = kAxisLetters[axis];
             std::int64_t units = 0;
             if (incremental_) {
                 // The increment from the last printed position, in whole printed units.
@@ -266,8 +273,9 @@ class ChordWriter {
                 RoundToUnits(point[axis], decimals, units);
                 printed[axis] = static_cast<double>(units) / kPowersOfTen[decimals];
             }
-            AppendUnits(line_, units, decimals);
+            end = WriteUnits(end, units, decimals);
         }
+        line_.append(text, static_cast<std::size_t>(end - text));
         lastU_ = Written(arc_.frame.u) ? printed[arc_.frame.u] : point[arc_.frame.u];
         lastV_ = Written(arc_.frame.v) ? printed[arc_.frame.v] : point[arc_.frame.v];
     }

@@ -27,23 +27,9 @@ CircleWalk::CircleWalk(double centreU, double centreV, double radius, double sta
       sinStep_(std::sin(ToRadian(stepDegrees))),
       degrees_(startDegrees),
       fixedError_(radius * kExactError +
-                  (std::max(std::fabs(centreU), std::fabs(centreV)) + radius) * kSumError) {}
-
-void CircleWalk::Next() {
-    degrees_ += stepDegrees_;
-    if (++turnsSinceExact_ >= kExactEvery) {
-        TakeExact();
-        return;
-    }
-    const double du = du_ * cosStep_ - dv_ * sinStep_;
-    const double dv = du_ * sinStep_ + dv_ * cosStep_;
-    du_ = du;
-    dv_ = dv;
-    u_ = centreU_ + du_;
-    v_ = centreV_ + dv_;
-    // The accumulated angle of the exact formula is rounded at every step as well.
-    turnsError_ += radius_ * (kTurnError + std::fabs(degrees_) * kRadiansOfDegreesError);
-}
+                  (std::max(std::fabs(centreU), std::fabs(centreV)) + radius) * kSumError),
+      turnError_(radius * kTurnError),
+      angleError_(radius * kRadiansOfDegreesError) {}
 
 void CircleWalk::TakeExact() {
     const double radians = ToRadian(degrees_);
@@ -53,8 +39,4 @@ void CircleWalk::TakeExact() {
     v_ = centreV_ + dv_;
     turnsSinceExact_ = 0;
     turnsError_ = 0;
-}
-
-double CircleWalk::ErrorBound() const {
-    return turnsSinceExact_ == 0 ? 0.0 : turnsError_ + fixedError_;
 }
