@@ -37,8 +37,8 @@ class AtomicTextFile::WriteBehind {
     WriteBehind(const WriteBehind&) = delete;
     WriteBehind& operator=(const WriteBehind&) = delete;
 
-    // Queues full for writing once the buffer before it is taken; answers an empty buffer to
-    // fill next, or the errno of a write that failed.
+    // Takes the full buffer for writing once the one before it is taken, and leaves an empty
+    // one in its place; answers 0, or the errno of a write that failed.
     int Hand(std::string& full) {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [this] { return !hasPending_ || error_ != 0; });
