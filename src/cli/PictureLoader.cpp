@@ -12,7 +12,7 @@ WritePictureFunction LoadWritePicture(std::string& error) {
     const std::string path = ExeFolder() + kPictureModuleName;
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr) {
-        error = "cannot load the picture writer " + path + ": " + dlerror();
+        error = std::string("cannot load the picture writer: ") + dlerror();
         return nullptr;
     }
     auto* write = reinterpret_cast<WritePictureFunction>(dlsym(module, kWritePictureSymbol));
