@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "cli/CommandLine.h"
+#include "cli/PictureLoader.h"
 #include "cli/TableWriter.h"
 #include "cli/TerminalProgress.h"
 #include "convert/ConversionJob.h"
@@ -17,7 +18,6 @@
 #include "convert/ToleranceGuard.h"
 #include "convert/ToolPath.h"
 #include "interpreter/Ncgeometry.h"
-#include "picture/PictureFile.h"
 #include "platform/RunError.h"
 #include "util/Utility.h"
 
@@ -231,11 +231,10 @@ class Converter {
         source.tolerance = tolerance_;
         ViewKind kind = ViewKind::XY;
         ParseViewKind(options_.view, kind);
-        QString error;
-        if (!WritePictureFile(BuildToolPath(source), kind,
-                              QSize(options_.pictureWidth, options_.pictureHeight),
-                              QString::fromStdString(options_.picture), error)) {
-            err_ << "chordmill-cli: " << error.toStdString() << '\n';
+        std::string error;
+        if (!WritePictureWithModule(BuildToolPath(source), kind, options_.pictureWidth,
+                                    options_.pictureHeight, options_.picture, error)) {
+            err_ << "chordmill-cli: " << error << '\n';
             return false;
         }
         return true;

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <optional>
 
+#include "convert/CircleWalk.h"
 #include "nc/Ncword.h"
 #include "plane/Gline.h"
 #include "plane/Gpoint.h"
+#include "util/UnitsText.h"
 #include "util/Utility.h"
 
 namespace {
@@ -159,6 +161,27 @@ CarriedWords CarriedWordsOf(std::string_view code, std::string_view comments) {
     return words;
 }
 
+// Whether a point coordinate that may lie up to error off its exact value could print with
+// other chord digits than the exact value does: printed is the coordinate less origin.
+bool MayPrintOtherwise(double coordinate, double origin, double error) {
+    if (error == 0) {
+        return false;
+    }
+    const double printed = coordinate - origin;
+    const double scaled = printed * kPowersOfTen[kChordDecimals];
+    if (!(std::fabs(scaled) < 0x1p52)) {
+        return true;
+    }
+    // Below 2^52 the conversion truncates exactly, without the call std::trunc makes.
+    const double whole = static_cast<double>(static_cast<std::int64_t>(scaled));
+    const double fromHalf = std::fabs(std::fabs(scaled - whole) - 0.5);
+    // The subtraction and the scaling round too, by half a unit in their last place.
+    const double slack = (error + (std::fabs(coordinate) + std::fabs(origin)) * 2.3e-16) *
+                             kPowersOfTen[kChordDecimals] +
+                         std::fabs(scaled) * 2.3e-16;
+    return !(fromHalf > slack);
+}
+
 double Hypot2(double a, double b) {
     return std::sqrt(a * a + b * b);
 }
@@ -220,17 +243,18 @@ class ChordWriter {
 
     // Appends the axis words of a point; answers it as printed, in the plane.
     void AppendPoint(const double point[3], int decimals, const double* increments) {
-        bool first = true;
+        // The words are put together here and appended at once.
+        char text[3 * (2 + kUnitsTextRoom)];
+        char* end = text;
         double printed[3];
         for (int axis = 0; axis < 3; ++axis) {
             if (!Written(axis)) {
                 continue;
             }
-            if (!first) {
-                line_ += ' ';
+            if (end != text) {
+                *end++ = ' ';
             }
-            first = false;
-            line_ += kAxisLetters[axis];
+            *end++ = kAxisLetters[axis];
             std::int64_t units = 0;
             if (incremental_) {
                 // The increment from the last printed position, in whole printed units.
@@ -249,8 +273,9 @@ class ChordWriter {
                 RoundToUnits(point[axis], decimals, units);
                 printed[axis] = static_cast<double>(units) / kPowersOfTen[decimals];
             }
-            AppendUnits(line_, units, decimals);
+            end = WriteUnits(end, units, decimals);
         }
+        line_.append(text, static_cast<std::size_t>(end - text));
         lastU_ = Written(arc_.frame.u) ? printed[arc_.frame.u] : point[arc_.frame.u];
         lastV_ = Written(arc_.frame.v) ? printed[arc_.frame.v] : point[arc_.frame.v];
     }
@@ -400,19 +425,23 @@ ArcProblem ArcToChords(const kNcGeometry& geometry, const ArcMove& arc, std::str
     }
     const std::string_view feed = geometry.GetFeedText(row);
     double point[3] = {arc.start[kAxisX], arc.start[kAxisY], arc.start[kAxisZ]};
-    double angle = startAngle;
     // Each chord point is the circle point in the direction of its accumulated angle. Taken
     // straight from the angle's cosine and sine it stays on the circle to the last bit,
-    // wherever the centre lies.
+    // wherever the centre lies; the walk gets there by turns, and where a turned point lies
+    // too near a rounding boundary to be sure of its printed digits, it takes the exact one.
+    CircleWalk walk(arc.centre[u], arc.centre[v], r, startAngle, step);
     for (long long k = 1; k <= points; ++k) {
-        angle += step;
-        const double radians = ToRadian(angle);
-        point[u] = arc.centre[u] + r * std::cos(radians);
-        point[v] = arc.centre[v] + r * std::sin(radians);
+        walk.Next();
+        if (MayPrintOtherwise(walk.U(), arc.incremental ? arc.start[u] : 0, walk.ErrorBound()) ||
+            MayPrintOtherwise(walk.V(), arc.incremental ? arc.start[v] : 0, walk.ErrorBound())) {
+            walk.TakeExact();
+        }
+        point[u] = walk.U();
+        point[v] = walk.V();
         if (arc.helix) {
             const int normal = arc.frame.normal;
-            point[normal] = arc.start[normal] +
-                            (arc.end[normal] - arc.start[normal]) * ((angle - startAngle) / sweep);
+            point[normal] = arc.start[normal] + (arc.end[normal] - arc.start[normal]) *
+                                                    ((walk.Degrees() - startAngle) / sweep);
         }
         writer.BeginLine(k == 1 ? std::string_view(carried.before) : std::string_view());
         writer.AppendPoint(point, kChordDecimals, nullptr);

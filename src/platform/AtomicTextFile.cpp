@@ -5,17 +5,119 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "platform/FileError.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-constexpr std::size_t kBufferSize = 1 << 16;
+constexpr std::size_t kBufferSize = 1 << 20;
 }
+
+// Writes the full buffers on the second core while the next one fills, and has the kernel
+// start putting each on the disk at once, so that the fsync of Commit finds little left.
+class AtomicTextFile::WriteBehind {
+  public:
+    explicit WriteBehind(std::FILE* file) : file_(file), worker_([this] { Work(); }) {}
+    ~WriteBehind() {
+        {
+            const std::lock_guard lock(mutex_);
+            closing_ = true;
+        }
+        changed_.notify_all();
+        worker_.join();
+    }
+    WriteBehind(const WriteBehind&) = delete;
+    WriteBehind& operator=(const WriteBehind&) = delete;
+
+    // Takes the full buffer for writing once the one before it is taken, and leaves an empty
+    // one in its place; answers 0, or the errno of a write that failed.
+    int Hand(std::string& full) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return !hasPending_ || error_ != 0; });
+        if (error_ != 0) {
+            return error_;
+        }
+        std::swap(pending_, full);
+        hasPending_ = true;
+        std::swap(full, spare_);
+        full.clear();
+        lock.unlock();
+        changed_.notify_all();
+        return 0;
+    }
+
+    // Waits until every buffer handed over is written; answers the errno of a failed write.
+    int Finish() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return (!hasPending_ && !writing_) || error_ != 0; });
+        return error_;
+    }
+
+  private:
+    void Work() {
+        std::string writing;
+        for (;;) {
+            {
+                std::unique_lock lock(mutex_);
+                if (!writing.empty()) {
+                    writing.clear();
+                    std::swap(spare_, writing);
+                    writing_ = false;
+                    changed_.notify_all();
+                }
+                changed_.wait(lock, [this] { return hasPending_ || closing_; });
+                // Closing before Finish abandons the file, and what waits with it.
+                if (closing_) {
+                    return;
+                }
+                std::swap(writing, pending_);
+                hasPending_ = false;
+                writing_ = true;
+            }
+            changed_.notify_all();
+            const int error = Write(writing);
+            if (error != 0) {
+                const std::lock_guard lock(mutex_);
+                error_ = error;
+                writing_ = false;
+                changed_.notify_all();
+                return;
+            }
+        }
+    }
+
+    int Write(const std::string& bytes) {
+        if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() ||
+            std::fflush(file_) != 0) {
+            return errno != 0 ? errno : EIO;
+        }
+        // Only a hint: Commit's fsync reports what fails on the way to the disk.
+        sync_file_range(fileno(file_), static_cast<off64_t>(written_),
+                        static_cast<off64_t>(bytes.size()), SYNC_FILE_RANGE_WRITE);
+        written_ += bytes.size();
+        return 0;
+    }
+
+    std::FILE* const file_;
+    std::uint64_t written_ = 0;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::string pending_;
+    std::string spare_;
+    bool hasPending_ = false;
+    bool writing_ = false;
+    bool closing_ = false;
+    int error_ = 0;
+    std::thread worker_;
+};
 
 AtomicTextFile::AtomicTextFile(const fs::path& target) : target_(target) {
     std::error_code ec;
@@ -77,6 +179,26 @@ void AtomicTextFile::WriteBytes(std::string_view bytes) {
 }
 
 void AtomicTextFile::Flush() {
+    if (buffer_.empty()) {
+        return;
+    }
+    if (!behind_) {
+        behind_ = std::make_unique<WriteBehind>(file_);
+    }
+    if (const int error = behind_->Hand(buffer_); error != 0) {
+        Fail(std::strerror(error));
+    }
+    buffer_.reserve(kBufferSize + 256);
+}
+
+void AtomicTextFile::FinishWriting() {
+    if (behind_) {
+        const int error = behind_->Finish();
+        behind_.reset();
+        if (error != 0) {
+            Fail(std::strerror(error));
+        }
+    }
     if (!buffer_.empty() &&
         std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
         Fail(std::strerror(errno));
@@ -88,7 +210,7 @@ void AtomicTextFile::Commit() {
     if (file_ == nullptr) {
         throw FileError(target_, "Cannot write", "the file is already closed");
     }
-    Flush();
+    FinishWriting();
     if (std::fflush(file_) != 0 || fsync(fileno(file_)) != 0) {
         Fail(std::strerror(errno));
     }
@@ -110,6 +232,8 @@ void AtomicTextFile::Fail(const char* reason) {
 }
 
 void AtomicTextFile::Discard() noexcept {
+    // The writer stops before the file it writes is closed.
+    behind_.reset();
     if (file_ != nullptr) {
         std::fclose(file_);
         file_ = nullptr;

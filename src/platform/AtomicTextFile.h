@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -16,13 +17,16 @@ class AtomicTextFile {
     AtomicTextFile(const AtomicTextFile&) = delete;
     AtomicTextFile& operator=(const AtomicTextFile&) = delete;
 
-    void WriteLine(std::string_view line);  // throws FileError
+    void WriteLine(std::string_view line);    // throws FileError
     void WriteBytes(std::string_view bytes);  // as they are, without a line break; throws FileError
     void SetLineBreak(std::string_view lineBreak) { lineBreak_ = lineBreak; }
     void Commit();  // throws FileError; the target then holds the lines
 
   private:
-    void Flush();
+    class WriteBehind;
+
+    void Flush();          // hands the full buffer over for writing
+    void FinishWriting();  // writes what is left and waits until every byte is written
     void Fail(const char* reason);
     void Discard() noexcept;
 
@@ -30,5 +34,7 @@ class AtomicTextFile {
     std::filesystem::path temporary_;
     std::FILE* file_ = nullptr;
     std::string buffer_;  // lines gathered for the next write
+    // Writes the full buffers of a large file on a thread of its own; started at the first.
+    std::unique_ptr<WriteBehind> behind_;
     std::string lineBreak_ = "\r\n";
 };

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "platform/Messages.h"
+#include "util/UnitsText.h"
 
 namespace fs = std::filesystem;
 
@@ -470,15 +471,13 @@ bool RoundScaledQuickly(double value, int decimals, std::int64_t& units) {
     if (!(std::fabs(scaled) < 0x1p40)) {
         return false;
     }
-    const double whole = std::trunc(scaled);
-    const double fraction = std::fabs(scaled - whole);
+    // Below 2^40 the conversion truncates exactly, without the call std::trunc makes.
+    const auto whole = static_cast<std::int64_t>(scaled);
+    const double fraction = std::fabs(scaled - static_cast<double>(whole));
     if (std::fabs(fraction - 0.5) < 1e-3) {
         return false;
     }
-    units = static_cast<std::int64_t>(whole);
-    if (fraction > 0.5) {
-        units += scaled < 0 ? -1 : 1;
-    }
+    units = fraction > 0.5 ? whole + (scaled < 0 ? -1 : 1) : whole;
     return true;
 }
 
@@ -505,28 +504,8 @@ bool RoundToUnits(double value, int decimals, std::int64_t& units) {
 }
 
 void AppendUnits(String& out, std::int64_t units, int decimals) {
-    // Written backwards into a buffer and appended at once: this prints every chord point.
-    decimals = std::clamp(decimals, 0, 20);
-    char buffer[48];
-    char* const end = buffer + sizeof buffer;
-    char* p = end;
-    std::uint64_t magnitude =
-        units < 0 ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
-    for (int i = 0; i < decimals; ++i) {
-        *--p = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    }
-    if (decimals > 0) {
-        *--p = '.';
-    }
-    do {
-        *--p = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (units < 0) {
-        *--p = '-';
-    }
-    out.append(p, static_cast<std::size_t>(end - p));
+    char text[kUnitsTextRoom];
+    out.append(text, static_cast<std::size_t>(WriteUnits(text, units, decimals) - text));
 }
 
 void AppendReal(String& out, double value, int decimals) {

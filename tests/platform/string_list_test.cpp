@@ -95,6 +95,35 @@ TEST(AtomicTextFile, AnAbandonedWriteLeavesTheOldFile) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
+// Files of several buffers are written on a second thread: they must arrive whole and in
+// order when committed, and leave nothing behind when abandoned half-way.
+TEST(AtomicTextFile, AFileOfManyBuffersArrivesWholeOrNotAtAll) {
+    TempDir dir;
+    const std::string file = dir.Write("big.nc", "G00X0\n");
+    const auto write = [&file](bool commit) {
+        AtomicTextFile writer(file);
+        writer.SetLineBreak("\n");
+        std::string written;
+        for (int line = 0; line < 400000; ++line) {
+            std::string text = std::to_string(line);
+            text += "G01X1.2345Y-6.789";
+            writer.WriteLine(text);
+            written += text + "\n";
+        }
+        if (commit) {
+            writer.Commit();
+        }
+        return written;
+    };
+    write(false);
+    EXPECT_EQ(TempDir::Read(file), "G00X0\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+    const std::string written = write(true);
+    EXPECT_GT(written.size(), 3u << 20);
+    EXPECT_EQ(TempDir::Read(file), written);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
 TEST(AtomicTextFile, AFolderThatVanishesBeforeTheEndIsReported) {
     TempDir dir;
     const std::filesystem::path folder = dir.path() / "out";

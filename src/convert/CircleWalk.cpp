@@ -1,0 +1,42 @@
+#include "convert/CircleWalk.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "util/Utility.h"
+
+namespace {
+
+// Rounding bounds, a little above what double arithmetic can do: a turn's products, sums and
+// cosine and sine of the step; the exact formula's radians, cosine and product; and the sum
+// with the centre, off by half a unit in the last place of the coordinate either way.
+constexpr double kTurnError = 3e-15;
+constexpr double kRadiansOfDegreesError = 2.5e-18;  // per degree of the accumulated angle
+constexpr double kExactError = 1e-14;
+constexpr double kSumError = 4.5e-16;
+
+}  // namespace
+
+CircleWalk::CircleWalk(double centreU, double centreV, double radius, double startDegrees,
+                       double stepDegrees)
+    : centreU_(centreU),
+      centreV_(centreV),
+      radius_(radius),
+      stepDegrees_(stepDegrees),
+      cosStep_(std::cos(ToRadian(stepDegrees))),
+      sinStep_(std::sin(ToRadian(stepDegrees))),
+      degrees_(startDegrees),
+      fixedError_(radius * kExactError +
+                  (std::max(std::fabs(centreU), std::fabs(centreV)) + radius) * kSumError),
+      turnError_(radius * kTurnError),
+      angleError_(radius * kRadiansOfDegreesError) {}
+
+void CircleWalk::TakeExact() {
+    const double radians = ToRadian(degrees_);
+    du_ = radius_ * std::cos(radians);
+    dv_ = radius_ * std::sin(radians);
+    u_ = centreU_ + du_;
+    v_ = centreV_ + dv_;
+    turnsSinceExact_ = 0;
+    turnsError_ = 0;
+}
