@@ -21,7 +21,7 @@ std::size_t LineEndFrom(const std::string& text, std::size_t from) {
 
 }  // namespace
 
-LineReader::LineReader(const std::filesystem::path& path) : path_(path) {
+std::FILE* OpenPlainFile(const std::filesystem::path& path) {
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
     if (std::filesystem::is_directory(status)) {
@@ -31,11 +31,15 @@ LineReader::LineReader(const std::filesystem::path& path) : path_(path) {
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
         throw FileError(path, "Cannot read", "it is not a plain file");
     }
-    file_ = std::fopen(path.c_str(), "rb");
-    if (file_ == nullptr) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
         throw FileError(path, "Cannot read", std::strerror(errno));
     }
+    return file;
 }
+
+LineReader::LineReader(const std::filesystem::path& path)
+    : path_(path), file_(OpenPlainFile(path)) {}
 
 LineReader::~LineReader() {
     std::fclose(file_);

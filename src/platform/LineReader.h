@@ -5,6 +5,10 @@
 #include <string>
 #include <string_view>
 
+// Opens a file for reading as a program: a folder, a pipe or a device is refused, since it
+// could block or never end. Throws FileError naming the path and the reason.
+std::FILE* OpenPlainFile(const std::filesystem::path& path);
+
 // Reads a text file line by line through a buffer of fixed size, splitting the lines as
 // TStringList::LoadFromFile does, so a program of any length is read in constant memory.
 class LineReader {

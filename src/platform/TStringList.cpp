@@ -11,25 +11,14 @@
 
 #include "platform/AtomicTextFile.h"
 #include "platform/FileError.h"
+#include "platform/LineReader.h"
 
 namespace {
 
 constexpr std::size_t kChunkSize = 4 << 20;
 
 std::string ReadWholeFile(const std::filesystem::path& path) {
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (std::filesystem::is_directory(status)) {
-        throw FileError(path, "Cannot read", "it is a folder, not a file");
-    }
-    // A pipe or a device could block or never end; a program is a plain file.
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-        throw FileError(path, "Cannot read", "it is not a plain file");
-    }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        throw FileError(path, "Cannot read", std::strerror(errno));
-    }
+    std::FILE* file = OpenPlainFile(path);
     std::string text;
     char buffer[1 << 16];
     std::size_t got = 0;
