@@ -19,7 +19,8 @@
 #include "convert/ToolPath.h"
 #include "interpreter/Ncgeometry.h"
 #include "platform/RunError.h"
-#include "util/Utility.h"
+#include "platform/Paths.h"
+#include "util/Text.h"
 
 namespace {
 

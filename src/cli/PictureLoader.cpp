@@ -3,7 +3,7 @@
 #include <dlfcn.h>
 
 #include "picture/PictureModule.h"
-#include "util/Utility.h"
+#include "platform/Paths.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "cli/TableWriter.h"
 
-#include "util/Utility.h"
+#include "util/NumberText.h"
 
 void WriteTable(const kNcGeometry& geometry, std::ostream& out) {
     out << "row\tx\ty\tz\tcenterX\tcenterY\tcenterZ\tradius\tmotion\tplane\tdistanceMode\t"

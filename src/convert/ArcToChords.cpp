@@ -9,8 +9,9 @@
 #include "nc/Ncword.h"
 #include "plane/Gline.h"
 #include "plane/Gpoint.h"
+#include "plane/PlaneMath.h"
+#include "util/NumberText.h"
 #include "util/UnitsText.h"
-#include "util/Utility.h"
 
 namespace {
 
@@ -19,7 +20,6 @@ constexpr int kMaxEndDecimals = 9;
 constexpr double kMaxChords = 1e6;
 // Positions beyond this are not machine positions; printing them in whole units could overflow.
 constexpr double kLargestPosition = 1e11;
-constexpr double kPowersOfTen[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
 // Whole units that still fit a 64-bit integer with room to spare.
 constexpr double kLargestUnits = 9e17;
 // How far rounding to the chord decimals can move a point in the plane.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "util/Utility.h"
+#include "plane/PlaneMath.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include "convert/ToleranceGuard.h"
 #include "platform/AtomicTextFile.h"
 #include "platform/RunError.h"
-#include "util/Utility.h"
 
 ConversionJob::ConversionJob(OutputNames names, double tolerance, std::stop_token stop,
                              MessagePump rowDone)

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "util/Utility.h"
+#include "platform/Paths.h"
+#include "util/Text.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "dxf/DxfStream.h"
 #include "dxf/Nctodxf.h"
 #include "interpreter/Ncgeometry.h"
-#include "util/Utility.h"
+#include "platform/Paths.h"
 
 String OutputNames::ConvertedPath() const {
     return JoinPath(workingFolder, convertedFileName);

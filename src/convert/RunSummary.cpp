@@ -1,6 +1,6 @@
 #include "convert/RunSummary.h"
 
-#include "util/Utility.h"
+#include "util/NumberText.h"
 
 String RunSummary(const ConversionReport& report, const String& tolerance, double seconds) {
     String text = std::to_string(report.linesRead) + " lines read, " +

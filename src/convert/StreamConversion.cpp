@@ -2,7 +2,7 @@
 
 #include "convert/ToleranceGuard.h"
 #include "platform/LineReader.h"
-#include "util/Utility.h"
+#include "util/Text.h"
 
 namespace {
 

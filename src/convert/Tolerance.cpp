@@ -2,11 +2,10 @@
 
 #include <cmath>
 
-#include "util/Utility.h"
+#include "util/NumberText.h"
+#include "util/Text.h"
 
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The whole text is one decimal number: sign, digits with at most one point, exponent.
 bool IsWholeNumber(std::string_view text) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "nc/Ncword.h"
-#include "util/Utility.h"
+#include "util/NumberText.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "convert/ArcToChords.h"
 #include "nc/Ncword.h"
-#include "util/Utility.h"
+#include "util/Text.h"
 
 namespace {
 

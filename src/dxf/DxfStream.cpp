@@ -6,7 +6,7 @@
 #include "platform/AtomicTextFile.h"
 #include "platform/FileError.h"
 #include "platform/TStringList.h"
-#include "util/Utility.h"
+#include "platform/Paths.h"
 
 namespace {
 

@@ -5,7 +5,9 @@
 #include <string_view>
 
 #include "platform/FileError.h"
-#include "util/Utility.h"
+#include "plane/PlaneMath.h"
+#include "platform/Paths.h"
+#include "util/NumberText.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "interpreter/Plane.h"
 #include "nc/Ncgcode.h"
 #include "nc/Ncword.h"
-#include "util/Utility.h"
+#include "util/NumberText.h"
 
 namespace {
 

@@ -6,8 +6,10 @@
 
 #include "interpreter/BlockRewriting.h"
 #include "interpreter/CommentText.h"
+#include "plane/PlaneMath.h"
 #include "platform/RunError.h"
-#include "util/Utility.h"
+#include "util/NumberText.h"
+#include "util/Text.h"
 
 namespace {
 
@@ -34,10 +36,6 @@ bool StartsWithBlockDelete(std::string_view line) {
 
 bool Contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
-}
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
 }
 
 // The axis is programmed when its letter is followed by a digit or by a minus and a digit.

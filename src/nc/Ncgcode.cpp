@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "util/Utility.h"
+#include "util/NumberText.h"
 
 namespace {
 

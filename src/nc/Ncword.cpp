@@ -6,13 +6,9 @@
 #include <iterator>
 #include <utility>
 
-#include "util/Utility.h"
+#include "util/NumberText.h"
 
 namespace {
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 bool SameBits(double a, double b) {
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);

@@ -1,6 +1,6 @@
 #include "nc/Ncxyz.h"
 
-#include "util/Utility.h"
+#include "util/Text.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "util/Utility.h"
+#include "plane/PlaneMath.h"
 
 // Kind codes shared by points, lines and circles.
 inline constexpr int gkNone = 0;            // undefined line, circle of radius 0

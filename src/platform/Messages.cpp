@@ -26,3 +26,7 @@ MessageHandler SetMessageHandler(MessageHandler handler) {
 void ShowMessageBox(const String& text, const String& caption) {
     CurrentHandler()(text, caption);
 }
+
+void ShowMessageText(const String& text) {
+    ShowMessageBox(text, "Message");
+}

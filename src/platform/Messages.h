@@ -12,3 +12,4 @@ using MessageHandler = std::function<void(const String& text, const String& capt
 // which writes "caption: text" to standard error.
 MessageHandler SetMessageHandler(MessageHandler handler);
 void ShowMessageBox(const String& text, const String& caption);
+void ShowMessageText(const String& text);  // caption "Message"

@@ -51,7 +51,7 @@
 #include "ui/ProgressRelay.h"
 #include "ui/Shell.h"
 #include "ui/ToolPathPanel.h"
-#include "util/Utility.h"
+#include "platform/Paths.h"
 
 namespace {
 

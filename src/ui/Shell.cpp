@@ -4,7 +4,7 @@
 #include <QDesktopServices>
 #include <utility>
 
-#include "util/Utility.h"
+#include "platform/Messages.h"
 
 namespace {
 

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "ConvertTestSupport.h"
-#include "util/Utility.h"
+#include "plane/PlaneMath.h"
+#include "util/NumberText.h"
+#include "util/Text.h"
 
 // How arcs become chords where the plain XY rules would lose the path: whole turns, helices,
 // the ZX and YZ planes, increments, arcs that cannot be formed, the words of the arc block,

@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include "ConvertTestSupport.h"
-#include "util/Utility.h"
+#include "plane/PlaneMath.h"
+#include "util/NumberText.h"
 
 namespace {
 

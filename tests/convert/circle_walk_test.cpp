@@ -4,7 +4,7 @@
 #include <random>
 
 #include "convert/CircleWalk.h"
-#include "util/Utility.h"
+#include "plane/PlaneMath.h"
 
 namespace {
 

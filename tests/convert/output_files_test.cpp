@@ -5,7 +5,7 @@
 
 #include "convert/OutputFiles.h"
 #include "support/TempDir.h"
-#include "util/Utility.h"
+#include "util/NumberText.h"
 
 namespace {
 

@@ -11,7 +11,8 @@
 #include "platform/FileError.h"
 #include "platform/TStringList.h"
 #include "support/TempDir.h"
-#include "util/Utility.h"
+#include "plane/PlaneMath.h"
+#include "platform/Paths.h"
 
 namespace {
 

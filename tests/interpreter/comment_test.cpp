@@ -9,7 +9,7 @@
 #include "interpreter/Ncgeometry.h"
 #include "platform/RunError.h"
 #include "support/MessageRecorder.h"
-#include "util/Utility.h"
+#include "util/Text.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/RunError.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDir.h"
-#include "util/Utility.h"
+#include "util/NumberText.h"
 
 namespace {
 

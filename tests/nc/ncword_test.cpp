@@ -9,7 +9,7 @@
 #include <string>
 
 #include "nc/Ncword.h"
-#include "util/Utility.h"
+#include "util/NumberText.h"
 
 namespace {
 

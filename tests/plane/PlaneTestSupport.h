@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "util/Utility.h"
+#include "plane/PlaneMath.h"
 
 // Lets failing expectations show points as coordinates.
 inline void PrintTo(const kPoint& point, std::ostream* out) {

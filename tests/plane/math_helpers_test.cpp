@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "plane/Math_.h"
-#include "util/Utility.h"
+#include "plane/PlaneMath.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "util/UnitsText.h"
-#include "util/Utility.h"
+#include "util/NumberText.h"
 
 namespace {
 

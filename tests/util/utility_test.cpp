@@ -5,7 +5,10 @@
 
 #include "support/MessageRecorder.h"
 #include "support/TempDir.h"
-#include "util/Utility.h"
+#include "platform/Messages.h"
+#include "platform/Paths.h"
+#include "util/NumberText.h"
+#include "util/Text.h"
 
 namespace {
 

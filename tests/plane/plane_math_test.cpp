@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "util/Utility.h"
+#include "plane/PlaneMath.h"
 
 namespace {
 
