@@ -72,13 +72,13 @@ TEST(OutputFiles, AfterNinetyNineTheNumberGrowsADigit) {
 
 TEST(OutputFiles, ReportTextsNameTheFolderAndTheFilesWritten) {
     OutputNames names;
-    names.workingFolder = "/work/parts";
+    names.workingFolder = "/jobs/parts";
     names.convertedFileName = "PART_R01.NC";
     names.originalDxfName = "PART.dxf";
     names.convertedDxfName = "PART_R01.dxf";
-    EXPECT_EQ(ReportTextA(names, false), "/work/parts\r\n\r\nPART_R01.NC");
+    EXPECT_EQ(ReportTextA(names, false), "/jobs/parts\r\n\r\nPART_R01.NC");
     EXPECT_EQ(ReportTextA(names, true),
-              "/work/parts\r\n\r\nPART_R01.NC\r\nPART.dxf\r\nPART_R01.dxf");
+              "/jobs/parts\r\n\r\nPART_R01.NC\r\nPART.dxf\r\nPART_R01.dxf");
     EXPECT_EQ(ReportTextB(false), std::string(17, '-') + "\r\nI created a file.");
     EXPECT_EQ(ReportTextB(true), std::string(25, '-') + "\r\nI created multiple files.");
 }

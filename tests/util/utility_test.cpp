@@ -122,7 +122,7 @@ TEST(Paths, SplitWithEitherSeparator) {
         const char* ext;
     };
     const Case cases[] = {
-        {"/work/PART.NC", "/work", "PART.NC", "PART", ".NC"},
+        {"/jobs/PART.NC", "/jobs", "PART.NC", "PART", ".NC"},
         {"C:\\work\\part.nc", "C:\\work", "part.nc", "part", ".nc"},
         {"dir/PART", "dir", "PART", "PART", ""},
         {"/PART.NC", "/", "PART.NC", "PART", ".NC"},
