@@ -8,6 +8,7 @@
 
 #include "FuzzSupport.h"
 #include "convert/ConvertBlocks.h"
+#include "convert/RowTracking.h"
 #include "convert/Tolerance.h"
 #include "support/MotionCheck.h"
 
@@ -177,16 +178,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     BoundedListSink sink(converted, kOutputLineLimit);
     ConversionReport report;
     DeviationWatch watch(geometry, report, tolerance);
+    RowTrackingSink tracked(sink);
     try {
-        ConvertBlocks(
-            geometry, tolerance, [&watch] { watch.BeforeRow(); }, sink, report);
+        ConvertBlocks(geometry, tolerance, tracked.Track([&watch] { watch.BeforeRow(); }), tracked,
+                      report);
     } catch (const OutputTooLarge&) {
         return 0;
     }
     watch.AfterLastRow();
     CheckOutput(geometry, report, converted);
     if (!report.HasErrors()) {
-        const std::string difference = CheckConvertedMotion(lines, converted);
+        const std::string difference =
+            CheckConvertedMotion(lines, converted, tracked.TakeFirstLines());
         if (!difference.empty()) {
             Violated("the converted program moves as the original, arcs aside", difference);
         }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ConvertTestSupport.h"
+#include "convert/RowTracking.h"
 #include "support/MotionCheck.h"
 
 // Whole programs converted and read back: the converted program moves the machine as the
@@ -15,6 +16,7 @@ namespace {
 struct Run {
     ConversionReport report;
     TStringList converted;
+    std::vector<int> firstLines;  // of each row
 };
 
 Run ConvertLines(const TStringList& lines, double tolerance) {
@@ -22,7 +24,9 @@ Run ConvertLines(const TStringList& lines, double tolerance) {
     geometry.ReadLines(lines);
     Run run;
     StringListSink sink(run.converted);
-    ConvertBlocks(geometry, tolerance, {}, sink, run.report);
+    RowTrackingSink tracked(sink);
+    ConvertBlocks(geometry, tolerance, tracked.Track({}), tracked, run.report);
+    run.firstLines = tracked.TakeFirstLines();
     return run;
 }
 
@@ -32,7 +36,8 @@ void ExpectSameMotion(const TStringList& lines, const std::string& name) {
         ASSERT_EQ(run.report.errorCount, 0)
             << name << ": " << run.report.errors[0].line << " " << run.report.errors[0].reason;
         EXPECT_GT(run.report.chords.arcs, 0) << name;
-        EXPECT_EQ(CheckConvertedMotion(lines, run.converted), "") << name << " at " << tolerance;
+        EXPECT_EQ(CheckConvertedMotion(lines, run.converted, run.firstLines), "")
+            << name << " at " << tolerance;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "interpreter/Ncgeometry.h"
 #include "nc/Ncword.h"
@@ -12,8 +13,10 @@
 // Reads a converted program back and holds it against the program it came from: no block of
 // it moves on an arc any more, every block that was not an arc is copied and ends where it
 // did, and the chords of every arc keep their vertices on the arc and end on its end point.
-// Answers the first difference in words, or an empty text when there is none.
-inline std::string CheckConvertedMotion(const TStringList& original, const TStringList& converted) {
+// firstLines are the converted lines of each row as RowTrackingSink notes them. Answers the
+// first difference in words, or an empty text when there is none.
+inline std::string CheckConvertedMotion(const TStringList& original, const TStringList& converted,
+                                        const std::vector<int>& firstLines) {
     kNcGeometry before;
     kNcGeometry after;
     before.ReadLines(original);
@@ -58,39 +61,40 @@ inline std::string CheckConvertedMotion(const TStringList& original, const TStri
             return where("the converted program still moves on an arc", row);
         }
     }
-    int out = 1;
+    if (firstLines.size() != static_cast<std::size_t>(before.GetCount()) + 1 ||
+        firstLines.back() != converted.Count()) {
+        return "the converted lines are not those of the original's rows";
+    }
     for (int row = 1; row < before.GetCount(); ++row) {
-        if (out >= after.GetCount()) {
-            return where("the converted program ends early", row);
-        }
+        // Converted line i is row i + 1 of the table read back.
+        const int first = firstLines[row] + 1;
+        const int end = firstLines[row + 1] + 1;
         const std::optional<ArcMove> arc = before.GetArc(row);
-        if (!arc || after.GetTextView(out) == before.GetTextView(row)) {
-            if (after.GetTextView(out) != before.GetTextView(row)) {
+        if (!arc || (end - first == 1 && after.GetTextView(first) == before.GetTextView(row))) {
+            if (end - first != 1 || after.GetTextView(first) != before.GetTextView(row)) {
                 return where("a block that is no arc is not copied as read", row);
             }
-            if (!samePosition(row, out)) {
+            if (!samePosition(row, first)) {
                 return where("a copied block ends elsewhere", row);
             }
-            ++out;
             continue;
+        }
+        if (first == end) {
+            return where("an arc has no chords", row);
         }
         const Frame frame = arc->frame;
         const double scale = std::max(
             1.0, std::fabs(arc->centre[frame.u]) + std::fabs(arc->centre[frame.v]) + arc->radius);
-        for (bool reached = false; !reached; ++out) {
-            if (out >= after.GetCount()) {
-                return where("the chords of an arc end early", row);
-            }
+        for (int out = first; out < end; ++out) {
             if (!after.IsG01(out)) {
                 return where("a chord is no G01 move", row);
             }
             const double vertex[3] = {after.GetX(out), after.GetY(out), after.GetZ(out)};
-            reached = samePosition(row, out);
             const double off = std::fabs(std::hypot(vertex[frame.u] - arc->centre[frame.u],
                                                     vertex[frame.v] - arc->centre[frame.v]) -
                                          arc->radius);
             // Printed with four decimals; the end point may lie off the circle as programmed.
-            if (!reached && off > 0.0000708 + 1e-9 * scale) {
+            if (!samePosition(row, out) && off > 0.0000708 + 1e-9 * scale) {
                 return where("a chord vertex lies off its arc", row);
             }
             const int normal = frame.normal;
@@ -100,15 +104,9 @@ inline std::string CheckConvertedMotion(const TStringList& original, const TStri
                 return where("a chord vertex leaves the arc's height", row);
             }
         }
-        // When the sweep is a whole number of steps, the closing line repeats the last point.
-        while (out < after.GetCount() && samePosition(row, out) &&
-               (row + 1 >= before.GetCount() ||
-                after.GetTextView(out) != before.GetTextView(row + 1))) {
-            ++out;
+        if (!samePosition(row, end - 1)) {
+            return where("the chords of an arc end elsewhere", row);
         }
-    }
-    if (out != after.GetCount()) {
-        return "the converted program has lines the original does not account for";
     }
     return {};
 }
