@@ -1,6 +1,5 @@
 #include <QComboBox>
 #include <QDialog>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -9,6 +8,7 @@
 #include <QtTest>
 #include <cmath>
 
+#include "WindowTestSupport.h"
 #include "ui/Chordmill_.h"
 #include "ui/LineView.h"
 #include "ui/ToolPathPanel.h"
@@ -24,18 +24,6 @@ const QStringList kBrokenProgram = {"G90 G17 G00 X0. Y0. Z5.", "G01 Z-1. F300.",
                                     "G02 X10. Y10. I10. J0.", "G01 X40. Y10.", "G02 X60. Y30."};
 
 const QColor kWhite(255, 255, 255);
-
-QString WriteProgram(const QTemporaryDir& folder, const QStringList& lines) {
-    const QString path = folder.filePath("PART.NC");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qFatal("cannot write %s", qPrintable(path));
-    }
-    for (const QString& line : lines) {
-        file.write(line.toUtf8() + "\n");
-    }
-    return path;
-}
 
 // Where a machine position shows in the view.
 QPointF OnScreen(const TToolPathView& view, double x, double y, double z) {
@@ -83,7 +71,7 @@ class ShownPath {
         form.SetDialogRunner([](QDialog&) { return 1; });
         form.resize(1000, 760);
         form.show();
-        form.AcceptDroppedFile(WriteProgram(folder, program));
+        form.AcceptDroppedFile(WriteProgram(folder.filePath("PART.NC"), program));
         form.findChild<QLineEdit*>("leditTolerance")->setText(tolerance);
         form.bbtnDataReadClick();
         panel = form.findChild<TToolPathPanel*>();
