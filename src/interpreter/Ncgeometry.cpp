@@ -155,8 +155,6 @@ kNcGeometry::kNcGeometry(int toolChangeCode, String open1, String close1, String
                std::move(close2), std::move(open3), std::move(close3));
 }
 
-kNcGeometry::~kNcGeometry() = default;
-
 void kNcGeometry::Reset() {
     static_cast<kNcXYZIJK&>(*this) = kNcXYZIJK();
     static_cast<kNcGCode&>(*this) = kNcGCode();

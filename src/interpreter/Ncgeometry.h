@@ -28,7 +28,6 @@ class kNcGeometry : public kNcXYZIJK,
     explicit kNcGeometry(int toolChangeCode = 6, String open1 = "(", String close1 = ")",
                          String open2 = "", String close2 = "", String open3 = "",
                          String close3 = "");
-    ~kNcGeometry() override;
     kNcGeometry(const kNcGeometry&) = delete;
     kNcGeometry& operator=(const kNcGeometry&) = delete;
 

@@ -30,8 +30,6 @@ kNcGCode::kNcGCode() {
     SetDefaults();
 }
 
-kNcGCode::~kNcGCode() = default;
-
 void kNcGCode::SetDefaults() {
     nonModal.SetValue(28, 2);
     motion.SetValue(0, 2);

@@ -12,11 +12,6 @@
 class kNcGCode {
   public:
     kNcGCode();
-    kNcGCode(const kNcGCode&) = default;
-    kNcGCode(kNcGCode&&) = default;
-    kNcGCode& operator=(const kNcGCode&) = default;
-    kNcGCode& operator=(kNcGCode&&) = default;
-    virtual ~kNcGCode();
 
     // Appends the defaults of every group (G28 G00 G17 G90 G40 G49 G80 G98 G66 G54 G54.1P1).
     void SetDefaults();

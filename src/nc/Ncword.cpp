@@ -54,8 +54,6 @@ double ValueOfText(std::string_view valueText) {
     // A decimal of at most 15 digits is an integer below 2^53 divided by a power of ten of at
     // most 10^15, both exact doubles, so one division rounds it correctly, as TextToNumber
     // does. Anything else goes to TextToNumber itself.
-    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     std::size_t i = 0;
     const bool negative = !valueText.empty() && valueText[0] == '-';
     if (!valueText.empty() && (valueText[0] == '-' || valueText[0] == '+')) {
@@ -137,8 +135,6 @@ std::size_t BlockLetters::Find(std::string_view block, char letter) {
 
 kNcWord::kNcWord(String address, int isReal) : address_(std::move(address)), isReal_(isReal) {}
 
-kNcWord::~kNcWord() = default;
-
 std::string_view kNcWord::ExtractValueText(std::string_view block) const {
     const std::size_t at =
         address_.size() == 1 ? BlockLetters::Find(block, address_.front()) : block.find(address_);
@@ -161,21 +157,19 @@ int kNcWord::ParseModal(std::string_view block, int ownerCount) {
 }
 
 int kNcWord::Carry() {
-    if (!entries_.empty() && lastReadsBackItself_) {
-        entries_.push_back(entries_.back());
-        return GetCount();
+    if (!entries_.IsEmpty() && lastReadsBackItself_) {
+        return Repeat();
     }
     return Parse(GetLastText());
 }
 
 int kNcWord::ParseOrDefault(std::string_view block, std::string_view defaultText) {
     const std::string_view value = ExtractValueText(block);
-    if (!value.empty() || entries_.empty()) {
+    if (!value.empty() || entries_.IsEmpty()) {
         return StoreValueText(value);
     }
     if (LastEntryIs(defaultText)) {
-        entries_.push_back(entries_.back());
-        return GetCount();
+        return Repeat();
     }
     return Parse(defaultText);
 }
@@ -191,55 +185,33 @@ int kNcWord::SetValue(double value, int digits) {
 }
 
 std::string_view kNcWord::GetLastText() const {
-    if (entries_.empty()) {
+    if (entries_.IsEmpty()) {
         return {};
     }
-    return texts_.Get(entries_.back());
+    return texts_.Get(entries_.GetLast());
 }
 
 std::string_view kNcWord::GetText(int entry) const {
-    if (entries_.empty()) {
+    if (entries_.IsEmpty()) {
         return {};
     }
-    return texts_.Get(entries_[static_cast<std::size_t>(
-        ClampIndex(entry - firstEntry_, static_cast<int>(entries_.size())))]);
+    return texts_.Get(entries_.At(entry));
 }
 
 double kNcWord::Get(int entry) const {
-    if (entries_.empty()) {
+    if (entries_.IsEmpty()) {
         return NoValue;
     }
-    const int at = ClampIndex(entry - firstEntry_, static_cast<int>(entries_.size()));
-    position = firstEntry_ + at;
-    return values[entries_[static_cast<std::size_t>(at)]];
-}
-
-void kNcWord::Reserve(int entries) {
-    if (entries > 0) {
-        entries_.reserve(static_cast<std::size_t>(entries));
-    }
+    return values_[entries_.Get(entry)];
 }
 
 void kNcWord::DropBefore(int entry) {
-    const std::size_t dropped = DroppableBefore(entry, firstEntry_, entries_.size());
-    entries_.erase(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(dropped));
-    firstEntry_ += static_cast<int>(dropped);
-    // The pool is rebuilt only once most of it went unused, so dropping stays linear.
-    if (static_cast<std::size_t>(texts_.GetCount()) <= 2 * entries_.size() + 64) {
-        return;
-    }
-    kTextPool kept;
+    entries_.DropBefore(entry);
     std::vector<double> keptValues;
-    std::vector<std::uint32_t> moved(static_cast<std::size_t>(texts_.GetCount()), kTextPool::kNone);
-    for (std::uint32_t& index : entries_) {
-        if (moved[index] == kTextPool::kNone) {
-            moved[index] = kept.Add(texts_.Get(index));
-            keptValues.push_back(values[index]);
-        }
-        index = moved[index];
+    if (CompactPool(texts_, entries_.Kept(),
+                    [&](std::uint32_t index) { keptValues.push_back(values_[index]); })) {
+        values_ = std::move(keptValues);
     }
-    texts_ = std::move(kept);
-    values = std::move(keptValues);
 }
 
 int kNcWord::StoreValueText(std::string_view valueText) {
@@ -255,24 +227,23 @@ int kNcWord::StoreValueText(std::string_view valueText) {
 
 // Whether the last entry holds text as read from it, so that reading text repeats it.
 bool kNcWord::LastEntryIs(std::string_view text) const {
-    return lastReadsBackItself_ && texts_.Get(entries_.back()) == text;
+    return lastReadsBackItself_ && texts_.Get(entries_.GetLast()) == text;
 }
 
 int kNcWord::Store(std::string_view text, double value) {
     std::uint32_t index = kTextPool::kNone;
-    if (!entries_.empty() && SameBits(values[entries_.back()], value) &&
-        texts_.Get(entries_.back()) == text) {
-        index = entries_.back();
+    if (!entries_.IsEmpty() && SameBits(values_[entries_.GetLast()], value) &&
+        texts_.Get(entries_.GetLast()) == text) {
+        index = entries_.GetLast();
     } else {
         const std::uint32_t recent = texts_.FindRecent(text);
-        if (recent != kTextPool::kNone && SameBits(values[recent], value)) {
+        if (recent != kTextPool::kNone && SameBits(values_[recent], value)) {
             index = recent;
         }
     }
     if (index == kTextPool::kNone) {
         index = texts_.Add(text);
-        values.push_back(value);
+        values_.push_back(value);
     }
-    entries_.push_back(index);
-    return GetCount();
+    return entries_.Add(index);
 }

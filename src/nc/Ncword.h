@@ -61,17 +61,10 @@ class BlockLetters {
 // One NC address with the value and the text it had in every block read so far.
 //
 // Storage: a million-line program holds one entry per block in every word, so an entry is
-// a 32-bit index into a pool of distinct text/value pairs. The kDoubleList base holds the
-// value of each pooled pair (one value per pooled text, not per entry); Get and GetCount
-// below hide the base's and work on entries, clamping exactly like kDoubleList::Get.
-class kNcWord : public kDoubleList {
+// a 32-bit index into a pool of distinct text/value pairs. Get clamps like kDoubleList::Get.
+class kNcWord {
   public:
     kNcWord(String address, int isReal);
-    kNcWord(const kNcWord&) = default;
-    kNcWord(kNcWord&&) = default;
-    kNcWord& operator=(const kNcWord&) = default;
-    kNcWord& operator=(kNcWord&&) = default;
-    ~kNcWord() override;
 
     // The value text after the first occurrence of the address in block (a view into
     // block), empty when the address is absent or followed by no value.
@@ -94,30 +87,30 @@ class kNcWord : public kDoubleList {
     std::string_view GetLastText() const;       // empty when there is no entry
     std::string_view GetText(int entry) const;  // clamped like Get; empty without entries
     double Get(int entry) const;
-    int GetCount() const { return firstEntry_ + static_cast<int>(entries_.size()); }
+    int GetCount() const { return entries_.GetCount(); }
     int GetTextCount() const { return GetCount(); }
+    int GetPosition() const { return entries_.GetPosition(); }
     // Distinct text/value pairs stored; what the entries cost beyond their indexes.
-    int GetPooledCount() const { return kDoubleList::GetCount(); }
+    int GetPooledCount() const { return texts_.GetCount(); }
     const String& GetAddress() const { return address_; }
     int IsReal() const { return isReal_; }
-    void Reserve(int entries);
+    void Reserve(int entries) { entries_.Reserve(entries); }
     // As kDoubleList::DropBefore, for entries; the pool keeps only the texts still used.
     void DropBefore(int entry);
 
   private:
-    using kDoubleList::Add;  // values are added per pooled text, never per entry
-
     // valueText must be a view that ExtractValueText answered, standing right after the
     // address in its text.
     int StoreValueText(std::string_view valueText);
     int Store(std::string_view text, double value);
     bool LastEntryIs(std::string_view text) const;
+    int Repeat() { return entries_.Add(entries_.GetLast()); }
 
     String address_;
     int isReal_;
     kTextPool texts_;
-    std::vector<std::uint32_t> entries_;
-    int firstEntry_ = 0;  // the entry that entries_[0] holds
+    std::vector<double> values_;  // of each pooled text
+    kPoolIndexes entries_;
     // Whether reading the last text again gives the last entry itself, so a carry can
     // repeat its index. Only a canonical text of SetValue can read back otherwise
     // (X0.000 stored for 0.0001 reads back as 0).

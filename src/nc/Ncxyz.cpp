@@ -13,9 +13,6 @@ bool NeedsCleaning(std::string_view feedText) {
 
 }  // namespace
 
-kNcXY::kNcXY() = default;
-kNcXY::~kNcXY() = default;
-
 int kNcXY::Set(double xValue, double yValue) {
     x.SetValue(xValue, 3);
     y.SetValue(yValue, 3);
@@ -33,9 +30,6 @@ void kNcXY::Reserve(int rows) {
     y.Reserve(rows);
 }
 
-kNcXYZ::kNcXYZ() = default;
-kNcXYZ::~kNcXYZ() = default;
-
 int kNcXYZ::Set(double xValue, double yValue, double zValue) {
     kNcXY::Set(xValue, yValue);
     z.SetValue(zValue, 3);
@@ -52,9 +46,6 @@ void kNcXYZ::Reserve(int rows) {
     kNcXY::Reserve(rows);
     z.Reserve(rows);
 }
-
-kNcXYZIJK::kNcXYZIJK() = default;
-kNcXYZIJK::~kNcXYZIJK() = default;
 
 int kNcXYZIJK::Set(double xValue, double yValue, double zValue, double iValue, double jValue,
                    double kValue) {
@@ -80,9 +71,6 @@ void kNcXYZIJK::Reserve(int rows) {
     k.Reserve(rows);
 }
 
-kNcTool::kNcTool() = default;
-kNcTool::~kNcTool() = default;
-
 int kNcTool::Set(int tValue, int hValue, int dValue, int digits) {
     t.SetValue(tValue, digits);
     h.SetValue(hValue, digits);
@@ -105,9 +93,6 @@ void kNcTool::Reserve(int rows) {
     s.Reserve(rows);
 }
 
-kNcNumber::kNcNumber() = default;
-kNcNumber::~kNcNumber() = default;
-
 int kNcNumber::Set(int nValue, int digits) {
     n.SetValue(nValue, digits);
     return ++count;
@@ -121,9 +106,6 @@ int kNcNumber::Parse(std::string_view block) {
 void kNcNumber::Reserve(int rows) {
     n.Reserve(rows);
 }
-
-kNcFeed::kNcFeed() = default;
-kNcFeed::~kNcFeed() = default;
 
 int kNcFeed::Parse(std::string_view block) {
     const bool carried = f.ExtractValueText(block).empty() && count > 0;

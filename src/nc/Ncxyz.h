@@ -14,13 +14,6 @@
 
 class kNcXY {
   public:
-    kNcXY();
-    kNcXY(const kNcXY&) = default;
-    kNcXY(kNcXY&&) = default;
-    kNcXY& operator=(const kNcXY&) = default;
-    kNcXY& operator=(kNcXY&&) = default;
-    virtual ~kNcXY();
-
     int Set(double xValue, double yValue);  // 3 decimals; answers count
     int Parse(std::string_view block);      // X and Y modal; answers count
     void Reserve(int rows);
@@ -32,13 +25,6 @@ class kNcXY {
 
 class kNcXYZ : public kNcXY {
   public:
-    kNcXYZ();
-    kNcXYZ(const kNcXYZ&) = default;
-    kNcXYZ(kNcXYZ&&) = default;
-    kNcXYZ& operator=(const kNcXYZ&) = default;
-    kNcXYZ& operator=(kNcXYZ&&) = default;
-    ~kNcXYZ() override;
-
     int Set(double xValue, double yValue, double zValue);
     int Parse(std::string_view block);
     void Reserve(int rows);
@@ -50,13 +36,6 @@ class kNcXYZ : public kNcXY {
 // text I0.000) once the word holds a text.
 class kNcXYZIJK : public kNcXYZ {
   public:
-    kNcXYZIJK();
-    kNcXYZIJK(const kNcXYZIJK&) = default;
-    kNcXYZIJK(kNcXYZIJK&&) = default;
-    kNcXYZIJK& operator=(const kNcXYZIJK&) = default;
-    kNcXYZIJK& operator=(kNcXYZIJK&&) = default;
-    ~kNcXYZIJK() override;
-
     int Set(double xValue, double yValue, double zValue, double iValue, double jValue,
             double kValue);
     int Parse(std::string_view block);
@@ -71,13 +50,6 @@ class kNcXYZIJK : public kNcXYZ {
 // caller already holds every line.
 class kNcTool {
   public:
-    kNcTool();
-    kNcTool(const kNcTool&) = default;
-    kNcTool(kNcTool&&) = default;
-    kNcTool& operator=(const kNcTool&) = default;
-    kNcTool& operator=(kNcTool&&) = default;
-    virtual ~kNcTool();
-
     int Set(int tValue, int hValue, int dValue, int digits);
     int Parse(std::string_view block);
     void Reserve(int rows);
@@ -92,13 +64,6 @@ class kNcTool {
 // The sequence number N, modal.
 class kNcNumber {
   public:
-    kNcNumber();
-    kNcNumber(const kNcNumber&) = default;
-    kNcNumber(kNcNumber&&) = default;
-    kNcNumber& operator=(const kNcNumber&) = default;
-    kNcNumber& operator=(kNcNumber&&) = default;
-    virtual ~kNcNumber();
-
     int Set(int nValue, int digits);
     int Parse(std::string_view block);
     void Reserve(int rows);
@@ -110,13 +75,6 @@ class kNcNumber {
 // The feed F, modal, with the feed text of every block read (entry n is row n + 1).
 class kNcFeed {
   public:
-    kNcFeed();
-    kNcFeed(const kNcFeed&) = default;
-    kNcFeed(kNcFeed&&) = default;
-    kNcFeed& operator=(const kNcFeed&) = default;
-    kNcFeed& operator=(kNcFeed&&) = default;
-    virtual ~kNcFeed();
-
     // Stores F modally, its text without blanks and without anything from "//" on in
     // feedTexts, that text without its F in feedValues, and whether the block gave F itself
     // (or was the first block) in givenFlags. Answers count.

@@ -2,8 +2,6 @@
 
 #include <stdexcept>
 
-#include "nc/Vlist.h"
-
 kTextPool::kTextPool() {
     recent_.fill(kNone);
 }
@@ -43,47 +41,24 @@ std::size_t kTextPool::SlotOf(std::string_view text) {
 }
 
 int kTextColumn::Add(std::string_view text) {
-    if (!entries_.empty() && pool_.Get(entries_.back()) == text) {
-        entries_.push_back(entries_.back());
-        return GetCount();
+    if (!entries_.IsEmpty() && pool_.Get(entries_.GetLast()) == text) {
+        return entries_.Add(entries_.GetLast());
     }
     std::uint32_t index = pool_.FindRecent(text);
     if (index == kTextPool::kNone) {
         index = pool_.Add(text);
     }
-    entries_.push_back(index);
-    return GetCount();
+    return entries_.Add(index);
 }
 
 std::string_view kTextColumn::Get(int entry) const {
-    if (entries_.empty()) {
+    if (entries_.IsEmpty()) {
         return {};
     }
-    return pool_.Get(entries_[static_cast<std::size_t>(
-        ClampIndex(entry - firstEntry_, static_cast<int>(entries_.size())))]);
-}
-
-void kTextColumn::Reserve(int entries) {
-    if (entries > 0) {
-        entries_.reserve(static_cast<std::size_t>(entries));
-    }
+    return pool_.Get(entries_.At(entry));
 }
 
 void kTextColumn::DropBefore(int entry) {
-    const std::size_t dropped = DroppableBefore(entry, firstEntry_, entries_.size());
-    entries_.erase(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(dropped));
-    firstEntry_ += static_cast<int>(dropped);
-    // Rebuilt only once most of the pool went unused, so dropping stays linear.
-    if (static_cast<std::size_t>(pool_.GetCount()) <= 2 * entries_.size() + 64) {
-        return;
-    }
-    kTextPool kept;
-    std::vector<std::uint32_t> moved(static_cast<std::size_t>(pool_.GetCount()), kTextPool::kNone);
-    for (std::uint32_t& index : entries_) {
-        if (moved[index] == kTextPool::kNone) {
-            moved[index] = kept.Add(pool_.Get(index));
-        }
-        index = moved[index];
-    }
-    pool_ = std::move(kept);
+    entries_.DropBefore(entry);
+    CompactPool(pool_, entries_.Kept(), [](std::uint32_t) {});
 }

@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
+#include "nc/Vlist.h"
 #include "platform/String.h"
 
 // Distinct texts stored back to back in one buffer, each reached by a 32-bit index. A
@@ -35,6 +37,31 @@ class kTextPool {
     std::array<std::uint32_t, 32> recent_;
 };
 
+// Each entry's text as its index in a pool.
+using kPoolIndexes = Column<std::uint32_t, kTextPool::kNone>;
+
+// Once most of pool went unused after entries were dropped, keeps only the texts that the
+// entries still use and renumbers the entries; dropping so stays linear. kept(index) is
+// called for each text kept, with its index before, in the order of its new index. Answers
+// whether the pool was rebuilt.
+template <typename Kept>
+bool CompactPool(kTextPool& pool, std::span<std::uint32_t> entries, Kept kept) {
+    if (static_cast<std::size_t>(pool.GetCount()) <= 2 * entries.size() + 64) {
+        return false;
+    }
+    kTextPool compact;
+    std::vector<std::uint32_t> moved(static_cast<std::size_t>(pool.GetCount()), kTextPool::kNone);
+    for (std::uint32_t& index : entries) {
+        if (moved[index] == kTextPool::kNone) {
+            moved[index] = compact.Add(pool.Get(index));
+            kept(index);
+        }
+        index = moved[index];
+    }
+    pool = std::move(compact);
+    return true;
+}
+
 // One text per entry, stored as an index into its own pool; a text equal to a recent one
 // costs only its index.
 class kTextColumn {
@@ -42,14 +69,13 @@ class kTextColumn {
     int Add(std::string_view text);  // answers the new count
     // The text of the clamped entry; empty when the column is empty.
     std::string_view Get(int entry) const;
-    int GetCount() const { return firstEntry_ + static_cast<int>(entries_.size()); }
+    int GetCount() const { return entries_.GetCount(); }
     int GetPooledCount() const { return pool_.GetCount(); }
-    void Reserve(int entries);
+    void Reserve(int entries) { entries_.Reserve(entries); }
     // Frees the entries before entry, keeping at least the last; entries keep their numbers.
     void DropBefore(int entry);
 
   private:
     kTextPool pool_;
-    std::vector<std::uint32_t> entries_;
-    int firstEntry_ = 0;  // the entry that entries_[0] holds
+    kPoolIndexes entries_;
 };

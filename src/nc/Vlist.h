@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <span>
 #include <vector>
 
 // A missing value: what a list answers when it holds nothing, and what a word stores for a
@@ -9,76 +10,62 @@
 inline constexpr double NoValue = -99991.999;
 inline constexpr int NoIntValue = -99991;
 
-// Append-only column of reals, one entry per block. Get never fails: it clamps the index
-// into the stored range, so asking for the block still being read answers the last entry.
-class kDoubleList {
+// Append-only column of values, one entry per block. Get never fails: it clamps the index
+// into the stored range, so asking for the block still being read answers the last entry,
+// and an empty column answers Missing.
+template <typename T, T Missing>
+class Column {
   public:
-    kDoubleList() = default;
-    kDoubleList(const kDoubleList&) = default;
-    kDoubleList(kDoubleList&&) = default;
-    kDoubleList& operator=(const kDoubleList&) = default;
-    kDoubleList& operator=(kDoubleList&&) = default;
-    virtual ~kDoubleList();
-
-    int Add(double value);  // answers the new count
-    int GetCount() const { return first + static_cast<int>(values.size()); }
-    // NoValue on an empty list (position unchanged); otherwise the value at the clamped
+    int Add(T value) {  // answers the new count
+        values_.push_back(value);
+        return GetCount();
+    }
+    int GetCount() const { return first_ + static_cast<int>(values_.size()); }
+    bool IsEmpty() const { return values_.empty(); }
+    // Missing on an empty column (position unchanged); otherwise the value at the clamped
     // index, which becomes the position.
-    double Get(int index) const;
-    int GetPosition() const { return position; }
-    void Reserve(int n);
+    T Get(int index) const {
+        if (values_.empty()) {
+            return Missing;
+        }
+        position_ = first_ + ClampedOffset(index);
+        return values_[static_cast<std::size_t>(position_ - first_)];
+    }
+    // As Get, but leaves the position alone, so that threads may read a column at once.
+    T At(int index) const {
+        return values_.empty() ? Missing : values_[static_cast<std::size_t>(ClampedOffset(index))];
+    }
+    T GetLast() const { return values_.empty() ? Missing : values_.back(); }
+    int GetPosition() const { return position_; }
+    void Reserve(int n) {
+        if (n > 0) {
+            values_.reserve(static_cast<std::size_t>(n));
+        }
+    }
     // Frees the entries before index, keeping at least the last; indexes stay as they were
     // and those before the first kept clamp to it. A program read as a stream keeps only
     // the rows that the next blocks look back at.
-    void DropBefore(int index);
-
-  protected:
-    std::vector<double> values;
-    mutable int position = 0;
+    void DropBefore(int index) {
+        const int wanted = index - first_;
+        if (wanted <= 0 || values_.empty()) {
+            return;
+        }
+        const std::size_t dropped = std::min(static_cast<std::size_t>(wanted), values_.size() - 1);
+        values_.erase(values_.begin(), values_.begin() + static_cast<std::ptrdiff_t>(dropped));
+        first_ += static_cast<int>(dropped);
+    }
+    // The entries still held, for an owner that renumbers what they refer to.
+    std::span<T> Kept() { return values_; }
 
   private:
-    int first = 0;  // index of values[0]
+    int ClampedOffset(int index) const {
+        return std::clamp(index - first_, 0, static_cast<int>(values_.size()) - 1);
+    }
+
+    std::vector<T> values_;
+    mutable int position_ = 0;
+    int first_ = 0;  // index of values_[0]
 };
 
-// The same column for integers; an empty list answers NoIntValue.
-class kIntList {
-  public:
-    kIntList() = default;
-    kIntList(const kIntList&) = default;
-    kIntList(kIntList&&) = default;
-    kIntList& operator=(const kIntList&) = default;
-    kIntList& operator=(kIntList&&) = default;
-    virtual ~kIntList();
-
-    int Add(int value);
-    int GetCount() const { return first + static_cast<int>(values.size()); }
-    int Get(int index) const;
-    int GetPosition() const { return position; }
-    void Reserve(int n);
-    void DropBefore(int index);  // as kDoubleList::DropBefore
-
-  protected:
-    std::vector<int> values;
-    mutable int position = 0;
-
-  private:
-    int first = 0;  // index of values[0]
-};
-
-// Clamps index into 0 .. count - 1 for a list of count >= 1 entries.
-inline int ClampIndex(int index, int count) {
-    if (index < 0) {
-        return 0;
-    }
-    return index < count ? index : count - 1;
-}
-
-// How many of the entries before index a list of size entries that starts at first can
-// free, keeping at least its last entry.
-inline std::size_t DroppableBefore(int index, int first, std::size_t size) {
-    const int wanted = index - first;
-    if (wanted <= 0 || size == 0) {
-        return 0;
-    }
-    return std::min(static_cast<std::size_t>(wanted), size - 1);
-}
+using kDoubleList = Column<double, NoValue>;
+using kIntList = Column<int, NoIntValue>;

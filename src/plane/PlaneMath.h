@@ -5,7 +5,6 @@ class kPoint {
   public:
     kPoint(double x, double y) : x(x), y(y) {}
     kPoint(const kPoint& other) = default;
-    virtual ~kPoint() = default;
 
     bool operator==(const kPoint& other) const { return x == other.x && y == other.y; }
     kPoint& operator=(const kPoint& src);

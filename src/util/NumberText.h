@@ -24,9 +24,9 @@ constexpr bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Ten to the power n, exact, for n from 0 to 12.
-inline constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3,  1e4,  1e5, 1e6,
-                                          1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+// Ten to the power n, exact, for n from 0 to 15.
+inline constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 // The double nearest to ten to the power -digits.
 double PowerOfTenBelowOne(int digits);
