@@ -26,7 +26,7 @@ double TouchRow(const kNcGeometry& geometry, int row) {
         static_cast<double>(geometry.GetPlane(row)),
         static_cast<double>(geometry.GetDistanceMode(row)),
         static_cast<double>(geometry.GetMotion(row)),
-        static_cast<double>(geometry.GetCommentStateOf(row)),
+        static_cast<double>(static_cast<int>(geometry.GetCommentStateOf(row))),
         static_cast<double>(geometry.GetFeed(row)),
         static_cast<double>(geometry.GetFeedText(row).size()),
     };
@@ -42,7 +42,7 @@ void CheckRows(const TStringList& lines, const kNcGeometry& geometry, bool compl
     if (complete ? rows != lines.Count() + 1 : rows > lines.Count()) {
         Violated("one row per line read", geometry.GetTextView(rows - 1));
     }
-    if (!complete && geometry.GetCommentStateOf(rows - 1) != -1) {
+    if (!complete && geometry.GetCommentStateOf(rows - 1) != CommentState::Unbalanced) {
         Violated("the reading ends only after unbalanced comments", geometry.GetTextView(rows - 1));
     }
     for (int row = 1; row < rows; ++row) {
@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int row = 0; row < rows; ++row) {
         textSize += geometry.GetText(row).size() + geometry.GetCodeText(row).size() +
                     geometry.GetCommentText(row).size();
-        sum += static_cast<double>(geometry.GetCommentState(row));
+        sum += static_cast<double>(static_cast<int>(geometry.GetCommentState(row)));
     }
     sum += static_cast<double>(geometry.GetUnformableArcRows().size() + textSize);
     // A volatile store keeps the optimiser from dropping the calls above.

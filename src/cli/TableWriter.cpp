@@ -22,7 +22,7 @@ void WriteTable(const kNcGeometry& geometry, std::ostream& out) {
         line += '\t' + std::to_string(geometry.GetDistanceMode(at));
         line += '\t';
         AppendReal(line, geometry.GetToolDiameter(at), 6);
-        line += '\t' + std::to_string(geometry.GetCommentStateOf(at));
+        line += '\t' + std::to_string(static_cast<int>(geometry.GetCommentStateOf(at)));
         line += geometry.IsMove(at) ? "\t1" : "\t0";
         line += geometry.IsArcUnformable(at) ? "\t1" : "\t0";
         line += '\t';

@@ -105,8 +105,11 @@ bool PositionInRange(const kNcGeometry& geometry, int row) {
 // would not read back: a block that closes a comment from the line before, or a carried word
 // that holds a bracket, pairs its brackets differently once its words are moved.
 bool CommentsKept(const kNcGeometry& geometry, int row, std::string_view firstChord) {
-    const int state = geometry.CommentStateAfter(firstChord, geometry.GetCommentStateOf(row - 1));
-    return state != -1 && (state == 2) == (geometry.GetCommentStateOf(row) == 2);
+    const CommentState state =
+        geometry.CommentStateAfter(firstChord, geometry.GetCommentStateOf(row - 1));
+    return state != CommentState::Unbalanced &&
+           (state == CommentState::LeftOpen) ==
+               (geometry.GetCommentStateOf(row) == CommentState::LeftOpen);
 }
 
 }  // namespace
@@ -124,7 +127,7 @@ BlockConverter::BlockConverter(double tolerance, LineSink& converted, Conversion
 
 void BlockConverter::ConvertRow(const kNcGeometry& geometry, int row) {
     // Only a last line can still be unbalanced here: earlier ones end the reading.
-    if (geometry.GetCommentStateOf(row) == -1) {
+    if (geometry.GetCommentStateOf(row) == CommentState::Unbalanced) {
         Record(report_.errors, report_.errorCount, geometry, row,
                "the comment brackets ( ) do not balance");
         return;

@@ -96,7 +96,8 @@ class StreamedDrawings::Drawing : public LineSink {
     void AddLine(std::string_view line) override {
         // A line after unbalanced comment brackets would end the program here, while the
         // conversion may still refuse the block that left them open; Save ends it instead.
-        if (unreadLine_ || geometry_.GetCommentStateOf(geometry_.GetCount() - 1) == -1) {
+        if (unreadLine_ ||
+            geometry_.GetCommentStateOf(geometry_.GetCount() - 1) == CommentState::Unbalanced) {
             if (!unreadLine_) {
                 unreadLine_ = String(line);
             }

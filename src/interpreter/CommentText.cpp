@@ -93,23 +93,24 @@ class CutLine {
 
 }  // namespace
 
-int CommentStateOfLine(std::string_view line, std::string_view open, std::string_view close,
-                       int previousState) {
-    if (previousState != 0 && previousState != 1 && previousState != 2) {
-        return -1;
+CommentState CommentStateOfLine(std::string_view line, std::string_view open,
+                                std::string_view close, CommentState previousState) {
+    if (previousState == CommentState::Unbalanced) {
+        return CommentState::Unbalanced;
     }
     ForwardFinder opens(line, open);
     ForwardFinder closes(line, close);
     std::size_t f = opens.From(0);
     std::size_t g = closes.From(0);
     if (f != kNone && close.empty()) {
-        return 1;
+        return CommentState::Closed;
     }
-    if (previousState != 2 && f == kNone && g == kNone) {
-        return 0;
+    if (previousState != CommentState::LeftOpen && f == kNone && g == kNone) {
+        return CommentState::None;
     }
-    // Every open goes one level deeper and every close one back, in whatever order they come.
-    long long depth = previousState == 0 ? 1 : previousState;
+    // Every open goes one level deeper and every close one back, in whatever order they come:
+    // level 1 is outside any comment, level 2 inside one.
+    long long depth = previousState == CommentState::LeftOpen ? 2 : 1;
     const std::size_t cut = std::max(open.size(), close.size());
     while (f != kNone || g != kNone) {
         const bool closeFirst = f == kNone || (g != kNone && g <= f);
@@ -118,15 +119,18 @@ int CommentStateOfLine(std::string_view line, std::string_view open, std::string
         f = opens.From(next);
         g = closes.From(next);
     }
-    if (depth == 1 || depth == 2) {
-        return static_cast<int>(close.empty() ? depth - 1 : depth);
+    if (depth == 1) {
+        return close.empty() ? CommentState::None : CommentState::Closed;
     }
-    return -1;
+    if (depth == 2) {
+        return close.empty() ? CommentState::Closed : CommentState::LeftOpen;
+    }
+    return CommentState::Unbalanced;
 }
 
 String StripCommentOfLine(std::string_view line, std::string_view open, std::string_view close,
-                          int previousState) {
-    if (previousState == 2) {
+                          CommentState previousState) {
+    if (previousState == CommentState::LeftOpen) {
         close = {};
     }
     if (line.empty()) {
@@ -164,8 +168,8 @@ String StripCommentOfLine(std::string_view line, std::string_view open, std::str
 }
 
 String ExtractCommentOfLine(std::string_view line, std::string_view open, std::string_view close,
-                            int previousState) {
-    if (previousState == 2) {
+                            CommentState previousState) {
+    if (previousState == CommentState::LeftOpen) {
         close = {};
     }
     String comments;

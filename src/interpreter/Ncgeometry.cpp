@@ -294,7 +294,7 @@ int kNcGeometry::AddBlock(std::string_view line) {
     const int row = rowCount;
     // Unbalanced delimiters end the program before the next line is read, so the table
     // never holds half a row.
-    if (PreviousCommentState(row) == -1) {
+    if (PreviousCommentState(row) == CommentState::Unbalanced) {
         throw RunError(RunError::Kind::UnbalancedComment, "the comment brackets ( ) do not balance",
                        row - 1, GetText(row - 1));
     }
@@ -302,7 +302,7 @@ int kNcGeometry::AddBlock(std::string_view line) {
     xGiven = false;
     yGiven = false;
 
-    const int state = GetCommentState(row);
+    const CommentState state = GetCommentState(row);
     working = GetCodeText(row);
     SetAxisFlags(working);
     const double previousEnd[] = {endX.Get(row - 1), endY.Get(row - 1), endZ.Get(row - 1)};
@@ -324,11 +324,11 @@ int kNcGeometry::AddBlock(std::string_view line) {
     kNcFeed::Parse(working);
     kNcGCode::Parse(working);
 
-    toolDiameter.Add(state == 0 ? toolDiameter.Get(row - 1)
-                                : ToolDiameterOf(row, GetCommentText(row)));
+    toolDiameter.Add(state == CommentState::None ? toolDiameter.Get(row - 1)
+                                                 : ToolDiameterOf(row, GetCommentText(row)));
     EvaluateMotion(row, special);
     TrackKnownAxes(row, special);
-    commentStates.Add(state);
+    commentStates.Add(static_cast<int>(state));
     return ++rowCount;
 }
 
@@ -740,8 +740,8 @@ DistanceMode kNcGeometry::DistanceModeAt(int row) const {
     return DistanceModeOf(GetDistanceMode(row));
 }
 
-int kNcGeometry::GetCommentStateOf(int row) const {
-    return commentStates.Get(LastRowFor(row));
+CommentState kNcGeometry::GetCommentStateOf(int row) const {
+    return static_cast<CommentState>(commentStates.Get(LastRowFor(row)));
 }
 
 String kNcGeometry::GetText(int row) const {
@@ -753,12 +753,12 @@ std::string_view kNcGeometry::GetTextView(int row) const {
 
 // ---- Comments ----
 
-int kNcGeometry::PreviousCommentState(int row) const {
-    return row < 1 ? 0 : commentStates.Get(row - 1);
+CommentState kNcGeometry::PreviousCommentState(int row) const {
+    return row < 1 ? CommentState::None : static_cast<CommentState>(commentStates.Get(row - 1));
 }
 
-int kNcGeometry::CommentStateOf(std::string_view line, std::string_view open,
-                                std::string_view close, int row) const {
+CommentState kNcGeometry::CommentStateOf(std::string_view line, std::string_view open,
+                                         std::string_view close, int row) const {
     return CommentStateOfLine(line, open, close, PreviousCommentState(row));
 }
 
@@ -772,15 +772,16 @@ String kNcGeometry::ExtractComment(std::string_view line, std::string_view open,
     return ExtractCommentOfLine(line, open, close, PreviousCommentState(row));
 }
 
-int kNcGeometry::GetCommentState(int row) const {
+CommentState kNcGeometry::GetCommentState(int row) const {
     return CommentStateAfter(texts[row], PreviousCommentState(row));
 }
 
-int kNcGeometry::CommentStateAfter(std::string_view line, int previousState) const {
-    int state = CommentStateOfLine(line, commentOpen[0], commentClose[0], previousState);
+CommentState kNcGeometry::CommentStateAfter(std::string_view line,
+                                            CommentState previousState) const {
+    CommentState state = CommentStateOfLine(line, commentOpen[0], commentClose[0], previousState);
     int last = 0;
     for (int pair = 1; pair < 3; ++pair) {
-        if ((state == 0 || state == 1) && !commentOpen[pair].empty()) {
+        if (ClosesAll(state) && !commentOpen[pair].empty()) {
             const String rest =
                 StripCommentOfLine(line, commentOpen[last], commentClose[last], previousState);
             if (!rest.empty()) {
@@ -794,10 +795,10 @@ int kNcGeometry::CommentStateAfter(std::string_view line, int previousState) con
 }
 
 String kNcGeometry::GetCodeText(int row) const {
-    const int previous = PreviousCommentState(row);
+    const CommentState previous = PreviousCommentState(row);
     String code = StripComment(texts[row], commentOpen[0], commentClose[0], row);
     for (int pair = 1; pair < 3; ++pair) {
-        if ((previous == 0 || previous == 1) && !commentOpen[pair].empty() && !code.empty()) {
+        if (ClosesAll(previous) && !commentOpen[pair].empty() && !code.empty()) {
             code = StripComment(code, commentOpen[pair], commentClose[pair], row);
         }
     }
@@ -805,12 +806,12 @@ String kNcGeometry::GetCodeText(int row) const {
 }
 
 String kNcGeometry::GetCommentText(int row) const {
-    const int previous = PreviousCommentState(row);
+    const CommentState previous = PreviousCommentState(row);
     const std::string_view line = texts[row];
     String comments = ExtractComment(line, commentOpen[0], commentClose[0], row);
     int last = 0;
     for (int pair = 1; pair < 3; ++pair) {
-        if ((previous == 0 || previous == 1) && !commentOpen[pair].empty()) {
+        if (ClosesAll(previous) && !commentOpen[pair].empty()) {
             const String rest = StripComment(line, commentOpen[last], commentClose[last], row);
             if (!rest.empty()) {
                 comments += ExtractComment(rest, commentOpen[pair], commentClose[pair], row);

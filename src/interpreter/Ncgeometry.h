@@ -7,6 +7,7 @@
 
 #include "interpreter/ArcMove.h"
 #include "interpreter/BlockRewriting.h"
+#include "interpreter/CommentText.h"
 #include "interpreter/Modes.h"
 
 #include "nc/Ncgcode.h"
@@ -67,7 +68,7 @@ class kNcGeometry : public kNcXYZIJK,
     int GetMotion(int row) const;        // 0, 1, 2, 3 or 33
     DistanceMode DistanceModeAt(int row) const;
     Motion MotionAt(int row) const;
-    int GetCommentStateOf(int row) const;
+    CommentState GetCommentStateOf(int row) const;
     bool IsMove(int row) const;
     // IsMove, with the first line measured from row 0.
     bool MovesFromPrevious(int row) const;
@@ -90,15 +91,15 @@ class kNcGeometry : public kNcXYZIJK,
     const std::vector<int>& GetUnformableArcRows() const { return unformableArcRows; }
 
     // Comment handling of one delimiter pair for the row being read, and over all pairs.
-    int CommentStateOf(std::string_view line, std::string_view open, std::string_view close,
-                       int row) const;
+    CommentState CommentStateOf(std::string_view line, std::string_view open,
+                                std::string_view close, int row) const;
     String StripComment(std::string_view line, std::string_view open, std::string_view close,
                         int row) const;
     String ExtractComment(std::string_view line, std::string_view open, std::string_view close,
                           int row) const;
-    int GetCommentState(int row) const;
+    CommentState GetCommentState(int row) const;
     // The state of any line over all pairs, after a line of the given state.
-    int CommentStateAfter(std::string_view line, int previousState) const;
+    CommentState CommentStateAfter(std::string_view line, CommentState previousState) const;
     String GetCodeText(int row) const;
     String GetCommentText(int row) const;
 
@@ -107,7 +108,7 @@ class kNcGeometry : public kNcXYZIJK,
                     String open3, String close3);
     void ReserveFor(int lines);
     int LastRowFor(int row) const { return row == 0 ? rowCount - 1 : row; }
-    int PreviousCommentState(int row) const;
+    CommentState PreviousCommentState(int row) const;
     void SetAxisFlags(std::string_view code);
     double ToolDiameterOf(int row, std::string_view commentText) const;
     void EvaluateMotion(int row, const SpecialBlock& special);

@@ -45,13 +45,13 @@
 #include "convert/ToleranceGuard.h"
 #include "platform/ExitHandler.h"
 #include "platform/Messages.h"
+#include "platform/Paths.h"
 #include "ui/ABOUT.h"
 #include "ui/ClickableLabel.h"
 #include "ui/MessageDlg.h"
 #include "ui/ProgressRelay.h"
 #include "ui/Shell.h"
 #include "ui/ToolPathPanel.h"
-#include "platform/Paths.h"
 
 namespace {
 
@@ -518,7 +518,7 @@ void TChordmill_Form1::AcceptDroppedFile(const QString& path) {
     activateWindow();
     const String chosen = ToPathString(path);
     if (!IsDirectory(chosen) && IsDrawingFile(chosen)) {
-        ShowMessageDlg(1, {DrawingInputMessage(chosen)});
+        ShowMessageDlg(DialogButtons::Ok, {DrawingInputMessage(chosen)});
         return;
     }
     names_ = NamesForInput(chosen);
@@ -577,7 +577,7 @@ void TChordmill_Form1::bbtnDataReadClick() {
         return;
     }
     if (size > kSizeLimit) {
-        const int answer = ShowMessageDlg(3, {kSizeWarning});
+        const int answer = ShowMessageDlg(DialogButtons::OkCancelAbort, {kSizeWarning});
         if (answer == mrAbort) {
             abortFlag_ = 1;
             EndProgramWithMinusOne();
@@ -602,7 +602,7 @@ std::int64_t TChordmill_Form1::SizeOfFileToRead() {
 bool TChordmill_Form1::ReadTolerance(double& tolerance) {
     String rejection;
     if (!ParseTolerance(leditTolerance->text().toStdString(), tolerance, rejection)) {
-        ShowMessageDlg(1, {rejection});
+        ShowMessageDlg(DialogButtons::Ok, {rejection});
         return false;
     }
     return true;
@@ -665,7 +665,7 @@ TChordmill_Form1::RunEnd TChordmill_Form1::RunConversion(double tolerance,
         if (HoldsNoBlock(*geometry_.GetTexts())) {
             ResetWindow();
             ShowChosenFile();
-            ShowMessageDlg(1, {NoBlockMessage(names_.fileToRead)});
+            ShowMessageDlg(DialogButtons::Ok, {NoBlockMessage(names_.fileToRead)});
             return RunEnd::Failed;
         }
         reading_ = false;
@@ -758,10 +758,11 @@ bool TChordmill_Form1::ShowResult(const ConversionReport& report, double toleran
         SetDropMessage(kCannotConvert);
         statusBar()->showMessage("Nothing converted: " + QString::number(report.errorCount) +
                                  " blocks cannot be converted. F8 goes to each of them.");
-        ShowMessageDlg(1, {"These blocks cannot be converted, so no converted program was made. "
-                           "Correct them, then press \"Nc file Import and Convert \" again:",
-                           DescribeIssues(names_.fileToRead, report.errors, report.errorCount,
-                                          kListedIssues)});
+        ShowMessageDlg(
+            DialogButtons::Ok,
+            {"These blocks cannot be converted, so no converted program was made. "
+             "Correct them, then press \"Nc file Import and Convert \" again:",
+             DescribeIssues(names_.fileToRead, report.errors, report.errorCount, kListedIssues)});
         return false;
     }
     convertedTolerance_ = toleranceText;
@@ -779,11 +780,12 @@ bool TChordmill_Form1::ShowResult(const ConversionReport& report, double toleran
     ShowToolPath();
     TabSet1Click();  // the tab may have been changed while the run handled events
     if (report.warningCount > 0) {
-        ShowMessageDlg(1, {"Arcs whose end point lies off their circle: " +
-                               std::to_string(report.warningCount) +
-                               ". They were converted as programmed; check them before machining:",
-                           DescribeIssues(names_.fileToRead, report.warnings, report.warningCount,
-                                          kListedIssues)});
+        ShowMessageDlg(
+            DialogButtons::Ok,
+            {"Arcs whose end point lies off their circle: " + std::to_string(report.warningCount) +
+                 ". They were converted as programmed; check them before machining:",
+             DescribeIssues(names_.fileToRead, report.warnings, report.warningCount,
+                            kListedIssues)});
     }
     const String coarse =
         ToleranceWarning(report, tolerance, IsInchProgram(geometry_), names_.fileToRead);
@@ -791,9 +793,10 @@ bool TChordmill_Form1::ShowResult(const ConversionReport& report, double toleran
         return true;
     }
     if (beforeWriting) {
-        return ShowMessageDlg(2, {coarse, "Press OK to write the files all the same."}) == mrOk;
+        return ShowMessageDlg(DialogButtons::OkCancel,
+                              {coarse, "Press OK to write the files all the same."}) == mrOk;
     }
-    ShowMessageDlg(1, {coarse});
+    ShowMessageDlg(DialogButtons::Ok, {coarse});
     return true;
 }
 
@@ -858,7 +861,8 @@ void TChordmill_Form1::bbntCreateFileClick() {
         return;
     }
     const std::int64_t size = SizeOfFileToRead();
-    if (size < 0 || (size > kSizeLimit && ShowMessageDlg(2, {kSizeWarning}) != mrOk)) {
+    if (size < 0 ||
+        (size > kSizeLimit && ShowMessageDlg(DialogButtons::OkCancel, {kSizeWarning}) != mrOk)) {
         return;
     }
     // What is written always matches the tolerance in the box.
@@ -882,7 +886,7 @@ bool TChordmill_Form1::ReplaceAllowed(const std::vector<String>& outputs) {
     TMessageDlg_Form dialog(this);
     dialog.OwnerTop = y();
     dialog.OwnerLeft = x();
-    dialog.SetMode(2);
+    dialog.SetMode(DialogButtons::OkCancel);
     dialog.SetOkCaption("Replace");
     dialog.AddText(DescribeOverwrites(overwrites));
     dialog.AddText(overwrites.size() == 1 ? "Replace it? Cancel writes nothing."
@@ -916,7 +920,7 @@ void TChordmill_Form1::WriteFiles() {
                        "File Save Error");
         return;
     }
-    ShowMessageDlg(1, {ReportTextA(names_, dxfOption_), ReportTextB(dxfOption_)});
+    ShowMessageDlg(DialogButtons::Ok, {ReportTextA(names_, dxfOption_), ReportTextB(dxfOption_)});
     close();
 }
 
@@ -1012,7 +1016,8 @@ void TChordmill_Form1::pnlBottomMouseEnter() {
     pnlBottom->setCursor(Qt::PointingHandCursor);
 }
 
-int TChordmill_Form1::ShowMessageDlg(int mode, std::initializer_list<std::string_view> texts) {
+int TChordmill_Form1::ShowMessageDlg(DialogButtons mode,
+                                     std::initializer_list<std::string_view> texts) {
     TMessageDlg_Form dialog(this);
     dialog.OwnerTop = y();
     dialog.OwnerLeft = x();

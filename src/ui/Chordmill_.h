@@ -16,6 +16,7 @@
 #include "platform/TStringList.h"
 #include "ui/EditProgress.h"
 #include "ui/LineView.h"
+#include "ui/MessageDlg.h"
 
 class ClickableLabel;
 class QAction;
@@ -80,7 +81,7 @@ class TChordmill_Form1 : public QMainWindow {
 
     // Shows the program's message dialog beside this window with the given buttons
     // (TMessageDlg_Form::SetMode) and texts, and answers its ModalResult.
-    int ShowMessageDlg(int mode, std::initializer_list<std::string_view> texts);
+    int ShowMessageDlg(DialogButtons mode, std::initializer_list<std::string_view> texts);
     // The instruction panel's text; "\r\n" starts a new line.
     void SetDropMessage(std::string_view text);
 

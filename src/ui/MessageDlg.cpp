@@ -70,19 +70,12 @@ void TMessageDlg_Form::SetOkCaption(const QString& caption) {
     bbtnOK->setText(caption);
 }
 
-void TMessageDlg_Form::SetMode(int mode) {
-    bbtnOK->hide();
-    bbtnCancel->hide();
-    bbtnAbort->hide();
-    if (mode >= 1 && mode <= 3) {
-        bbtnOK->show();
-    }
-    if (mode >= 2 && mode <= 3) {
-        bbtnCancel->show();
-    }
-    if (mode == 3) {
-        bbtnAbort->show();
-    }
+void TMessageDlg_Form::SetMode(DialogButtons mode) {
+    const bool abort = mode == DialogButtons::OkCancelAbort;
+    const bool cancel = abort || mode == DialogButtons::OkCancel;
+    bbtnOK->setVisible(cancel || mode == DialogButtons::Ok);
+    bbtnCancel->setVisible(cancel);
+    bbtnAbort->setVisible(abort);
 }
 
 void TMessageDlg_Form::AddText(std::string_view text) {

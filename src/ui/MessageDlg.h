@@ -10,6 +10,9 @@ class QTextEdit;
 // Modal results of the program's dialogs.
 enum ModalResult { mrOk = 1, mrCancel = 2, mrAbort = 3 };
 
+// The buttons a dialog shows; the numbers are the dialog's modes. Any other number shows none.
+enum class DialogButtons { None = 0, Ok = 1, OkCancel = 2, OkCancelAbort = 3 };
+
 // The program's own message box: a text area and up to three buttons. The caller sets
 // OwnerTop/OwnerLeft, picks the buttons with SetMode, adds the text and shows it modally;
 // the result is mrOk, mrCancel (also when closed by the window button) or mrAbort.
@@ -19,8 +22,7 @@ class TMessageDlg_Form : public QDialog {
   public:
     explicit TMessageDlg_Form(QWidget* owner);
 
-    // 1: OK; 2: OK and Cancel; 3: OK, Cancel and Abort; any other value: no button.
-    void SetMode(int mode);
+    void SetMode(DialogButtons mode);
     // For a question whose answer is an action: the OK button then says it ("Replace").
     void SetOkCaption(const QString& caption);
     // One entry of the text; "\r\n" inside it starts a new line.

@@ -17,27 +17,27 @@ struct CommentCase {
     const char* line;
     const char* code;
     const char* comment;
-    int state;
+    CommentState state;
 };
 
 // Lines after a line of state 0, pair ("(", ")").
 const CommentCase kAfterPlainLine[] = {
-    {"G01X10.(ROUGH)Y5.", "G01X10.Y5.", "(ROUGH)", 1},
-    {"(T1 D=10.)(R=2.)", "", "(T1 D=10.)(R=2.)", 1},
-    {"G00X0Y0", "G00X0Y0", "", 0},
-    {"G01X5.(OPEN", "G01X5.", "(OPEN", 2},
-    {"G01X5.)", "", "G01X5.)", -1},
-    {"", "", "", 0},
-    {"((A))", "", "((A))", 1},
-    {"((", "", "((", -1},
-    {"(A)X1(A)", "X1", "(A)(A)", 1},
-    {")(", "", ")(", 1},
-    {"a)", "", "a)", -1},
-    {"X1(A(B)C)Y2", "X1Y2", "(A(B)C)", 1},
-    {"G01X1.(TOOL (ROUGH) D=10.)", "G01X1.", "(TOOL (ROUGH) D=10.)", 1},
-    {"X1(A(B)(C)D)Y2", "X1Y2", "(A(B)(C)D)", 1},
-    {"G01(C)X5.)Y1", "G01Y1", "(C)X5.)", -1},
-    {"X(()", "X", "(()", 2},
+    {"G01X10.(ROUGH)Y5.", "G01X10.Y5.", "(ROUGH)", CommentState::Closed},
+    {"(T1 D=10.)(R=2.)", "", "(T1 D=10.)(R=2.)", CommentState::Closed},
+    {"G00X0Y0", "G00X0Y0", "", CommentState::None},
+    {"G01X5.(OPEN", "G01X5.", "(OPEN", CommentState::LeftOpen},
+    {"G01X5.)", "", "G01X5.)", CommentState::Unbalanced},
+    {"", "", "", CommentState::None},
+    {"((A))", "", "((A))", CommentState::Closed},
+    {"((", "", "((", CommentState::Unbalanced},
+    {"(A)X1(A)", "X1", "(A)(A)", CommentState::Closed},
+    {")(", "", ")(", CommentState::Closed},
+    {"a)", "", "a)", CommentState::Unbalanced},
+    {"X1(A(B)C)Y2", "X1Y2", "(A(B)C)", CommentState::Closed},
+    {"G01X1.(TOOL (ROUGH) D=10.)", "G01X1.", "(TOOL (ROUGH) D=10.)", CommentState::Closed},
+    {"X1(A(B)(C)D)Y2", "X1Y2", "(A(B)(C)D)", CommentState::Closed},
+    {"G01(C)X5.)Y1", "G01Y1", "(C)X5.)", CommentState::Unbalanced},
+    {"X(()", "X", "(()", CommentState::LeftOpen},
 };
 
 TEST(CommentHandling, SplitsALineAfterAPlainLine) {
@@ -54,21 +54,22 @@ TEST(CommentHandling, SplitsALineAfterAPlainLine) {
 
 TEST(CommentHandling, AfterAClosedCommentLinesSplitAsAfterAPlainLine) {
     for (const CommentCase& c : kAfterPlainLine) {
-        EXPECT_EQ(CommentStateOfLine(c.line, "(", ")", 1), c.state) << c.line;
-        EXPECT_EQ(StripCommentOfLine(c.line, "(", ")", 1), c.code) << c.line;
-        EXPECT_EQ(ExtractCommentOfLine(c.line, "(", ")", 1), c.comment) << c.line;
+        EXPECT_EQ(CommentStateOfLine(c.line, "(", ")", CommentState::Closed), c.state) << c.line;
+        EXPECT_EQ(StripCommentOfLine(c.line, "(", ")", CommentState::Closed), c.code) << c.line;
+        EXPECT_EQ(ExtractCommentOfLine(c.line, "(", ")", CommentState::Closed), c.comment)
+            << c.line;
     }
 }
 
 // A line after one that left a comment open: the state carries the open level; for code and
 // comment text the close delimiter counts as empty.
 const CommentCase kAfterOpenLine[] = {
-    {"", "", "", 2},
-    {"Z3.", "Z3.", "", 2},
-    {"X7.)", "X7.)", "", 1},
-    {"Y2.(MORE", "Y2.", "(MORE", -1},
-    {"X1.)Y2.(C)", "X1.)Y2.", "(C)", 1},
-    {"))", "))", "", -1},
+    {"", "", "", CommentState::LeftOpen},
+    {"Z3.", "Z3.", "", CommentState::LeftOpen},
+    {"X7.)", "X7.)", "", CommentState::Closed},
+    {"Y2.(MORE", "Y2.", "(MORE", CommentState::Unbalanced},
+    {"X1.)Y2.(C)", "X1.)Y2.", "(C)", CommentState::Closed},
+    {"))", "))", "", CommentState::Unbalanced},
 };
 
 TEST(CommentHandling, SplitsALineAfterALineLeftOpen) {
@@ -90,8 +91,8 @@ TEST(CommentHandling, TheCodeTextIsWhatTheWordsAreReadFrom) {
     EXPECT_EQ(geometry.GetY(2), 1.0);
     EXPECT_EQ(geometry.GetX(3), 6.0);
     EXPECT_EQ(geometry.GetX(4), 7.0);  // the line after an open comment is read whole
-    EXPECT_EQ(geometry.GetCommentStateOf(3), 2);
-    EXPECT_EQ(geometry.GetCommentStateOf(4), 1);
+    EXPECT_EQ(geometry.GetCommentStateOf(3), CommentState::LeftOpen);
+    EXPECT_EQ(geometry.GetCommentStateOf(4), CommentState::Closed);
 }
 
 TEST(CommentHandling, APairWithoutCloseDelimiterRunsToTheEndOfTheLine) {
@@ -99,10 +100,10 @@ TEST(CommentHandling, APairWithoutCloseDelimiterRunsToTheEndOfTheLine) {
     AddBlocks(geometry, {"X1;REST X9.", "X2", "(X3)", ";ALL"});
     EXPECT_EQ(geometry.GetCodeText(1), "X1");
     EXPECT_EQ(geometry.GetCommentText(1), ";REST X9.");
-    EXPECT_EQ(geometry.GetCommentState(1), 1);
+    EXPECT_EQ(geometry.GetCommentState(1), CommentState::Closed);
     EXPECT_EQ(geometry.GetX(1), 1.0);
     EXPECT_EQ(geometry.GetCodeText(2), "X2");
-    EXPECT_EQ(geometry.GetCommentState(2), 0);
+    EXPECT_EQ(geometry.GetCommentState(2), CommentState::None);
     EXPECT_EQ(geometry.GetCodeText(3), "(X3)");  // "(" is not a delimiter of this geometry
     EXPECT_EQ(geometry.GetX(3), 3.0);
     EXPECT_EQ(geometry.GetCodeText(4), "");
@@ -114,13 +115,13 @@ TEST(CommentHandling, FurtherPairsAreStrippedAfterTheFirst) {
     AddBlocks(geometry, {"G01X1.[NOTE]Y2.(C);TAIL", "G01[OPEN", "X3."});
     EXPECT_EQ(geometry.GetCodeText(1), "G01X1.Y2.");
     EXPECT_EQ(geometry.GetCommentText(1), "(C)[NOTE];TAIL");
-    EXPECT_EQ(geometry.GetCommentState(1), 1);
+    EXPECT_EQ(geometry.GetCommentState(1), CommentState::Closed);
     EXPECT_EQ(geometry.GetY(1), 2.0);
-    EXPECT_EQ(geometry.GetCommentState(2), 2);
+    EXPECT_EQ(geometry.GetCommentState(2), CommentState::LeftOpen);
     EXPECT_EQ(geometry.GetCodeText(2), "G01");
     // After a line left open only the first pair is looked at.
     EXPECT_EQ(geometry.GetCodeText(3), "X3.");
-    EXPECT_EQ(geometry.GetCommentState(3), 2);
+    EXPECT_EQ(geometry.GetCommentState(3), CommentState::LeftOpen);
     EXPECT_EQ(geometry.GetX(3), 3.0);
 }
 
@@ -246,13 +247,14 @@ TEST(CommentHandling, LinearWalksAgreeWithTheStepByStepWalksForAnyDelimiters) {
                     return "line \"" + line + "\" pair " + pair.open + " " + pair.close +
                            " after " + std::to_string(previous);
                 };
-                ASSERT_EQ(CommentStateOfLine(line, pair.open, pair.close, previous),
+                const auto state = static_cast<CommentState>(previous);
+                ASSERT_EQ(static_cast<int>(CommentStateOfLine(line, pair.open, pair.close, state)),
                           ReferenceState(line, pair.open, pair.close, previous))
                     << where();
-                ASSERT_EQ(StripCommentOfLine(line, pair.open, pair.close, previous),
+                ASSERT_EQ(StripCommentOfLine(line, pair.open, pair.close, state),
                           ReferenceWalk(line, pair.open, pair.close, previous, false))
                     << where();
-                ASSERT_EQ(ExtractCommentOfLine(line, pair.open, pair.close, previous),
+                ASSERT_EQ(ExtractCommentOfLine(line, pair.open, pair.close, state),
                           ReferenceWalk(line, pair.open, pair.close, previous, true))
                     << where();
             }
@@ -266,7 +268,7 @@ TEST(CommentHandling, UnbalancedDelimitersEndTheProgramWhenTheNextLineIsRead) {
     AddBlocks(geometry, {"G01X1.", "G01X5.)"});
     EXPECT_TRUE(recorder.messages.empty());
     EXPECT_TRUE(recorder.exitCodes.empty());
-    EXPECT_EQ(geometry.GetCommentStateOf(2), -1);
+    EXPECT_EQ(geometry.GetCommentStateOf(2), CommentState::Unbalanced);
 
     try {
         geometry.AddBlock("G01X9.");
@@ -291,7 +293,7 @@ TEST(CommentHandling, AFaultyLastLineEndsNothing) {
     EXPECT_EQ(geometry.ReadLines(LinesOf({"G01X1.", "((X2."})), 3);
     EXPECT_TRUE(recorder.messages.empty());
     EXPECT_TRUE(recorder.exitCodes.empty());
-    EXPECT_EQ(geometry.GetCommentStateOf(2), -1);
+    EXPECT_EQ(geometry.GetCommentStateOf(2), CommentState::Unbalanced);
 }
 
 TEST(CommentHandling, ReadLinesStopsAtTheLineAfterAFaultyOne) {

@@ -27,7 +27,7 @@ void ExpectInitialState(const kNcGeometry& geometry) {
     EXPECT_EQ(geometry.GetCompensation(0), 0);
     EXPECT_FALSE(geometry.IsCycle(0));
     EXPECT_FALSE(geometry.IsMove(0));
-    EXPECT_EQ(geometry.GetCommentStateOf(0), 0);
+    EXPECT_EQ(geometry.GetCommentStateOf(0), CommentState::None);
     EXPECT_EQ(geometry.GetMinX(), 9999.0);
     EXPECT_EQ(geometry.GetMaxX(), -9999.0);
     EXPECT_EQ(geometry.GetMinY(), 9999.0);
@@ -67,9 +67,9 @@ TEST(kNcGeometryTable, ResetForgetsTheConstructionArguments) {
     EXPECT_EQ(geometry.GetZ(3), 500.0);  // M07 was this geometry's tool change
     geometry.Reset();
     AddBlocks(geometry, {"G01X1.;X9.", "G01Z-2.", "M07", "(X5.)"});
-    EXPECT_EQ(geometry.GetCommentStateOf(1), 0);
+    EXPECT_EQ(geometry.GetCommentStateOf(1), CommentState::None);
     EXPECT_EQ(geometry.GetZ(3), -2.0);  // M06 is the tool change again, M07 is not
-    EXPECT_EQ(geometry.GetCommentStateOf(4), 1);
+    EXPECT_EQ(geometry.GetCommentStateOf(4), CommentState::Closed);
     EXPECT_EQ(geometry.GetX(4), 1.0);
 }
 

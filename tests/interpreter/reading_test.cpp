@@ -157,7 +157,7 @@ TEST(Reading, OddBytesAreReadWithoutHarm) {
     EXPECT_EQ(geometry.GetX(1), 1.0);
     EXPECT_EQ(geometry.GetY(1), 2.0);
     EXPECT_EQ(geometry.GetX(2), 3.0);
-    EXPECT_EQ(geometry.GetCommentStateOf(2), 1);
+    EXPECT_EQ(geometry.GetCommentStateOf(2), CommentState::Closed);
     EXPECT_EQ(geometry.GetX(3), 4.0);
 }
 
@@ -199,7 +199,7 @@ TEST_P(TenMegabyteLine, IsReadInOnePass) {
         EXPECT_EQ(geometry.GetCodeText(1), GetParam().code);
     }
     // The next line is read as usual, unless the long one did not balance its comments.
-    if (geometry.GetCommentStateOf(1) == -1) {
+    if (geometry.GetCommentStateOf(1) == CommentState::Unbalanced) {
         EXPECT_THROW(geometry.AddBlock("G01Y1."), RunError);
     } else {
         geometry.AddBlock("G01Y1.");

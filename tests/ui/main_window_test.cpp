@@ -544,9 +544,9 @@ class MainWindowTest : public QObject {
             }
             return answer;
         });
-        QCOMPARE(
-            form.ShowMessageDlg(mode, {"/jobs\r\n\r\nPART_R01.NC", "-----\r\nI created a file."}),
-            answer);
+        QCOMPARE(form.ShowMessageDlg(static_cast<DialogButtons>(mode),
+                                     {"/jobs\r\n\r\nPART_R01.NC", "-----\r\nI created a file."}),
+                 answer);
         QCOMPARE(text, QString("/jobs\n\nPART_R01.NC\n-----\nI created a file."));
         shownButtons.sort();
         buttons.sort();

@@ -54,8 +54,9 @@ class MessageDlgTest : public QObject {
         QFETCH(bool, cancel);
         QFETCH(bool, abort);
         TMessageDlg_Form dialog(nullptr);
-        dialog.SetMode(3);  // every mode starts by hiding what an earlier one showed
-        dialog.SetMode(mode);
+        dialog.SetMode(DialogButtons::OkCancelAbort);  // every mode starts by hiding what an
+                                                       // earlier one showed
+        dialog.SetMode(static_cast<DialogButtons>(mode));
         dialog.show();
         QCOMPARE(Button(dialog, "bbtnOK")->isVisible(), ok);
         QCOMPARE(Button(dialog, "bbtnCancel")->isVisible(), cancel);
@@ -64,10 +65,10 @@ class MessageDlgTest : public QObject {
 
     void buttonsKeepTheirPlacesInEveryMode() {
         TMessageDlg_Form full(nullptr);
-        full.SetMode(3);
+        full.SetMode(DialogButtons::OkCancelAbort);
         full.show();
         TMessageDlg_Form two(nullptr);
-        two.SetMode(2);
+        two.SetMode(DialogButtons::OkCancel);
         two.show();
         QCOMPARE(Button(two, "bbtnOK")->geometry(), Button(full, "bbtnOK")->geometry());
         QCOMPARE(Button(two, "bbtnCancel")->geometry(), Button(full, "bbtnCancel")->geometry());
@@ -94,7 +95,7 @@ class MessageDlgTest : public QObject {
         QFETCH(QString, answer);
         QFETCH(int, result);
         TMessageDlg_Form dialog(nullptr);
-        dialog.SetMode(mode);
+        dialog.SetMode(static_cast<DialogButtons>(mode));
         dialog.AddText("Given the file size, it is expected to take some time.  ");
         const int answered = RunAndAnswer(dialog, [&] {
             if (answer == "close") {
@@ -141,7 +142,7 @@ class MessageDlgTest : public QObject {
         QFETCH(int, length);
         QFETCH(bool, designSize);
         TMessageDlg_Form dialog(nullptr);
-        dialog.SetMode(1);
+        dialog.SetMode(DialogButtons::Ok);
         for (int i = 0; i < lines; ++i) {
             dialog.AddText(std::string(static_cast<std::size_t>(length), 'W'));
         }
@@ -172,7 +173,7 @@ class MessageDlgTest : public QObject {
         TMessageDlg_Form dialog(nullptr);
         dialog.OwnerLeft = owner.x();
         dialog.OwnerTop = owner.y();
-        dialog.SetMode(1);
+        dialog.SetMode(DialogButtons::Ok);
         QPoint shownAt;
         RunAndAnswer(dialog, [&] {
             shownAt = dialog.pos();
