@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string_view>
 
-#include "platform/FileError.h"
 #include "plane/PlaneMath.h"
+#include "platform/FileError.h"
 #include "platform/Paths.h"
 #include "util/NumberText.h"
 
@@ -17,8 +17,6 @@ constexpr int kLayerNomal = 6;
 constexpr int kLayerCompensation = 7;
 constexpr int kLayerCycle = 8;
 
-constexpr double kUnsetMin = 9999.0;
-constexpr double kUnsetMax = -9999.0;
 constexpr int kDecimals = 4;
 
 std::string_view LayerNameOf(int layer) {
@@ -157,18 +155,18 @@ bool kNcToDxf::AxisLines(const kNcGeometry& geometry, const EntitySink& add) {
     double minY = geometry.GetMinY();
     double maxY = geometry.GetMaxY();
     // Without any X or Y value there is nothing to draw, but the file must still be complete.
-    const bool nothingProgrammed =
-        minX == kUnsetMin && maxX == kUnsetMax && minY == kUnsetMin && maxY == kUnsetMax;
+    const bool nothingProgrammed = minX == kUnsetMinExtent && maxX == kUnsetMaxExtent &&
+                                   minY == kUnsetMinExtent && maxY == kUnsetMaxExtent;
     if (nothingProgrammed) {
         return false;
     }
     // An axis without values spans the origin and the other axis's values.
     const double hi = MaxOf(MaxOf(0.0, maxX), maxY);
     const double lo = MinOf(MinOf(0.0, minX), minY);
-    minX = minX == kUnsetMin ? lo : minX;
-    maxX = maxX == kUnsetMax ? hi : maxX;
-    minY = minY == kUnsetMin ? lo : minY;
-    maxY = maxY == kUnsetMax ? hi : maxY;
+    minX = minX == kUnsetMinExtent ? lo : minX;
+    maxX = maxX == kUnsetMaxExtent ? hi : maxX;
+    minY = minY == kUnsetMinExtent ? lo : minY;
+    maxY = maxY == kUnsetMaxExtent ? hi : maxY;
 
     String entity;
     WriteLine(entity, minX, 0.0, maxX, 0.0, kLayerCenter);

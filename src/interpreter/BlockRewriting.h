@@ -4,12 +4,16 @@
 
 #include "platform/String.h"
 
+// The height the table assumes the tool stands at before the program, after a tool change
+// and after a subprogram returns.
+inline constexpr double kHomeZ = 500.0;
+
 // The M code that changes the tool and the position a tool change sends the tool to.
 struct ToolChangeRule {
     int code = 6;
     double x = 0.0;
     double y = 0.0;
-    double z = 500.0;
+    double z = kHomeZ;
 };
 
 // Why the program no longer tells where the machine is on an axis.

@@ -191,32 +191,32 @@ void kNcGeometry::Initialize(int changeCode, String open1, String close1, String
     ResetExtents();
     toolChangeX = 0.0;
     toolChangeY = 0.0;
-    toolChangeZ = 500.0;
+    toolChangeZ = kHomeZ;
     xGiven = false;
     yGiven = false;
 
     texts.Add("G90G00G17");
-    kNcXYZIJK::Set(0, 0, 500, 0, 0, 0);
+    kNcXYZIJK::Set(0, 0, kHomeZ, 0, 0, 0);
     kNcTool::Set(0, 0, 0, 2);
     kNcNumber::Set(0, 4);
     endX.Add(0);
     endY.Add(0);
-    endZ.Add(500);
+    endZ.Add(kHomeZ);
     centerX.Add(0);
     centerY.Add(0);
     centerZ.Add(0);
     radius.Add(0);
     toolDiameter.Add(kNoToolDiameter);
-    commentStates.Add(0);
+    commentStates.Add(static_cast<int>(CommentState::None));
     motionless.push_back(0);
     rowCount = 1;
 }
 
 void kNcGeometry::ResetExtents() {
-    maxX = -9999.0;
-    maxY = -9999.0;
-    minX = 9999.0;
-    minY = 9999.0;
+    maxX = kUnsetMaxExtent;
+    maxY = kUnsetMaxExtent;
+    minX = kUnsetMinExtent;
+    minY = kUnsetMinExtent;
 }
 
 void kNcGeometry::ReserveFor(int lines) {

@@ -17,6 +17,10 @@
 #include "platform/String.h"
 #include "platform/TStringList.h"
 
+// The extents before any X or Y value: the least above, the greatest below every position.
+inline constexpr double kUnsetMinExtent = 9999.0;
+inline constexpr double kUnsetMaxExtent = -9999.0;
+
 // The interpreted program: one row per block. Row 0 is the initial state (G90G00G17 at
 // X0 Y0 Z500); row i is line i of the program. Accessors that take a row read the last row
 // for row 0 and clamp other rows into the table; GetText and GetPlane take rows as they are.
@@ -157,9 +161,9 @@ class kNcGeometry : public kNcXYZIJK,
     const String diameterKeys[3] = {"D=", "DIA=", "TOOLDIAMETER="};
     const String radiusKeys[2] = {"R=", "CR="};
     int toolChangeCode = 6;
-    double maxX = -9999.0, maxY = -9999.0;
-    double minX = 9999.0, minY = 9999.0;
-    double toolChangeX = 0.0, toolChangeY = 0.0, toolChangeZ = 500.0;
+    double maxX = kUnsetMaxExtent, maxY = kUnsetMaxExtent;
+    double minX = kUnsetMinExtent, minY = kUnsetMinExtent;
+    double toolChangeX = 0.0, toolChangeY = 0.0, toolChangeZ = kHomeZ;
     bool xGiven = false, yGiven = false;
     String working;  // the working text of the block being read, kept to reuse its buffer
 };
