@@ -6,6 +6,8 @@
 #include <random>
 #include <string>
 
+namespace chordmill {
+
 namespace {
 
 constexpr std::string_view kProgramEnd[] = {"M30", "%"};
@@ -330,3 +332,5 @@ void GenerateProgram(std::size_t lines, unsigned seed,
                      const std::function<void(std::string_view)>& sink) {
     ProgramWriter(lines, seed, sink).Write();
 }
+
+}  // namespace chordmill

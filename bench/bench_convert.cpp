@@ -13,6 +13,8 @@
 #include "interpreter/Ncgeometry.h"
 #include "platform/TStringList.h"
 
+using namespace chordmill;
+
 namespace {
 
 double CpuSeconds() {
@@ -23,7 +25,7 @@ double CpuSeconds() {
 }
 
 class CountingSink : public LineSink {
-public:
+  public:
     void AddLine(std::string_view line) override {
         ++lines;
         bytes += line.size() + 2;

@@ -19,6 +19,8 @@
 #include "interpreter/Ncgeometry.h"
 #include "platform/TStringList.h"
 
+using namespace chordmill;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

@@ -17,6 +17,8 @@
 #include "nc/Vlist.h"
 #include "platform/TStringList.h"
 
+using namespace chordmill;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

@@ -9,6 +9,8 @@
 
 #include "ProgramGenerator.h"
 
+using namespace chordmill;
+
 int main(int argc, char** argv) {
     std::size_t lines = 0;
     const std::string_view count = argc == 3 ? argv[1] : "";

@@ -27,6 +27,8 @@
 #include "picture/PathPainter.h"
 #include "platform/TStringList.h"
 
+using namespace chordmill;
+
 namespace {
 
 constexpr int kWidth = 1000;

@@ -11,6 +11,8 @@
 #include "platform/RunError.h"
 #include "platform/TStringList.h"
 
+namespace chordmill {
+
 // Shared by the fuzz targets: reading a program from raw bytes, the checks
 // that end the run so the fuzzer keeps the input.
 
@@ -84,3 +86,5 @@ class BoundedListSink : public LineSink {
 };
 
 inline constexpr int kOutputLineLimit = 20000;
+
+}  // namespace chordmill

@@ -12,6 +12,8 @@
 #include "convert/Tolerance.h"
 #include "support/MotionCheck.h"
 
+using namespace chordmill;
+
 namespace {
 
 constexpr double kTolerances[] = {0.002, 0.1, 2.0};

@@ -8,6 +8,8 @@
 #include "convert/ConvertBlocks.h"
 #include "dxf/Nctodxf.h"
 
+using namespace chordmill;
+
 namespace {
 
 constexpr double kTolerance = 0.002;

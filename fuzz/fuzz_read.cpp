@@ -6,6 +6,8 @@
 
 #include "FuzzSupport.h"
 
+using namespace chordmill;
+
 namespace {
 
 // Folds what the accessors answer into one value, so that none of the calls is dropped.

@@ -18,9 +18,11 @@
 #include "convert/ToleranceGuard.h"
 #include "convert/ToolPath.h"
 #include "interpreter/Ncgeometry.h"
-#include "platform/RunError.h"
 #include "platform/Paths.h"
+#include "platform/RunError.h"
 #include "util/Text.h"
+
+namespace chordmill {
 
 namespace {
 
@@ -285,3 +287,5 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     return status;
 }
+
+}  // namespace chordmill

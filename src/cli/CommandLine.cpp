@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+namespace chordmill {
+
 namespace {
 
 bool EndsWith(std::string_view text, std::string_view end) {
@@ -164,3 +166,5 @@ std::string UsageText() {
            "Exit status: 0 done, 1 an input could not be read or converted or a file could not\n"
            "be written, 2 wrong usage.\n";
 }
+
+}  // namespace chordmill

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace chordmill {
+
 // What the user asked for on the command line.
 struct CliOptions {
     std::string tolerance = "0.002";
@@ -25,3 +27,5 @@ bool ParseCommandLine(const std::vector<std::string>& args, CliOptions& options,
                       std::string& error);
 
 std::string UsageText();
+
+}  // namespace chordmill

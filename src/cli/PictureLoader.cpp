@@ -5,6 +5,8 @@
 #include "picture/PictureModule.h"
 #include "platform/Paths.h"
 
+namespace chordmill {
+
 namespace {
 
 // The module stays loaded to the end of the program: Qt does not take unloading well.
@@ -34,3 +36,5 @@ bool WritePictureWithModule(const ToolPath& path, ViewKind kind, int width, int 
     }
     return write(path, kind, width, height, file, error);
 }
+
+}  // namespace chordmill

@@ -2,6 +2,8 @@
 
 #include "util/NumberText.h"
 
+namespace chordmill {
+
 void WriteTable(const kNcGeometry& geometry, std::ostream& out) {
     out << "row\tx\ty\tz\tcenterX\tcenterY\tcenterZ\tradius\tmotion\tplane\tdistanceMode\t"
            "toolDiameter\tcommentState\tmove\tunformable\tfeed\ttext\n";
@@ -33,3 +35,5 @@ void WriteTable(const kNcGeometry& geometry, std::ostream& out) {
         out << line;
     }
 }
+
+}  // namespace chordmill

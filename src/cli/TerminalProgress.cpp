@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+namespace chordmill {
+
 namespace {
 constexpr auto kInterval = std::chrono::milliseconds(100);
 }
@@ -49,3 +51,5 @@ void TerminalProgress::Clear() {
         shown_ = false;
     }
 }
+
+}  // namespace chordmill

@@ -4,6 +4,8 @@
 
 #include "platform/Progress.h"
 
+namespace chordmill {
+
 // Shows the reader's progress text on standard error, a few times a second at most, when
 // standard error is a terminal; otherwise shows nothing.
 class TerminalProgress : public ProgressControl {
@@ -33,3 +35,5 @@ class TerminalProgress : public ProgressControl {
     std::chrono::steady_clock::time_point lastShown_{};
     bool shown_ = false;
 };
+
+}  // namespace chordmill

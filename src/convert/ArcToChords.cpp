@@ -13,6 +13,8 @@
 #include "util/NumberText.h"
 #include "util/UnitsText.h"
 
+namespace chordmill {
+
 namespace {
 
 constexpr int kChordDecimals = 4;
@@ -494,3 +496,5 @@ ArcProblem ArcToChords(const kNcGeometry& geometry, const ArcMove& arc, std::str
     ++stats.arcs;
     return ArcProblem::None;
 }
+
+}  // namespace chordmill

@@ -7,6 +7,8 @@
 #include "interpreter/Ncgeometry.h"
 #include "platform/String.h"
 
+namespace chordmill {
+
 // What the chords of the arcs converted so far came to.
 struct ChordStats {
     long long arcs = 0;
@@ -41,3 +43,5 @@ ArcProblem ArcToChords(const kNcGeometry& geometry, const ArcMove& arc, std::str
 // How far the arc's end point lies off its circle, when that is more than controls accept;
 // else 0.
 double EndPointOffCircle(const ArcMove& arc);
+
+}  // namespace chordmill

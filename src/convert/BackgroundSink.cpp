@@ -3,6 +3,8 @@
 #include <cstring>
 #include <utility>
 
+namespace chordmill {
+
 namespace {
 
 constexpr std::size_t kBatchSize = 256 << 10;
@@ -97,3 +99,5 @@ void BackgroundSink::Work() {
         }
     }
 }
+
+}  // namespace chordmill

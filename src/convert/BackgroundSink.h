@@ -11,6 +11,8 @@
 #include "convert/LineSink.h"
 #include "platform/String.h"
 
+namespace chordmill {
+
 // Passes the lines on to another sink on a thread of its own, in batches and in their order,
 // so that a slow sink (a drawing that interprets every converted line) runs on the second
 // core. At most a few batches wait, so memory stays bounded.
@@ -40,3 +42,5 @@ class BackgroundSink : public LineSink {
     std::exception_ptr error_;
     std::thread worker_;
 };
+
+}  // namespace chordmill

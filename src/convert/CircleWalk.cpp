@@ -5,6 +5,8 @@
 
 #include "plane/PlaneMath.h"
 
+namespace chordmill {
+
 namespace {
 
 // Rounding bounds, a little above what double arithmetic can do: a turn's products, sums and
@@ -40,3 +42,5 @@ void CircleWalk::TakeExact() {
     turnsSinceExact_ = 0;
     turnsError_ = 0;
 }
+
+}  // namespace chordmill

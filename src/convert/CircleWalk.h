@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace chordmill {
+
 // The points of a circle at equal angle steps: for the angle a that step after step adds up
 // from the start angle (in degrees), the point centre + radius (cos a, sin a). A cosine and a
 // sine for every point is what chords cost most, so the walk turns the point before by the
@@ -51,3 +53,5 @@ class CircleWalk {
     double turnError_;       // what a turn adds, besides
     double angleError_;      // what it adds per degree of the accumulated angle
 };
+
+}  // namespace chordmill

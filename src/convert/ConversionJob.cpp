@@ -9,6 +9,8 @@
 #include "platform/AtomicTextFile.h"
 #include "platform/RunError.h"
 
+namespace chordmill {
+
 ConversionJob::ConversionJob(OutputNames names, double tolerance, std::stop_token stop,
                              MessagePump rowDone)
     : names_(std::move(names)),
@@ -49,8 +51,8 @@ JobResult ConversionJob::Convert(const kNcGeometry& table, LineSink& converted,
 
 JobResult ConversionJob::ConvertStreaming(kNcGeometry& table, LineSink& converted) {
     JobResult result;
-    const StreamedProgram program = ::ConvertStreaming(table, names_.fileToRead, tolerance_,
-                                                       RowPump(), converted, result.report);
+    const StreamedProgram program = chordmill::ConvertStreaming(
+        table, names_.fileToRead, tolerance_, RowPump(), converted, result.report);
     result.holdsBlock = program.holdsBlock;
     result.inch = program.inch;
     return result;
@@ -69,8 +71,8 @@ JobResult ConversionJob::ConvertToFiles(kNcGeometry& table, const String& target
     LineSink& sink = drawnToo ? static_cast<LineSink&>(*drawnToo) : fileSink;
     JobResult result;
     const StreamedProgram program =
-        ::ConvertStreaming(table, names_.fileToRead, tolerance_, RowPump(), sink, result.report,
-                           drawings ? &drawings->Original() : nullptr);
+        chordmill::ConvertStreaming(table, names_.fileToRead, tolerance_, RowPump(), sink,
+                                    result.report, drawings ? &drawings->Original() : nullptr);
     result.holdsBlock = program.holdsBlock;
     result.inch = program.inch;
     if (!result.holdsBlock || result.report.HasErrors()) {
@@ -92,3 +94,5 @@ void ConversionJob::Write(const TStringList& original, const TStringList& conver
         WriteDxfFiles(original, converted, names_, RowPump(), &written);
     }
 }
+
+}  // namespace chordmill

@@ -13,6 +13,8 @@
 #include "platform/String.h"
 #include "platform/TStringList.h"
 
+namespace chordmill {
+
 // What a job made of one program besides the converted lines.
 struct JobResult {
     ConversionReport report;
@@ -57,3 +59,5 @@ class ConversionJob {
     std::stop_token stop_;
     MessagePump rowDone_;
 };
+
+}  // namespace chordmill

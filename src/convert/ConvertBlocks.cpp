@@ -8,6 +8,8 @@
 #include "nc/Ncword.h"
 #include "util/NumberText.h"
 
+namespace chordmill {
+
 namespace {
 
 void Record(std::vector<BlockIssue>& issues, long long& count, const kNcGeometry& geometry, int row,
@@ -250,3 +252,5 @@ String DescribeIssues(const String& file, const std::vector<BlockIssue>& issues,
     }
     return text;
 }
+
+}  // namespace chordmill

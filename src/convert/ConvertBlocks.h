@@ -9,6 +9,8 @@
 #include "platform/Progress.h"
 #include "platform/String.h"
 
+namespace chordmill {
+
 // A block the run could not convert, or converted with a doubt.
 struct BlockIssue {
     int line = 0;  // 1-based line of the program
@@ -74,3 +76,5 @@ void ConvertBlocks(const kNcGeometry& geometry, double tolerance, const MessageP
 // "file:line: reason: text" lines for the first issues, and how many more there are.
 String DescribeIssues(const String& file, const std::vector<BlockIssue>& issues, long long count,
                       std::size_t listed);
+
+}  // namespace chordmill

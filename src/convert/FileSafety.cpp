@@ -6,6 +6,8 @@
 #include "platform/Paths.h"
 #include "util/Text.h"
 
+namespace chordmill {
+
 namespace {
 
 bool SameFile(const String& a, const String& b) {
@@ -86,3 +88,5 @@ String DescribeOverwrites(const std::vector<Overwrite>& overwrites) {
     }
     return text;
 }
+
+}  // namespace chordmill

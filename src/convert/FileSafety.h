@@ -5,6 +5,8 @@
 #include "platform/String.h"
 #include "platform/TStringList.h"
 
+namespace chordmill {
+
 // A DXF drawing chosen as the program to convert: its converted name would collide with the
 // drawings, and converting it would overwrite it.
 bool IsDrawingFile(const String& path);
@@ -29,3 +31,5 @@ std::vector<Overwrite> FindOverwrites(const String& input, const std::vector<Str
                                       const String& keep = {});
 // One line per overwrite: the path and what it is.
 String DescribeOverwrites(const std::vector<Overwrite>& overwrites);
+
+}  // namespace chordmill

@@ -5,6 +5,8 @@
 #include "platform/AtomicTextFile.h"
 #include "platform/TStringList.h"
 
+namespace chordmill {
+
 // Receives the converted program line by line: the window keeps the lines for its tab, the
 // command line streams them into the output file.
 class LineSink {
@@ -58,3 +60,5 @@ class TeeSink : public LineSink {
     LineSink& first_;
     LineSink& second_;
 };
+
+}  // namespace chordmill

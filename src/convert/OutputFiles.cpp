@@ -7,6 +7,8 @@
 #include "interpreter/Ncgeometry.h"
 #include "platform/Paths.h"
 
+namespace chordmill {
+
 String OutputNames::ConvertedPath() const {
     return JoinPath(workingFolder, convertedFileName);
 }
@@ -153,3 +155,5 @@ void StreamedDrawings::Save(const OutputNames& names, std::size_t* saved) {
         ++*saved;
     }
 }
+
+}  // namespace chordmill

@@ -11,6 +11,8 @@
 #include "platform/String.h"
 #include "platform/TStringList.h"
 
+namespace chordmill {
+
 // The files a conversion reads and writes, worked out once when a file or folder is chosen.
 struct OutputNames {
     String workingFolder;      // the file's folder, or the chosen folder itself
@@ -71,3 +73,5 @@ class StreamedDrawings {
     // The converted program is some fifteen times longer: it is drawn on the second core.
     std::unique_ptr<BackgroundSink> convertedInBackground_;
 };
+
+}  // namespace chordmill

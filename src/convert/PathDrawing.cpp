@@ -5,6 +5,8 @@
 #include <limits>
 #include <numbers>
 
+namespace chordmill {
+
 namespace {
 
 constexpr double kLargestScale = 1e9;
@@ -520,3 +522,5 @@ double RoundScaleLength(double pixels, double pixelsPerUnit) {
     }
     return power;
 }
+
+}  // namespace chordmill

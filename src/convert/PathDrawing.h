@@ -5,6 +5,8 @@
 
 #include "convert/ToolPath.h"
 
+namespace chordmill {
+
 enum class ViewKind { XY, XZ, YZ, Iso };
 
 // Reads "xy", "xz", "yz" or "iso"; answers false for anything else.
@@ -99,3 +101,5 @@ int PickMove(const PathLayer& layer, const PathView& view, double x, double y, d
 
 // A length of 1, 2 or 5 times a power of ten that shows about as long as pixels.
 double RoundScaleLength(double pixels, double pixelsPerUnit);
+
+}  // namespace chordmill

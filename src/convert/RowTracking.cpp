@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace chordmill {
+
 MessagePump RowTrackingSink::Track(MessagePump inner) {
     return [this, inner = std::move(inner)] {
         firstLines_.push_back(lines_);
@@ -28,3 +30,5 @@ std::vector<int> RowTrackingSink::TakeFirstLines() {
     lines_ = 0;
     return firstLines;
 }
+
+}  // namespace chordmill

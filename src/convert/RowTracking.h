@@ -6,6 +6,8 @@
 #include "convert/LineSink.h"
 #include "platform/Progress.h"
 
+namespace chordmill {
+
 // Notes which program row each converted line comes from. ConvertBlocks runs its pump once
 // per row before writing that row's lines, so the pump that Track answers counts the rows and
 // this sink counts the lines of each.
@@ -28,3 +30,5 @@ class RowTrackingSink : public LineSink {
     std::vector<int> firstLines_{0};
     int lines_ = 0;
 };
+
+}  // namespace chordmill

@@ -2,6 +2,8 @@
 
 #include "util/NumberText.h"
 
+namespace chordmill {
+
 String RunSummary(const ConversionReport& report, const String& tolerance, double seconds) {
     String text = std::to_string(report.linesRead) + " lines read, " +
                   std::to_string(report.chords.arcs) + " arcs converted, " +
@@ -12,3 +14,5 @@ String RunSummary(const ConversionReport& report, const String& tolerance, doubl
     AppendReal(text, seconds, 2);
     return text + " s";
 }
+
+}  // namespace chordmill

@@ -4,6 +4,8 @@
 #include "platform/LineReader.h"
 #include "util/Text.h"
 
+namespace chordmill {
+
 namespace {
 
 // Rows are forgotten in batches, so that freeing them costs little per row.
@@ -49,3 +51,5 @@ StreamedProgram ConvertStreaming(kNcGeometry& geometry, const String& path, doub
     program.inch = unitWord == 20;
     return program;
 }
+
+}  // namespace chordmill

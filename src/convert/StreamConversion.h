@@ -6,6 +6,8 @@
 #include "platform/Progress.h"
 #include "platform/String.h"
 
+namespace chordmill {
+
 // What a streamed conversion learnt of the program besides its report.
 struct StreamedProgram {
     bool holdsBlock = false;  // some line holds more than blanks
@@ -20,3 +22,5 @@ struct StreamedProgram {
 StreamedProgram ConvertStreaming(kNcGeometry& geometry, const String& path, double tolerance,
                                  const MessagePump& pump, LineSink& converted,
                                  ConversionReport& report, LineSink* read = nullptr);
+
+}  // namespace chordmill

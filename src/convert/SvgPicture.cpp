@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdio>
 
+namespace chordmill {
+
 namespace {
 
 constexpr int kBinWidth = 14;
@@ -148,3 +150,5 @@ void WriteSvgPicture(const ToolPath& path, ViewKind kind, int width, int height,
     WriteLegend(path, view, width, height, out);
     out << "</svg>\n";
 }
+
+}  // namespace chordmill

@@ -5,6 +5,8 @@
 #include "util/NumberText.h"
 #include "util/Text.h"
 
+namespace chordmill {
+
 namespace {
 
 // The whole text is one decimal number: sign, digits with at most one point, exponent.
@@ -53,3 +55,5 @@ bool ParseTolerance(const String& text, double& tolerance, String& message) {
     tolerance = value;
     return true;
 }
+
+}  // namespace chordmill

@@ -5,6 +5,8 @@
 #include "nc/Ncword.h"
 #include "util/NumberText.h"
 
+namespace chordmill {
+
 namespace {
 
 constexpr std::size_t kListedArcs = 5;
@@ -82,3 +84,5 @@ String ToleranceWarning(const ConversionReport& report, double tolerance, bool i
     }
     return text + "Use a smaller tolerance unless this is what you want.\n";
 }
+
+}  // namespace chordmill

@@ -4,6 +4,8 @@
 #include "interpreter/Ncgeometry.h"
 #include "platform/String.h"
 
+namespace chordmill {
+
 // An arc of fewer chord lines than this has lost its shape.
 inline constexpr long long kFewChords = 4;
 // Above these a tolerance is coarser than any finishing work needs.
@@ -24,3 +26,5 @@ int UnitWordOfRow(const kNcGeometry& geometry, int row);
 // kFewChords chord lines, the first few by line. Empty when the tolerance is fine.
 String ToleranceWarning(const ConversionReport& report, double tolerance, bool inch,
                         const String& file);
+
+}  // namespace chordmill

@@ -15,6 +15,8 @@
 #include "nc/Ncword.h"
 #include "util/Text.h"
 
+namespace chordmill {
+
 namespace {
 
 constexpr double kTurn = 2 * std::numbers::pi;
@@ -829,3 +831,5 @@ ToolPath BuildToolPath(const ToolPathSource& source) {
     }
     return path;
 }
+
+}  // namespace chordmill

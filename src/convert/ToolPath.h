@@ -7,6 +7,8 @@
 #include "interpreter/Ncgeometry.h"
 #include "platform/TStringList.h"
 
+namespace chordmill {
+
 // How a move is drawn. Chords carry their deviation from the arc in the style: kFirstChord
 // plus a bin of kDeviationBins equal parts of the tolerance.
 using MoveStyle = std::uint8_t;
@@ -138,3 +140,5 @@ ToolPath BuildToolPath(const ToolPathSource& source);
 
 // Whether the program measures in inches: its first G20 or G21 word says so.
 bool ProgramUsesInches(const kNcGeometry& geometry);
+
+}  // namespace chordmill

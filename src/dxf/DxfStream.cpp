@@ -5,8 +5,10 @@
 
 #include "platform/AtomicTextFile.h"
 #include "platform/FileError.h"
-#include "platform/TStringList.h"
 #include "platform/Paths.h"
+#include "platform/TStringList.h"
+
+namespace chordmill {
 
 namespace {
 
@@ -70,3 +72,5 @@ void DxfStream::Save(const kNcGeometry& geometry, const String& path) {
     }
     file.Commit();
 }
+
+}  // namespace chordmill

@@ -6,6 +6,8 @@
 #include "interpreter/Ncgeometry.h"
 #include "platform/String.h"
 
+namespace chordmill {
+
 // Draws a program row by row while it is read, in memory that does not grow with the
 // program. The axis lines come first in a drawing but need the extents of the whole
 // program, so the entities wait in a temporary file until Save.
@@ -30,3 +32,5 @@ class DxfStream {
     String entity_;
     kNcToDxf::Pen pen_;
 };
+
+}  // namespace chordmill

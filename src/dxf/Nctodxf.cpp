@@ -9,6 +9,8 @@
 #include "platform/Paths.h"
 #include "util/NumberText.h"
 
+namespace chordmill {
+
 namespace {
 
 constexpr int kLayerCenter = 1;
@@ -242,3 +244,5 @@ void kNcToDxf::DrawRow(const kNcGeometry& geometry, int row, Pen& pen, String& e
     pen.x = x;
     pen.y = y;
 }
+
+}  // namespace chordmill

@@ -7,6 +7,8 @@
 #include "platform/String.h"
 #include "platform/TStringList.h"
 
+namespace chordmill {
+
 // Draws the tool path of an interpreted program as DXF text: the header template, the two axis
 // lines, one entity per move, marks for canned-cycle positions and the footer template, one list
 // entry per entity. The caller saves the list; the geometry is read, never owned.
@@ -61,3 +63,5 @@ class kNcToDxf {
     String footerPath;
     const kNcGeometry* geometry;
 };
+
+}  // namespace chordmill

@@ -3,6 +3,8 @@
 #include "interpreter/BlockRewriting.h"
 #include "interpreter/Plane.h"
 
+namespace chordmill {
+
 // One block that moves the tool on an arc, as the interpreter worked it out: everything the
 // conversion, the checks and the drawings need, so none of them reads the plane codes again.
 struct ArcMove {
@@ -23,3 +25,5 @@ struct ArcMove {
     int startUnknownRow = 0;
     UnknownCause startUnknownCause = UnknownCause::None;
 };
+
+}  // namespace chordmill

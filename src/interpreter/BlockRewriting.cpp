@@ -8,6 +8,8 @@
 #include "nc/Ncword.h"
 #include "util/NumberText.h"
 
+namespace chordmill {
+
 namespace {
 
 constexpr unsigned kAllAxes = 0b111;
@@ -206,3 +208,5 @@ SpecialBlock RewriteSpecialBlocks(String& working, const ToolChangeRule& toolCha
     }
     return found;
 }
+
+}  // namespace chordmill

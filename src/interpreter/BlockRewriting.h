@@ -4,6 +4,8 @@
 
 #include "platform/String.h"
 
+namespace chordmill {
+
 // The height the table assumes the tool stands at before the program, after a tool change
 // and after a subprogram returns.
 inline constexpr double kHomeZ = 500.0;
@@ -55,3 +57,5 @@ struct SpecialBlock {
 // does not program. A coordinate setting (G92) is left for the motion to read.
 SpecialBlock RewriteSpecialBlocks(String& working, const ToolChangeRule& toolChange,
                                   const double (&previousEnd)[3]);
+
+}  // namespace chordmill

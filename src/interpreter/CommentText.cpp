@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+namespace chordmill {
+
 namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
@@ -208,3 +210,5 @@ String ExtractCommentOfLine(std::string_view line, std::string_view open, std::s
     }
     return comments;
 }
+
+}  // namespace chordmill

@@ -4,6 +4,8 @@
 
 #include "platform/String.h"
 
+namespace chordmill {
+
 // How a line leaves the comments of its delimiters; the numbers are those the table shows.
 enum class CommentState {
     Unbalanced = -1,  // delimiters that do not pair: no later line can be read
@@ -33,3 +35,5 @@ String StripCommentOfLine(std::string_view line, std::string_view open, std::str
 // that left a comment open.
 String ExtractCommentOfLine(std::string_view line, std::string_view open, std::string_view close,
                             CommentState previousState);
+
+}  // namespace chordmill

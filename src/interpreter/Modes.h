@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace chordmill {
+
 // The motion mode of a block, from its G code (G00, G01, G02, G03; G33 and anything else
 // moves by none of these rules).
 enum class Motion : std::uint8_t { Rapid, Feed, ClockwiseArc, CounterClockwiseArc, Other };
@@ -31,3 +33,5 @@ enum class DistanceMode : std::uint8_t { Absolute, Incremental };
 constexpr DistanceMode DistanceModeOf(int gCode) {
     return gCode == 91 ? DistanceMode::Incremental : DistanceMode::Absolute;
 }
+
+}  // namespace chordmill

@@ -11,6 +11,8 @@
 #include "util/NumberText.h"
 #include "util/Text.h"
 
+namespace chordmill {
+
 namespace {
 
 constexpr double kNoToolDiameter = -999.0;
@@ -821,3 +823,5 @@ String kNcGeometry::GetCommentText(int row) const {
     }
     return comments;
 }
+
+}  // namespace chordmill

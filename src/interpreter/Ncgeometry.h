@@ -17,6 +17,8 @@
 #include "platform/String.h"
 #include "platform/TStringList.h"
 
+namespace chordmill {
+
 // The extents before any X or Y value: the least above, the greatest below every position.
 inline constexpr double kUnsetMinExtent = 9999.0;
 inline constexpr double kUnsetMaxExtent = -9999.0;
@@ -167,3 +169,5 @@ class kNcGeometry : public kNcXYZIJK,
     bool xGiven = false, yGiven = false;
     String working;  // the working text of the block being read, kept to reuse its buffer
 };
+
+}  // namespace chordmill

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace chordmill {
+
 // Axis numbers of positions held as three values.
 constexpr int kAxisX = 0;
 constexpr int kAxisY = 1;
@@ -32,3 +34,5 @@ constexpr Frame FrameOf(Plane plane) {
     }
     return {kAxisX, kAxisY, kAxisZ};
 }
+
+}  // namespace chordmill

@@ -5,6 +5,8 @@
 
 #include "util/NumberText.h"
 
+namespace chordmill {
+
 namespace {
 
 // Group numbers in member order.
@@ -205,3 +207,5 @@ std::string_view kNcGCode::ReadExtraWorkOffset(std::string_view rest) {
     }
     return extraText_;
 }
+
+}  // namespace chordmill

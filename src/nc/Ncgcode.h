@@ -7,6 +7,8 @@
 #include "nc/Ncword.h"
 #include "platform/String.h"
 
+namespace chordmill {
+
 // The G word in force in every block, for each of eleven modal groups. Entry n of every
 // group word belongs to block n; block 0 holds the defaults.
 class kNcGCode {
@@ -50,3 +52,5 @@ class kNcGCode {
     // The G54.1 word of the block being read, kept to reuse its buffer.
     String extraText_;
 };
+
+}  // namespace chordmill

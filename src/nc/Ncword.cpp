@@ -8,6 +8,8 @@
 
 #include "util/NumberText.h"
 
+namespace chordmill {
+
 namespace {
 
 bool SameBits(double a, double b) {
@@ -247,3 +249,5 @@ int kNcWord::Store(std::string_view text, double value) {
     }
     return entries_.Add(index);
 }
+
+}  // namespace chordmill

@@ -9,6 +9,8 @@
 #include "nc/Vlist.h"
 #include "platform/String.h"
 
+namespace chordmill {
+
 // The value text that starts at index start of text: an optional sign or point first, then
 // digits with at most one point in all; a "$" first takes the rest of the text. Empty when
 // nothing there can start a value. The answer is a view into text.
@@ -116,3 +118,5 @@ class kNcWord {
     // (X0.000 stored for 0.0001 reads back as 0).
     bool lastReadsBackItself_ = true;
 };
+
+}  // namespace chordmill

@@ -2,6 +2,8 @@
 
 #include "util/Text.h"
 
+namespace chordmill {
+
 namespace {
 
 // Blanks and "//" can only stand in a value text that starts with "$"; they are rare
@@ -147,3 +149,5 @@ void kNcFeed::Reserve(int rows) {
     feedValues.Reserve(rows);
     givenFlags.Reserve(rows);
 }
+
+}  // namespace chordmill

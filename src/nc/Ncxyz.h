@@ -7,6 +7,8 @@
 #include "nc/Vlist.h"
 #include "platform/String.h"
 
+namespace chordmill {
+
 // The word groups read from every block besides the G words. Each group counts the rows it
 // stored; entry n of its words is row n once Set has stored row 0 (S and the feed group
 // have no Set, so their entry n is row n + 1). Derived groups hide Set and Parse of their
@@ -94,3 +96,5 @@ class kNcFeed {
     kIntList givenFlags;
     int count = 0;
 };
+
+}  // namespace chordmill

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+namespace chordmill {
+
 kTextPool::kTextPool() {
     recent_.fill(kNone);
 }
@@ -62,3 +64,5 @@ void kTextColumn::DropBefore(int entry) {
     entries_.DropBefore(entry);
     CompactPool(pool_, entries_.Kept(), [](std::uint32_t) {});
 }
+
+}  // namespace chordmill

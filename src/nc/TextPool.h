@@ -9,6 +9,8 @@
 #include "nc/Vlist.h"
 #include "platform/String.h"
 
+namespace chordmill {
+
 // Distinct texts stored back to back in one buffer, each reached by a 32-bit index. A
 // million-line program repeats few texts per word (modal words carry theirs from block to
 // block), so columns keep indexes into a pool instead of one string per entry.
@@ -79,3 +81,5 @@ class kTextColumn {
     kTextPool pool_;
     kPoolIndexes entries_;
 };
+
+}  // namespace chordmill

@@ -5,6 +5,8 @@
 #include <span>
 #include <vector>
 
+namespace chordmill {
+
 // A missing value: what a list answers when it holds nothing, and what a word stores for a
 // block that gives it no value.
 inline constexpr double NoValue = -99991.999;
@@ -69,3 +71,5 @@ class Column {
 
 using kDoubleList = Column<double, NoValue>;
 using kIntList = Column<int, NoIntValue>;
+
+}  // namespace chordmill

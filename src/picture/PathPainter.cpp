@@ -4,6 +4,8 @@
 
 #include "convert/SvgPicture.h"
 
+namespace chordmill {
+
 namespace {
 
 constexpr int kBinWidth = 14;
@@ -344,3 +346,5 @@ void PaintLegend(QPainter& painter, const ToolPath& path, const PathView& view, 
     painter.drawText(QPointF(right - bar, below + 11),
                      QString::fromStdString(FormatLength(length)) + ' ' + unit);
 }
+
+}  // namespace chordmill

@@ -9,6 +9,8 @@
 
 #include "convert/PathDrawing.h"
 
+namespace chordmill {
+
 // Paints what a PathCanvas receives: thin lines pixel by pixel as they come (a big program
 // sends millions of them, a pixel or two long, where the painter's cost per line would
 // dominate), into a byte per pixel that stays in the processor's cache, coloured into the
@@ -80,3 +82,5 @@ class PathFrame {
 void PaintLegend(QPainter& painter, const ToolPath& path, const PathView& view, QRectF area);
 
 QColor ColourOf(MoveStyle style);
+
+}  // namespace chordmill

@@ -9,6 +9,8 @@
 #include "convert/SvgPicture.h"
 #include "picture/PathPainter.h"
 
+namespace chordmill {
+
 namespace {
 
 // Text needs fonts, and fonts need an application; without a screen the offscreen platform
@@ -79,3 +81,5 @@ bool WritePictureFile(const ToolPath& path, ViewKind kind, QSize size, const QSt
     }
     return Save(file, bytes, error);
 }
+
+}  // namespace chordmill

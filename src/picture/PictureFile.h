@@ -5,6 +5,8 @@
 
 #include "convert/PathDrawing.h"
 
+namespace chordmill {
+
 // Writes the picture of both programs, fitted in the chosen view, to an .svg or .png file.
 // Answers false with a message for the user when the file cannot be written.
 bool WritePictureFile(const ToolPath& path, ViewKind kind, QSize size, const QString& file,
@@ -12,3 +14,5 @@ bool WritePictureFile(const ToolPath& path, ViewKind kind, QSize size, const QSt
 
 // Whether the name ends in a picture type that WritePictureFile writes.
 bool IsPictureFileName(const QString& file);
+
+}  // namespace chordmill

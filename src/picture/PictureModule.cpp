@@ -4,6 +4,8 @@
 
 #include "picture/PictureFile.h"
 
+namespace chordmill {
+
 extern "C" bool ChordmillWritePicture(const ToolPath& path, ViewKind kind, int width, int height,
                                       const std::string& file, std::string& error) {
     // The loader finds the function by the name; the type must be the one it expects.
@@ -15,3 +17,5 @@ extern "C" bool ChordmillWritePicture(const ToolPath& path, ViewKind kind, int w
     error = message.toStdString();
     return false;
 }
+
+}  // namespace chordmill

@@ -1,5 +1,7 @@
 #include "plane/Gcircle.h"
 
+namespace chordmill {
+
 GCircle::GCircle(double cx, double cy, double radius) : radius(radius) {
     x = cx;
     y = cy;
@@ -40,3 +42,5 @@ void GCircle::KindFromRadius(double r) {
         valid = false;
     }
 }
+
+}  // namespace chordmill

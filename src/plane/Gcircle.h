@@ -2,6 +2,8 @@
 
 #include "plane/Graphic.h"
 
+namespace chordmill {
+
 // A circle: centre (x, y) and a signed radius. Kind gkCirclePositive or gkCircleNegative by
 // the sign of the radius; a radius of 0 (or NaN) gives gkNone and an invalid circle.
 class GCircle : public Graphic {
@@ -22,3 +24,5 @@ class GCircle : public Graphic {
   private:
     void KindFromRadius(double r);
 };
+
+}  // namespace chordmill

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <iostream>
 
+namespace chordmill {
+
 GLine::GLine(double x0, double y0, double direction) : angle(direction) {
     NormalizeAngle();
     PassThrough(x0, y0);
@@ -152,3 +154,5 @@ void GLine::ReportIfUndefined() const {
         std::cerr << "直線が定義されていません！\n";
     }
 }
+
+}  // namespace chordmill

@@ -2,6 +2,8 @@
 
 #include "plane/Graphic.h"
 
+namespace chordmill {
+
 // A directed line: its direction angle in degrees and its axis intercepts. x is the
 // x-intercept (the line's x when vertical, 0 when horizontal), y the y-intercept (the
 // line's y when horizontal, 0 when vertical). Failed constructions clear valid.
@@ -34,3 +36,5 @@ class GLine : public Graphic {
     void PassThrough(double x0, double y0);
     void ReportIfUndefined() const;
 };
+
+}  // namespace chordmill

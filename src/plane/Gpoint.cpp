@@ -4,6 +4,8 @@
 
 #include "plane/Math_.h"
 
+namespace chordmill {
+
 GPoint::GPoint(const kPoint& p) {
     x = p.x;
     y = p.y;
@@ -53,3 +55,5 @@ GPoint::GPoint(const GLine& line, const GCircle& circle, int choice) {
     }
     y = line.GetY() + slope * x;
 }
+
+}  // namespace chordmill

@@ -4,6 +4,8 @@
 #include "plane/Gline.h"
 #include "plane/Graphic.h"
 
+namespace chordmill {
+
 // A point (x, y), kind gkGeneral; also the result of a line-circle intersection.
 class GPoint : public Graphic {
   public:
@@ -13,3 +15,5 @@ class GPoint : public Graphic {
     // undefined, the circle has radius 0 or the line misses the circle.
     GPoint(const GLine& line, const GCircle& circle, int choice);
 };
+
+}  // namespace chordmill

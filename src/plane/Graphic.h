@@ -2,6 +2,8 @@
 
 #include "plane/PlaneMath.h"
 
+namespace chordmill {
+
 // Kind codes shared by points, lines and circles.
 inline constexpr int gkNone = 0;            // undefined line, circle of radius 0
 inline constexpr int gkGeneral = 1;         // every point, an oblique line
@@ -35,3 +37,5 @@ class Graphic {
     Graphic(const Graphic&) = default;
     Graphic& operator=(const Graphic&) = default;
 };
+
+}  // namespace chordmill

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace chordmill {
+
 double DegToRad(double deg) {
     return deg * 3.141592653589793 / 180.0;
 }
@@ -13,3 +15,5 @@ double Square(double x) {
 bool IsNearZero(double x) {
     return std::fabs(x) <= 1e-9;
 }
+
+}  // namespace chordmill

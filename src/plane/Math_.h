@@ -1,5 +1,7 @@
 #pragma once
 
+namespace chordmill {
+
 // Small helpers of the line-circle intersection.
 
 // Degrees to radians by pi and 180; may differ from ToRadian in the last bit.
@@ -7,3 +9,5 @@ double DegToRad(double deg);
 double Square(double x);
 // |x| <= 1e-9; false for NaN.
 bool IsNearZero(double x);
+
+}  // namespace chordmill

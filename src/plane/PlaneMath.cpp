@@ -5,6 +5,8 @@
 
 #include "util/NumberText.h"
 
+namespace chordmill {
+
 kPoint& kPoint::operator=(const kPoint& src) {
     if (!(*this == src)) {
         x = src.x;
@@ -70,3 +72,5 @@ double Distance(double x1, double y1, double x2, double y2) {
 double Distance(double x1, double y1, double z1, double x2, double y2, double z2) {
     return Hypot(std::fabs(x1 - x2), std::fabs(y1 - y2), std::fabs(z1 - z2));
 }
+
+}  // namespace chordmill

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace chordmill {
+
 // Points, comparisons, angles (degrees) and distances in the plane and in space.
 class kPoint {
   public:
@@ -32,3 +34,5 @@ double Hypot(double a, double b);
 double Hypot(double a, double b, double c);
 double Distance(double x1, double y1, double x2, double y2);
 double Distance(double x1, double y1, double z1, double x2, double y2, double z2);
+
+}  // namespace chordmill

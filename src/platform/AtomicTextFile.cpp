@@ -15,6 +15,8 @@
 
 #include "platform/FileError.h"
 
+namespace chordmill {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -243,3 +245,5 @@ void AtomicTextFile::Discard() noexcept {
         temporary_.clear();
     }
 }
+
+}  // namespace chordmill

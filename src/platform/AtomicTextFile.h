@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace chordmill {
+
 // Writes a text file line by line (each line followed by its line break, CR LF unless set
 // otherwise) into a temporary file
 // beside the target and renames it over the target on Commit. Until then the target is
@@ -38,3 +40,5 @@ class AtomicTextFile {
     std::unique_ptr<WriteBehind> behind_;
     std::string lineBreak_ = "\r\n";
 };
+
+}  // namespace chordmill

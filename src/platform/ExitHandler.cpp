@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <utility>
 
+namespace chordmill {
+
 namespace {
 
 void EndProcess(int code) {
@@ -27,3 +29,5 @@ void EndProgram(int code) {
     CurrentHandler()(code);
     throw ProgramEnded(code);
 }
+
+}  // namespace chordmill

@@ -3,6 +3,8 @@
 #include <functional>
 #include <stdexcept>
 
+namespace chordmill {
+
 // Ending the whole program (abort while reading, unbalanced comments) goes through a
 // handler that the front end installs. The default ends the process with the code.
 using ExitHandler = std::function<void(int code)>;
@@ -20,3 +22,5 @@ class ProgramEnded : public std::runtime_error {
 
 ExitHandler SetExitHandler(ExitHandler handler);  // answers the replaced handler
 [[noreturn]] void EndProgram(int code);
+
+}  // namespace chordmill

@@ -5,6 +5,8 @@
 
 #include "platform/RunError.h"
 
+namespace chordmill {
+
 // A file that could not be read or written; the message names the path and the reason.
 class FileError : public RunError {
   public:
@@ -16,3 +18,5 @@ class FileError : public RunError {
   private:
     std::filesystem::path path_;
 };
+
+}  // namespace chordmill

@@ -5,6 +5,8 @@
 
 #include "platform/FileError.h"
 
+namespace chordmill {
+
 namespace {
 
 constexpr std::size_t kReadSize = 1 << 20;
@@ -97,3 +99,5 @@ bool LineReader::Next(std::string_view& line) {
         searched = scanned - consumed;
     }
 }
+
+}  // namespace chordmill

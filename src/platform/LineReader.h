@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace chordmill {
+
 // Opens a file for reading as a program: a folder, a pipe or a device is refused, since it
 // could block or never end. Throws FileError naming the path and the reason.
 std::FILE* OpenPlainFile(const std::filesystem::path& path);
@@ -35,3 +37,5 @@ class LineReader {
     bool breakSeen_ = false;
     std::string_view lineBreak_ = "\r\n";
 };
+
+}  // namespace chordmill

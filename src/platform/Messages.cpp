@@ -3,6 +3,8 @@
 #include <iostream>
 #include <utility>
 
+namespace chordmill {
+
 namespace {
 
 void WriteToStandardError(const String& text, const String& caption) {
@@ -30,3 +32,5 @@ void ShowMessageBox(const String& text, const String& caption) {
 void ShowMessageText(const String& text) {
     ShowMessageBox(text, "Message");
 }
+
+}  // namespace chordmill

@@ -4,6 +4,8 @@
 
 #include "platform/String.h"
 
+namespace chordmill {
+
 // Message boxes of the core go through a handler that the front end installs: the window
 // shows a dialog, the command line writes to standard error, tests record them.
 using MessageHandler = std::function<void(const String& text, const String& caption)>;
@@ -13,3 +15,5 @@ using MessageHandler = std::function<void(const String& text, const String& capt
 MessageHandler SetMessageHandler(MessageHandler handler);
 void ShowMessageBox(const String& text, const String& caption);
 void ShowMessageText(const String& text);  // caption "Message"
+
+}  // namespace chordmill

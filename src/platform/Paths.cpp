@@ -6,6 +6,8 @@
 #include <string>
 #include <system_error>
 
+namespace chordmill {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -144,3 +146,5 @@ bool LoadTextFile(TStringList& dest, const String& path) {
     dest.AddStrings(lines);
     return true;
 }
+
+}  // namespace chordmill

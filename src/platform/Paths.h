@@ -6,6 +6,8 @@
 #include "platform/String.h"
 #include "platform/TStringList.h"
 
+namespace chordmill {
+
 // Paths and files. Both "/" and "\" separate folders.
 bool IsDirectory(const String& path);
 String PathDir(const String& path);   // folder without the final separator; a root keeps it
@@ -23,3 +25,5 @@ bool OpenTextFile(std::FILE*& file, const String& path);
 std::int64_t FileSizeOf(const String& path);
 // Appends the file's lines to dest when the file exists; answers whether it exists.
 bool LoadTextFile(TStringList& dest, const String& path);
+
+}  // namespace chordmill

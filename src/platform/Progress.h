@@ -5,6 +5,8 @@
 
 #include "platform/String.h"
 
+namespace chordmill {
+
 // Colours as 0xRRGGBB.
 using Color = std::uint32_t;
 inline constexpr Color clYellow = 0xFFFF00;
@@ -21,3 +23,5 @@ class ProgressControl {
 
 // Lets the front end handle pending events between lines (repaint, an abort button).
 using MessagePump = std::function<void()>;
+
+}  // namespace chordmill

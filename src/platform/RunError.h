@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace chordmill {
+
 // The one way the core fails: what went wrong, where, and a message in plain words. The front
 // ends word it for their users; the core itself never prints, never opens a box and never
 // ends the process.
@@ -26,3 +28,5 @@ class RunError : public std::runtime_error {
     int row_;
     std::string blockText_;
 };
+
+}  // namespace chordmill

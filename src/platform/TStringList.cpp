@@ -13,6 +13,8 @@
 #include "platform/FileError.h"
 #include "platform/LineReader.h"
 
+namespace chordmill {
+
 namespace {
 
 constexpr std::size_t kChunkSize = 4 << 20;
@@ -153,3 +155,5 @@ void TStringList::SaveToFile(const std::filesystem::path& path) const {
     }
     file.Commit();
 }
+
+}  // namespace chordmill

@@ -9,6 +9,8 @@
 
 #include "platform/String.h"
 
+namespace chordmill {
+
 // An ordered list of text lines, kept back to back in chunks of a few megabytes, so that a
 // program of a million lines costs little more than its text and growing never moves (or
 // doubles) the whole text at once.
@@ -65,3 +67,5 @@ class TStringList {
 
 // The first line break of text (LF, CR LF or a lone CR), or CR LF when it has none.
 std::string_view FirstLineBreak(std::string_view text);
+
+}  // namespace chordmill

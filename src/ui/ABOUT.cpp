@@ -11,6 +11,8 @@
 #include "ui/MessageDlg.h"
 #include "ui/Shell.h"
 
+namespace chordmill {
+
 namespace {
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption) {
@@ -133,3 +135,5 @@ void TAboutBox::showEvent(QShowEvent* event) {
     FormActivate();
     QDialog::showEvent(event);
 }
+
+}  // namespace chordmill

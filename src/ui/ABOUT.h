@@ -2,10 +2,13 @@
 
 #include <QDialog>
 
-class ClickableLabel;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+
+namespace chordmill {
+
+class ClickableLabel;
 
 // The information box: name, version, an overview and pictures that open the help page.
 class TAboutBox : public QDialog {
@@ -33,3 +36,5 @@ class TAboutBox : public QDialog {
     QPlainTextEdit* Memo;
     QPushButton* OKButton;
 };
+
+}  // namespace chordmill

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace chordmill {
+
 namespace {
 
 constexpr double kStartDegrees = 200.0;
@@ -58,3 +60,5 @@ QPixmap DrawArcIntoChords(QSize size) {
     painter.drawLine(centre - QPointF(0, mark), centre + QPointF(0, mark));
     return picture;
 }
+
+}  // namespace chordmill

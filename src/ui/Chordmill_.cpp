@@ -53,6 +53,8 @@
 #include "ui/Shell.h"
 #include "ui/ToolPathPanel.h"
 
+namespace chordmill {
+
 namespace {
 
 constexpr const char* kDropInstructions =
@@ -1031,3 +1033,5 @@ int TChordmill_Form1::ShowMessageDlg(DialogButtons mode,
 void TChordmill_Form1::SetDropMessage(std::string_view text) {
     stextDropMsg->setText(ToDisplayText(text));
 }
+
+}  // namespace chordmill

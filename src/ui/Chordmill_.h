@@ -18,7 +18,6 @@
 #include "ui/LineView.h"
 #include "ui/MessageDlg.h"
 
-class ClickableLabel;
 class QAction;
 class QCheckBox;
 class QDialog;
@@ -33,6 +32,10 @@ class QSettings;
 class QSplitter;
 class QTabBar;
 class QToolButton;
+
+namespace chordmill {
+
+class ClickableLabel;
 class TLineView;
 class TProgressRelay;
 class TToolPathPanel;
@@ -183,3 +186,5 @@ class TChordmill_Form1 : public QMainWindow {
     DialogRunner dialogRunner_;
     FileChooser fileChooser_;
 };
+
+}  // namespace chordmill

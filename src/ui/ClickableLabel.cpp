@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 
+namespace chordmill {
+
 void ClickableLabel::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
     // Releasing outside the label cancels the click, as with a button.
@@ -14,3 +16,5 @@ void ClickableLabel::enterEvent(QEnterEvent* event) {
     QLabel::enterEvent(event);
     emit entered();
 }
+
+}  // namespace chordmill

@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+namespace chordmill {
+
 // A label that reports clicks and the mouse entering it, for the panels and pictures
 // that open the help page.
 class ClickableLabel : public QLabel {
@@ -18,3 +20,5 @@ class ClickableLabel : public QLabel {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
 };
+
+}  // namespace chordmill

@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+namespace chordmill {
+
 namespace {
 
 constexpr int kRefreshMilliseconds = 40;
@@ -54,3 +56,5 @@ void TEditProgress::ShowText() {
     edit_.setText(QString::fromStdString(text_));
     sinceShown_.start();
 }
+
+}  // namespace chordmill

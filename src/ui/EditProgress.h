@@ -7,6 +7,8 @@
 
 class QLineEdit;
 
+namespace chordmill {
+
 // Shows a reading's progress in a line edit. The reader reports every line, so the edit
 // is repainted at most every few milliseconds; the last text always reaches it. Set the
 // edit's text only through this adapter, or a late update may bring an old text back.
@@ -29,3 +31,5 @@ class TEditProgress : public ProgressControl {
     QElapsedTimer sinceShown_;
     QTimer pendingText_;
 };
+
+}  // namespace chordmill

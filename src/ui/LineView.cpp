@@ -10,6 +10,8 @@
 
 #include "platform/TStringList.h"
 
+namespace chordmill {
+
 namespace {
 
 constexpr int kTextMargin = 4;  // pixels between the view's left edge and the text
@@ -295,3 +297,5 @@ void TLineView::PickLine(int index, bool extend) {
     viewport()->update();
     emit linesPicked(std::min(anchorLine_, pickedLine_), std::max(anchorLine_, pickedLine_));
 }
+
+}  // namespace chordmill

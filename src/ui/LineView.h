@@ -4,6 +4,8 @@
 #include <QString>
 #include <vector>
 
+namespace chordmill {
+
 class TStringList;
 
 // A read-only view of a line list that paints only the lines in sight, so a converted
@@ -69,3 +71,5 @@ class TLineView : public QAbstractScrollArea {
     int pickedLine_ = -1;
     std::vector<LineRange> shaded_;
 };
+
+}  // namespace chordmill

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace chordmill {
+
 namespace {
 
 // The size of the design; a long text (a list of blocks) widens and lengthens the dialog up to
@@ -121,3 +123,5 @@ void TMessageDlg_Form::showEvent(QShowEvent* event) {
     FormActivate();
     QDialog::showEvent(event);
 }
+
+}  // namespace chordmill

@@ -7,6 +7,8 @@
 class QPushButton;
 class QTextEdit;
 
+namespace chordmill {
+
 // Modal results of the program's dialogs.
 enum ModalResult { mrOk = 1, mrCancel = 2, mrAbort = 3 };
 
@@ -49,3 +51,5 @@ class TMessageDlg_Form : public QDialog {
     QPushButton* bbtnAbort;
     QStringList lines_;
 };
+
+}  // namespace chordmill

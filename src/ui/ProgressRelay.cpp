@@ -1,5 +1,7 @@
 #include "ui/ProgressRelay.h"
 
+namespace chordmill {
+
 TProgressRelay::TProgressRelay(ProgressControl& shown)
     : shown_(shown), text_(shown.GetText()), color_(shown.GetColor()) {}
 
@@ -46,3 +48,5 @@ void TProgressRelay::PassOn() {
         shown_.SetText(text);
     }
 }
+
+}  // namespace chordmill

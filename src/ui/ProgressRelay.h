@@ -4,6 +4,8 @@
 
 #include "platform/Progress.h"
 
+namespace chordmill {
+
 // Carries a worker thread's progress to a control of the window: the worker sets text and
 // colour here under a lock, and the window's thread passes the latest on when it polls.
 class TProgressRelay : public ProgressControl {
@@ -27,3 +29,5 @@ class TProgressRelay : public ProgressControl {
     bool textChanged_ = false;
     bool colorChanged_ = false;
 };
+
+}  // namespace chordmill

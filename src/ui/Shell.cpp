@@ -6,6 +6,8 @@
 
 #include "platform/Messages.h"
 
+namespace chordmill {
+
 namespace {
 
 bool OpenWithDesktop(const QUrl& url) {
@@ -42,3 +44,5 @@ void OpenOrExplain(const QUrl& url, const QString& what) {
 QUrl HelpPageUrl() {
     return QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + "/chordmill-help.html");
 }
+
+}  // namespace chordmill

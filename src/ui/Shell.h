@@ -4,6 +4,8 @@
 #include <QUrl>
 #include <functional>
 
+namespace chordmill {
+
 // Opening a folder or a page goes through an opener that tests can replace, so they can
 // check what would be opened without starting a file manager or a browser.
 using UrlOpener = std::function<bool(const QUrl& url)>;
@@ -18,3 +20,5 @@ void OpenOrExplain(const QUrl& url, const QString& what);
 
 // The program's help page, installed beside the executable.
 QUrl HelpPageUrl();
+
+}  // namespace chordmill

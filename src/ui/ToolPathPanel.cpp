@@ -10,6 +10,8 @@
 #include "ui/LineView.h"
 #include "ui/ToolPathView.h"
 
+namespace chordmill {
+
 namespace {
 
 const char* const kNothingToDraw = "Convert a program to see its tool path here.";
@@ -135,3 +137,5 @@ void TToolPathPanel::PickConvertedLine(int line) {
         emit originalRowPicked(row);
     }
 }
+
+}  // namespace chordmill

@@ -9,6 +9,9 @@
 class QComboBox;
 class QPushButton;
 class QThread;
+
+namespace chordmill {
+
 class TLineView;
 class TToolPathView;
 
@@ -60,3 +63,5 @@ class TToolPathPanel : public QWidget {
     QThread* thread_ = nullptr;
     bool built_ = false;
 };
+
+}  // namespace chordmill

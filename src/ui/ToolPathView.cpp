@@ -8,6 +8,8 @@
 
 #include "convert/SvgPicture.h"
 
+namespace chordmill {
+
 namespace {
 
 constexpr double kPickReach = 5;         // pixels from a move that still pick it
@@ -180,3 +182,5 @@ void TToolPathView::PickAt(QPointF point) {
         emit originalRowClicked(row);
     }
 }
+
+}  // namespace chordmill

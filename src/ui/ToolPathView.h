@@ -8,6 +8,8 @@
 #include "convert/PathDrawing.h"
 #include "picture/PathPainter.h"
 
+namespace chordmill {
+
 // Draws both programs of a tool path and lets the user look around: the wheel zooms about the
 // cursor, a drag pans, a right drag turns the isometric view, F or Home fits the whole path.
 // A click on a move tells which line it came from. A big path zooms and turns with rough
@@ -67,3 +69,5 @@ class TToolPathView : public QWidget {
     bool gesturing_ = false;
     QTimer rest_;
 };
+
+}  // namespace chordmill

@@ -8,6 +8,8 @@
 #include "ui/ArcPicture.h"
 #include "ui/Chordmill_.h"
 
+using namespace chordmill;
+
 namespace {
 
 // An error that leaves an event handler is shown, and the window carries on as it was.

@@ -11,6 +11,8 @@
 #include "util/Text.h"
 #include "util/UnitsText.h"
 
+namespace chordmill {
+
 namespace {
 
 bool StartsNumber(char c) {
@@ -289,3 +291,5 @@ String ShortNumber(double value) {
     }
     return text;
 }
+
+}  // namespace chordmill

@@ -5,6 +5,8 @@
 
 #include "platform/String.h"
 
+namespace chordmill {
+
 // Numbers read and written with "." as decimal point, whatever the locale. Text positions are
 // 1-based.
 double TextToNumber(std::string_view text, int start);
@@ -30,3 +32,5 @@ inline constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,
 
 // The double nearest to ten to the power -digits.
 double PowerOfTenBelowOne(int digits);
+
+}  // namespace chordmill

@@ -1,5 +1,7 @@
 #include "util/Text.h"
 
+namespace chordmill {
+
 namespace {
 
 constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";
@@ -127,3 +129,5 @@ String UpperCase(std::string_view text) {
     }
     return result;
 }
+
+}  // namespace chordmill

@@ -4,6 +4,8 @@
 
 #include "platform/String.h"
 
+namespace chordmill {
+
 // Text positions are 1-based byte positions, except FindText, which answers a 0-based index
 // or -1.
 int FindText(std::string_view text, std::string_view pattern);
@@ -17,3 +19,5 @@ String UpperCase(std::string_view text);  // ASCII letters only; other bytes sta
 int PositionOf(std::string_view needle, std::string_view text);
 // Whether text holds a space, a tab or an ideographic space (UTF-8).
 bool HasBlank(std::string_view text);
+
+}  // namespace chordmill

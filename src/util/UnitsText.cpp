@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+namespace chordmill {
+
 namespace {
 
 // "00" to "99", so that digits are written two at a time.
@@ -55,3 +57,5 @@ char* WriteUnits(char* out, std::int64_t units, int decimals) {
     std::memcpy(out, p, kUnitsTextRoom);
     return out + (end - p);
 }
+
+}  // namespace chordmill

@@ -10,6 +10,8 @@
 #include "cli/CliRun.h"
 #include "support/TempDir.h"
 
+using namespace chordmill;
+
 namespace {
 
 struct Outcome {

@@ -8,6 +8,8 @@
 #include "cli/CliRun.h"
 #include "support/TempDir.h"
 
+using namespace chordmill;
+
 namespace {
 
 // A feed down and along, a quarter arc in XY, a half circle in ZX and a rapid up.

@@ -6,6 +6,8 @@
 #include "cli/CliRun.h"
 #include "support/TempDir.h"
 
+using namespace chordmill;
+
 namespace {
 
 struct Outcome {

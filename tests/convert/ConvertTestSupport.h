@@ -14,6 +14,8 @@
 #include "interpreter/Ncgeometry.h"
 #include "platform/TStringList.h"
 
+namespace chordmill {
+
 inline TStringList ToLines(const std::vector<std::string>& program) {
     TStringList lines;
     for (const std::string& line : program) {
@@ -110,3 +112,5 @@ inline std::int64_t Millionths(std::string_view value) {
 inline std::array<double, 3> PositionOf(const kNcGeometry& geometry, int row) {
     return {geometry.GetX(row), geometry.GetY(row), geometry.GetZ(row)};
 }
+
+}  // namespace chordmill

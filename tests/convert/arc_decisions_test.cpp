@@ -10,6 +10,8 @@
 #include "util/NumberText.h"
 #include "util/Text.h"
 
+using namespace chordmill;
+
 // How arcs become chords where the plain XY rules would lose the path: whole turns, helices,
 // the ZX and YZ planes, increments, arcs that cannot be formed, the words of the arc block,
 // the end point's precision, and the edge cases of the rules themselves.

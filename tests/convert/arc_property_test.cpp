@@ -12,6 +12,8 @@
 
 #include "ConvertTestSupport.h"
 
+using namespace chordmill;
+
 // Many generated arcs, converted and read back: every chord point on the arc, every chord
 // within the tolerance, the end point kept exactly, the turn in the right direction.
 

@@ -6,6 +6,8 @@
 #include "plane/PlaneMath.h"
 #include "util/NumberText.h"
 
+using namespace chordmill;
+
 namespace {
 
 TEST(ArcToChords, WorkedExampleComesOutByteForByte) {

@@ -8,6 +8,8 @@
 
 #include "platform/TStringList.h"
 
+using namespace chordmill;
+
 namespace {
 
 // Fails at a given line, as a drawing whose temporary file cannot be written does.

@@ -6,6 +6,8 @@
 #include "convert/CircleWalk.h"
 #include "plane/PlaneMath.h"
 
+using namespace chordmill;
+
 namespace {
 
 struct Circle {

@@ -7,6 +7,8 @@
 #include "platform/RunError.h"
 #include "support/MessageRecorder.h"
 
+using namespace chordmill;
+
 // The converted program must read back: the chords that replace an arc move its words and
 // comments to the first chord line, and must not change how the comment brackets pair up.
 

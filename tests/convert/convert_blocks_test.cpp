@@ -7,6 +7,8 @@
 #include "platform/AtomicTextFile.h"
 #include "support/TempDir.h"
 
+using namespace chordmill;
+
 // The block walk: everything but the arcs comes out exactly as it went in, whatever its bytes;
 // the converted program goes to a file with CR LF; problems are listed by line.
 

@@ -8,6 +8,8 @@
 #include "convert/RowTracking.h"
 #include "support/MotionCheck.h"
 
+using namespace chordmill;
+
 // Whole programs converted and read back: the converted program moves the machine as the
 // original does, arcs replaced by chords on them, and no block of it moves on an arc.
 

@@ -6,6 +6,8 @@
 #include "convert/OutputFiles.h"
 #include "support/TempDir.h"
 
+using namespace chordmill;
+
 namespace {
 
 TEST(FileSafety, DrawingsAreNotProgramsWhateverTheCase) {

@@ -5,6 +5,8 @@
 
 #include "ConvertTestSupport.h"
 
+using namespace chordmill;
+
 // The converted program moves the machine as the original does: the modal state is kept as a
 // control keeps it, and an arc whose start the program leaves unknown is refused, not guessed.
 // A tolerance of the radius makes each step half a turn, so three quarters of a turn about the
@@ -166,26 +168,27 @@ INSTANTIATE_TEST_SUITE_P(
                                   3,
                                   "only the control computes (X#1)"},
                       RefusedCase{"an arc that shares its block with a dwell",
-                    {"G90G00X10.Y0.Z5.", "G04P500G03I-10.F100."},
-                    2,
-                    "G02/G03 share the block with a dwell"},
-        RefusedCase{"an arc that shares its block with a coordinate setting",
-                    {"G90G00X10.Y0.Z5.", "G92G02X5.Y5.I5."},
-                    2,
-                    "write them in blocks of their own"},
-        RefusedCase{"an arc that shares its block with a drilling cycle",
-                    {"G90G00X10.Y0.Z5.", "G83G02Y5.Z5.J5.R2.Q1."},
-                    2,
-                    "a canned cycle"},
-        RefusedCase{"the first block",
+                                  {"G90G00X10.Y0.Z5.", "G04P500G03I-10.F100."},
+                                  2,
+                                  "G02/G03 share the block with a dwell"},
+                      RefusedCase{"an arc that shares its block with a coordinate setting",
+                                  {"G90G00X10.Y0.Z5.", "G92G02X5.Y5.I5."},
+                                  2,
+                                  "write them in blocks of their own"},
+                      RefusedCase{"an arc that shares its block with a drilling cycle",
+                                  {"G90G00X10.Y0.Z5.", "G83G02Y5.Z5.J5.R2.Q1."},
+                                  2,
+                                  "a canned cycle"},
+                      RefusedCase{"the first block",
                                   {"G02X10.Y0.I5.J0.", "G01X0.Y0."},
                                   1,
                                   "the first block is an arc whose start is not known"}));
 
 TEST(MachineState, SpecialMovesWhileAnArcIsModalAreCopied) {
     // Their axis words move the tool in rapid or set data: no arc, whatever mode is in force.
-    const std::vector<std::string> program = {"G90G01X10.Y0.F100.", "G02", "G53Z0.", "G28X0.",
-                                              "G92X5.", "G04X1.", "G10L2P1X3.", "G53Z5.I-10."};
+    const std::vector<std::string> program = {
+        "G90G01X10.Y0.F100.", "G02",        "G53Z0.", "G28X0.", "G92X5.", "G04X1.",
+        "G10L2P1X3.",         "G53Z5.I-10."};
     ConversionReport report;
     EXPECT_EQ(Convert(program, 0.002, &report), program);
     EXPECT_EQ(report.errorCount, 0);

@@ -7,6 +7,8 @@
 #include "support/TempDir.h"
 #include "util/NumberText.h"
 
+using namespace chordmill;
+
 namespace {
 
 struct NamesCase {

@@ -5,6 +5,8 @@
 
 #include "ConvertTestSupport.h"
 
+using namespace chordmill;
+
 // An incremental arc block that also reads as a special block: the interpreter adds axis words
 // the block does not show, and its chords must still end where the table says it ends.
 

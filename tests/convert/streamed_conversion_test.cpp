@@ -14,6 +14,8 @@
 #include "support/MessageRecorder.h"
 #include "support/OurPrograms.h"
 
+using namespace chordmill;
+
 namespace {
 
 struct Outcome {

@@ -4,6 +4,8 @@
 #include "convert/RunSummary.h"
 #include "convert/ToleranceGuard.h"
 
+using namespace chordmill;
+
 namespace {
 
 // A pocket corner of radius 1 and a full bore of radius 10.

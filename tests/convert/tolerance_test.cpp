@@ -4,6 +4,8 @@
 
 #include "convert/Tolerance.h"
 
+using namespace chordmill;
+
 namespace {
 
 struct AcceptedCase {

@@ -10,6 +10,8 @@
 #include "convert/SvgPicture.h"
 #include "convert/ToolPath.h"
 
+using namespace chordmill;
+
 // The tool path of both programs: which converted lines each row gave, how each move is drawn,
 // the coarser copies for big programs, and what a view sends to the canvas.
 

@@ -17,6 +17,8 @@
 #include "support/OurPrograms.h"
 #include "support/TempDir.h"
 
+using namespace chordmill;
+
 namespace {
 
 std::string BytesOf(const std::string& path) {

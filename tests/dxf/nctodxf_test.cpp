@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "interpreter/Ncgeometry.h"
+#include "plane/PlaneMath.h"
 #include "platform/FileError.h"
+#include "platform/Paths.h"
 #include "platform/TStringList.h"
 #include "support/TempDir.h"
-#include "plane/PlaneMath.h"
-#include "platform/Paths.h"
+
+using namespace chordmill;
 
 namespace {
 

@@ -8,6 +8,8 @@
 #include "platform/TStringList.h"
 #include "support/TempDir.h"
 
+using namespace chordmill;
+
 namespace {
 
 // 1 followed by 400 zeros reads as an infinite number.

@@ -10,6 +10,8 @@
 #include "platform/Progress.h"
 #include "platform/TStringList.h"
 
+namespace chordmill {
+
 // Reads the lines into the geometry, one block each, and answers the number of the last row.
 inline int AddBlocks(kNcGeometry& geometry, std::initializer_list<std::string_view> lines) {
     for (const std::string_view line : lines) {
@@ -53,3 +55,5 @@ class RecordingProgress : public ProgressControl {
     String text_;
     Color color_;
 };
+
+}  // namespace chordmill

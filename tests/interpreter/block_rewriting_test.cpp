@@ -6,6 +6,8 @@
 #include "interpreter/BlockRewriting.h"
 #include "interpreter/Ncgeometry.h"
 
+using namespace chordmill;
+
 namespace {
 
 struct RewriteCase {

@@ -11,6 +11,8 @@
 #include "support/MessageRecorder.h"
 #include "util/Text.h"
 
+using namespace chordmill;
+
 namespace {
 
 struct CommentCase {

@@ -12,6 +12,8 @@
 #include "support/MessageRecorder.h"
 #include "support/OurPrograms.h"
 
+using namespace chordmill;
+
 namespace {
 
 // Compared by their bits, so that two NaNs from the same huge numbers count as equal.

@@ -6,6 +6,8 @@
 #include "InterpreterTestSupport.h"
 #include "interpreter/Ncgeometry.h"
 
+using namespace chordmill;
+
 namespace {
 
 void ExpectInitialState(const kNcGeometry& geometry) {

@@ -7,6 +7,8 @@
 #include "InterpreterTestSupport.h"
 #include "interpreter/Ncgeometry.h"
 
+using namespace chordmill;
+
 namespace {
 
 constexpr double kNone = 9999.0;  // extents nothing was programmed into: -9999 .. 9999

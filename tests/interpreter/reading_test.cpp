@@ -13,6 +13,8 @@
 #include "support/TempDir.h"
 #include "util/NumberText.h"
 
+using namespace chordmill;
+
 namespace {
 
 constexpr Color kGrey = 0xC0C0C0;

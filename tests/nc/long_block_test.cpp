@@ -4,6 +4,8 @@
 
 #include "nc/Ncgcode.h"
 
+using namespace chordmill;
+
 namespace {
 
 std::string Repeated(const std::string& text, int times) {

@@ -5,6 +5,8 @@
 
 #include "nc/Ncgcode.h"
 
+using namespace chordmill;
+
 namespace {
 
 using GroupMember = kNcWord kNcGCode::*;

@@ -11,6 +11,8 @@
 #include "nc/Ncword.h"
 #include "util/NumberText.h"
 
+using namespace chordmill;
+
 namespace {
 
 struct ParseCase {

@@ -5,6 +5,8 @@
 
 #include "nc/Ncxyz.h"
 
+using namespace chordmill;
+
 namespace {
 
 // The words of a group after the interpreter's initial Set, then the given blocks.

@@ -4,6 +4,8 @@
 
 #include "nc/TextPool.h"
 
+using namespace chordmill;
+
 namespace {
 
 TEST(kTextPool, KeepsEveryTextAddedUnderItsIndex) {

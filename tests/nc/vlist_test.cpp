@@ -2,6 +2,8 @@
 
 #include "nc/Vlist.h"
 
+using namespace chordmill;
+
 namespace {
 
 template <typename List>

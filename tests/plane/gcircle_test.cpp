@@ -6,6 +6,8 @@
 #include "plane/Gcircle.h"
 #include "plane/PlaneTestSupport.h"
 
+using namespace chordmill;
+
 namespace {
 
 TEST(GCircle, KindFollowsTheSignOfTheRadius) {

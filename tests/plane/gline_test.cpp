@@ -10,6 +10,8 @@
 #include "plane/Math_.h"
 #include "plane/PlaneTestSupport.h"
 
+using namespace chordmill;
+
 namespace {
 
 const std::string kUndefinedMessage = "直線が定義されていません！\n";

@@ -7,6 +7,8 @@
 #include "plane/Gpoint.h"
 #include "plane/PlaneTestSupport.h"
 
+using namespace chordmill;
+
 namespace {
 
 double Radians(double degrees) {

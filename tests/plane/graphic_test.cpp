@@ -6,6 +6,8 @@
 #include "plane/Graphic.h"
 #include "plane/PlaneTestSupport.h"
 
+using namespace chordmill;
+
 namespace {
 
 void ExpectFreshBase(const Graphic& object) {

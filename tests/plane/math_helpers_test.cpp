@@ -6,6 +6,8 @@
 #include "plane/Math_.h"
 #include "plane/PlaneMath.h"
 
+using namespace chordmill;
+
 namespace {
 
 TEST(MathHelpers, IsNearZeroBoundIsTheDoubleNearestToOneBillionth) {

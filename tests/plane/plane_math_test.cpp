@@ -5,6 +5,8 @@
 
 #include "plane/PlaneMath.h"
 
+using namespace chordmill;
+
 namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();

@@ -11,6 +11,8 @@
 #include "support/MessageRecorder.h"
 #include "support/TempDir.h"
 
+using namespace chordmill;
+
 namespace {
 
 std::vector<std::string> Lines(const TStringList& list) {

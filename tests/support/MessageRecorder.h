@@ -7,6 +7,8 @@
 #include "platform/ExitHandler.h"
 #include "platform/Messages.h"
 
+namespace chordmill {
+
 // Records the message boxes and program ends that the code under test asks for, and puts the
 // previous handlers back when it goes out of scope.
 class MessageRecorder {
@@ -35,3 +37,5 @@ class MessageRecorder {
     MessageHandler previousMessage_;
     ExitHandler previousExit_;
 };
+
+}  // namespace chordmill

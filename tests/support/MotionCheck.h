@@ -10,6 +10,8 @@
 #include "nc/Ncword.h"
 #include "platform/TStringList.h"
 
+namespace chordmill {
+
 // Reads a converted program back and holds it against the program it came from: no block of
 // it moves on an arc any more, every block that was not an arc is copied and ends where it
 // did, and the chords of every arc keep their vertices on the arc and end on its end point.
@@ -110,3 +112,5 @@ inline std::string CheckConvertedMotion(const TStringList& original, const TStri
     }
     return {};
 }
+
+}  // namespace chordmill

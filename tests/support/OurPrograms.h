@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace chordmill {
+
 // The NC programs of this repository: the examples, the fuzzing seeds and the inputs kept from
 // fuzzing, which between them hold the awkward cases (comments over lines, unknown positions,
 // cycles, huge numbers, unbalanced brackets).
@@ -19,3 +21,5 @@ inline std::vector<std::filesystem::path> OurPrograms() {
     }
     return programs;
 }
+
+}  // namespace chordmill

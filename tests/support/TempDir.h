@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace chordmill {
+
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempDir {
   public:
@@ -39,3 +41,5 @@ class TempDir {
   private:
     std::filesystem::path path_;
 };
+
+}  // namespace chordmill

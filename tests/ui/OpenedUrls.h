@@ -6,6 +6,8 @@
 
 #include "ui/Shell.h"
 
+namespace chordmill {
+
 // Records what the window would open and puts the desktop's opener back afterwards.
 class OpenedUrls {
   public:
@@ -23,3 +25,5 @@ class OpenedUrls {
   private:
     UrlOpener previous_;
 };
+
+}  // namespace chordmill

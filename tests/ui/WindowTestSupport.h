@@ -14,6 +14,8 @@
 #include "ui/Chordmill_.h"
 #include "ui/MessageDlg.h"
 
+namespace chordmill {
+
 template <typename T>
 T* Part(QWidget& form, const char* name) {
     T* part = form.findChild<T*>(name);
@@ -95,3 +97,5 @@ inline void ClickRun(TChordmill_Form1& form) {
 inline void ClickCreate(TChordmill_Form1& form) {
     QTest::mouseClick(Part<QPushButton>(form, "bbntCreateFile"), Qt::LeftButton);
 }
+
+}  // namespace chordmill

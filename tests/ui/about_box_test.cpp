@@ -10,6 +10,8 @@
 #include "ui/ClickableLabel.h"
 #include "ui/Shell.h"
 
+using namespace chordmill;
+
 namespace {
 
 int DistinctColours(const QPixmap& picture) {

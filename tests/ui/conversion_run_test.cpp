@@ -25,6 +25,8 @@
 #include "ui/LineView.h"
 #include "ui/MessageDlg.h"
 
+using namespace chordmill;
+
 namespace {
 
 const QString kInstructions =

@@ -10,6 +10,8 @@
 #include "ui/LineView.h"
 #include "ui/MessageDlg.h"
 
+using namespace chordmill;
+
 namespace {
 
 QString WriteBytes(const QString& path, const QByteArray& bytes) {

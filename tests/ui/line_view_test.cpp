@@ -6,6 +6,8 @@
 #include "platform/TStringList.h"
 #include "ui/LineView.h"
 
+using namespace chordmill;
+
 namespace {
 
 TStringList Numbered(int count, const std::string& prefix = "N") {

@@ -23,6 +23,8 @@
 #include "ui/LineView.h"
 #include "ui/MessageDlg.h"
 
+using namespace chordmill;
+
 namespace {
 
 const QString kInstructions =
@@ -137,7 +139,8 @@ class MainWindowTest : public QObject {
         TChordmill_Form1 form;
         auto* part = form.findChild<QWidget*>(name);
         QVERIFY(part != nullptr);
-        QCOMPARE(QString(part->metaObject()->className()), kind);
+        // The program's own widgets live in its namespace.
+        QCOMPARE(QString(part->metaObject()->className()).remove("chordmill::"), kind);
     }
 
     void captionsAndLabels_data() {

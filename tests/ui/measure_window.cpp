@@ -21,6 +21,8 @@
 #include "ui/Chordmill_.h"
 #include "ui/LineView.h"
 
+using namespace chordmill;
+
 namespace {
 
 double PeakMegabytes() {

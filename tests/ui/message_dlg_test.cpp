@@ -8,6 +8,8 @@
 
 #include "ui/MessageDlg.h"
 
+using namespace chordmill;
+
 namespace {
 
 QPushButton* Button(TMessageDlg_Form& dialog, const char* name) {

@@ -12,6 +12,8 @@
 #include "support/MessageRecorder.h"
 #include "ui/Shell.h"
 
+using namespace chordmill;
+
 namespace {
 
 const QStringList kQuarterCircle = {"G01 X10. Y0. F500.", "G03 X0. Y10. I-10. J0.", "M30"};

@@ -11,6 +11,8 @@
 #include "ui/Chordmill_.h"
 #include "ui/ToolPathPanel.h"
 
+using namespace chordmill;
+
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     const QStringList arguments = QApplication::arguments();

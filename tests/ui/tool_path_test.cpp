@@ -14,6 +14,8 @@
 #include "ui/ToolPathPanel.h"
 #include "ui/ToolPathView.h"
 
+using namespace chordmill;
+
 namespace {
 
 // A rapid along X, a feed down and across, and a full circle of radius 20 about (0, 0).

@@ -7,8 +7,10 @@
 #include <limits>
 #include <string>
 
-#include "util/UnitsText.h"
 #include "util/NumberText.h"
+#include "util/UnitsText.h"
+
+using namespace chordmill;
 
 namespace {
 

@@ -3,12 +3,14 @@
 #include <cmath>
 #include <filesystem>
 
-#include "support/MessageRecorder.h"
-#include "support/TempDir.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "support/MessageRecorder.h"
+#include "support/TempDir.h"
 #include "util/NumberText.h"
 #include "util/Text.h"
+
+using namespace chordmill;
 
 namespace {
 

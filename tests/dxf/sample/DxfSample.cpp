@@ -7,6 +7,8 @@
 #include "interpreter/Ncgeometry.h"
 #include "platform/TStringList.h"
 
+using namespace chordmill;
+
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::cerr << "Usage: chordmill-dxf-sample PROGRAM.NC DRAWING.dxf\n";
