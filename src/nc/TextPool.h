@@ -40,7 +40,7 @@ class kTextPool {
 };
 
 // Each entry's text as its index in a pool.
-using kPoolIndexes = Column<std::uint32_t, kTextPool::kNone>;
+using kPoolIndexes = Column<std::uint32_t>;
 
 // Once most of pool went unused after entries were dropped, keeps only the texts that the
 // entries still use and renumbers the entries; dropping so stays linear. kept(index) is

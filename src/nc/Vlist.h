@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -12,11 +13,29 @@ namespace chordmill {
 inline constexpr double NoValue = -99991.999;
 inline constexpr int NoIntValue = -99991;
 
+// What an empty column of each kind answers.
+template <typename T>
+struct MissingValue;
+template <>
+struct MissingValue<double> {
+    static constexpr double value = NoValue;
+};
+template <>
+struct MissingValue<int> {
+    static constexpr int value = NoIntValue;
+};
+template <>
+struct MissingValue<std::uint32_t> {  // an index that points nowhere
+    static constexpr std::uint32_t value = UINT32_MAX;
+};
+
 // Append-only column of values, one entry per block. Get never fails: it clamps the index
 // into the stored range, so asking for the block still being read answers the last entry,
-// and an empty column answers Missing.
-template <typename T, T Missing>
+// and an empty column answers its missing value.
+template <typename T>
 class Column {
+    static constexpr T Missing = MissingValue<T>::value;
+
   public:
     int Add(T value) {  // answers the new count
         values_.push_back(value);
@@ -69,7 +88,7 @@ class Column {
     int first_ = 0;  // index of values_[0]
 };
 
-using kDoubleList = Column<double, NoValue>;
-using kIntList = Column<int, NoIntValue>;
+using kDoubleList = Column<double>;
+using kIntList = Column<int>;
 
 }  // namespace chordmill
