@@ -13,8 +13,26 @@
 #include "platform/TStringList.h"
 #include "support/MessageRecorder.h"
 #include "support/OurPrograms.h"
+#include "support/TempDir.h"
 
 namespace {
+
+struct SinkFailure {};
+
+// Fails at a given line, as a full disk does.
+class FailingSink : public LineSink {
+  public:
+    explicit FailingSink(int failAt) : failAt_(failAt) {}
+    void AddLine(std::string_view) override {
+        if (++seen_ == failAt_) {
+            throw SinkFailure();
+        }
+    }
+
+  private:
+    int failAt_;
+    int seen_ = 0;
+};
 
 struct Outcome {
     bool ended = false;  // the reading ended at unbalanced comment brackets
@@ -93,6 +111,26 @@ TEST(StreamedConversion, ConvertsEveryProgramAsTheWholeTableDoes) {
                     EXPECT_EQ(read[i], lines[i]) << path << " line " << i;
                 }
             }
+        }
+    }
+}
+
+// The chords are written on a second thread: what converted throws there reaches the caller,
+// also when the reading fails further on, as it would with everything on one thread.
+TEST(StreamedConversion, WhatConvertedThrowsReachesTheCaller) {
+    const TempDir dir;
+    std::string arcs = "G90 G17 G21\nG00 X0 Y0 F100\n";
+    for (int n = 0; n < 2000; ++n) {
+        arcs += "G02 X10 Y0 I5 J0\nG03 X0 Y0 I-5 J0\n";
+    }
+    for (const std::string ending : {"", "(not closed\nG01 X1\n"}) {
+        const std::string path = dir.Write("arcs.nc", arcs + ending);
+        for (const int failAt : {1, 3, 100000}) {
+            kNcGeometry geometry;
+            FailingSink sink(failAt);
+            ConversionReport report;
+            EXPECT_THROW(ConvertStreaming(geometry, path, 0.002, {}, sink, report), SinkFailure)
+                << "failing at line " << failAt << " of a program ending in \"" << ending << '"';
         }
     }
 }
