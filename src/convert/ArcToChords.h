@@ -49,7 +49,8 @@ struct ChordPlan {
 // line without comments). The plan is only complete when the answer is ArcProblem::None.
 ArcProblem PlanChords(const kNcGeometry& geometry, const ArcMove& arc, std::string_view code,
                       double tolerance, ChordPlan& plan);
-// The first of the planned lines, made alone.
+// The first of the planned lines, made alone: the comment check needs it before the chords
+// are written, perhaps on another thread.
 String FirstChordLine(const ChordPlan& plan);
 // Writes the planned lines to sink, as arc lines.
 void WriteChords(const ChordPlan& plan, LineSink& sink, ChordStats& stats);
