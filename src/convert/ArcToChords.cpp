@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <optional>
+#include <iterator>
 
 #include "convert/CircleWalk.h"
 #include "nc/Ncword.h"
@@ -227,21 +227,16 @@ double ChordDeviation(const Arc& arc, double pu, double pv, double qu, double qv
 // positions, so that the increments of an arc add up exactly to the programmed one.
 class ChordWriter {
   public:
-    ChordWriter(const Arc& arc, bool incremental, LineSink& sink)
-        : arc_(arc), incremental_(incremental), sink_(sink) {
+    explicit ChordWriter(const Arc& arc) : arc_(arc), incremental_(arc.incremental) {
         line_.reserve(96);
         printedU_ = arc.start[arc.frame.u];
         printedV_ = arc.start[arc.frame.v];
     }
 
-    void BeginLine(std::string_view before) {
+    void BeginLine(std::string_view lead) {
         line_.clear();
-        line_ += deletePrefix_;
-        line_ += before;
-        line_ += "G01";
+        line_ += lead;
     }
-
-    void SetBlockDelete(std::string_view prefix) { deletePrefix_ = prefix; }
 
     // Appends the axis words of a point; answers it as printed, in the plane.
     void AppendPoint(const double point[3], int decimals, const double* increments) {
@@ -285,13 +280,14 @@ class ChordWriter {
     void Append(std::string_view text) { line_ += text; }
 
     void EndLine(double span, ChordStats& stats) {
-        sink_.AddLine(line_);
         ++stats.chordLines;
         stats.maxDeviation = std::max(
             stats.maxDeviation, ChordDeviation(arc_, printedU_, printedV_, lastU_, lastV_, span));
         printedU_ = lastU_;
         printedV_ = lastV_;
     }
+
+    std::string_view Line() const { return line_; }
 
   private:
     bool Written(int axis) const {
@@ -305,13 +301,112 @@ class ChordWriter {
 
     const Arc& arc_;
     const bool incremental_;
-    LineSink& sink_;
     String line_;
-    std::string_view deletePrefix_;
     std::int64_t offsetUnits_[3]{};  // printed increments so far, in chord units
     double printedU_, printedV_;     // the last point written, as printed
     double lastU_ = 0, lastV_ = 0;
 };
+
+// Makes the planned lines one after the other, the closing line last.
+class ChordLines {
+  public:
+    explicit ChordLines(const ChordPlan& plan)
+        : plan_(plan),
+          arc_(plan.arc),
+          writer_(plan.arc),
+          walk_(arc_.centre[arc_.frame.u], arc_.centre[arc_.frame.v], arc_.radius, plan.startAngle,
+                plan.step),
+          point_{arc_.start[kAxisX], arc_.start[kAxisY], arc_.start[kAxisZ]} {}
+
+    // Makes the next line; false after the closing line.
+    bool Next(ChordStats& stats) {
+        if (made_ == plan_.LineCount()) {
+            return false;
+        }
+        ++made_;
+        const bool first = made_ == 1;
+        writer_.BeginLine(first ? plan_.firstLead : plan_.lead);
+        if (made_ <= plan_.points) {
+            WalkToNextPoint();
+            writer_.AppendPoint(point_, kChordDecimals, nullptr);
+            writer_.Append(first ? std::string_view(plan_.firstTail) : std::string_view(" "));
+            writer_.EndLine(std::fabs(plan_.step), stats);
+            return true;
+        }
+        // The closing line goes to the programmed end point, with the block's own precision.
+        writer_.AppendPoint(arc_.end, plan_.endDecimals,
+                            arc_.incremental ? plan_.increments : nullptr);
+        if (first) {
+            writer_.Append(plan_.firstTail);
+        }
+        writer_.EndLine(
+            std::fabs(plan_.sweep) - static_cast<double>(plan_.points) * std::fabs(plan_.step),
+            stats);
+        return true;
+    }
+
+    std::string_view Line() const { return writer_.Line(); }
+
+  private:
+    // Each chord point is the circle point in the direction of its accumulated angle. Taken
+    // straight from the angle's cosine and sine it stays on the circle to the last bit,
+    // wherever the centre lies; the walk gets there by turns, and where a turned point lies
+    // too near a rounding boundary to be sure of its printed digits, it takes the exact one.
+    void WalkToNextPoint() {
+        const int u = arc_.frame.u;
+        const int v = arc_.frame.v;
+        walk_.Next();
+        if (MayPrintOtherwise(walk_.U(), arc_.incremental ? arc_.start[u] : 0,
+                              walk_.ErrorBound()) ||
+            MayPrintOtherwise(walk_.V(), arc_.incremental ? arc_.start[v] : 0,
+                              walk_.ErrorBound())) {
+            walk_.TakeExact();
+        }
+        point_[u] = walk_.U();
+        point_[v] = walk_.V();
+        if (arc_.helix) {
+            const int normal = arc_.frame.normal;
+            point_[normal] =
+                arc_.start[normal] + (arc_.end[normal] - arc_.start[normal]) *
+                                         ((walk_.Degrees() - plan_.startAngle) / plan_.sweep);
+        }
+    }
+
+    const ChordPlan& plan_;
+    const Arc& arc_;
+    ChordWriter writer_;
+    CircleWalk walk_;
+    double point_[3];
+    long long made_ = 0;  // lines made so far
+};
+
+// What the first line has after its axis words: the block's feed and the words it carries.
+String FirstTail(const ChordPlan& plan, const kNcGeometry& geometry, std::string_view feed,
+                 const String& carriedAfter) {
+    String tail;
+    if (plan.points > 0) {
+        tail += ' ';
+        // Before the program's first feed there is none to carry: a lone F is an alarm.
+        if (!feed.empty()) {
+            tail += 'F';
+            tail += feed;
+        }
+        if (!carriedAfter.empty()) {
+            tail += feed.empty() ? "" : " ";
+            tail += carriedAfter;
+        }
+        return tail;
+    }
+    if (geometry.givenFlags.Get(plan.arc.row - 1) == 1 && !feed.empty()) {
+        tail += " F";
+        tail += feed;
+    }
+    if (!carriedAfter.empty()) {
+        tail += ' ';
+        tail += carriedAfter;
+    }
+    return tail;
+}
 
 }  // namespace
 
@@ -328,8 +423,6 @@ String DescribeArcProblem(ArcProblem problem) {
             return "the arc would need more than 1,000,000 chords: use a larger tolerance";
         case ArcProblem::NotFinite:
             return "a position, centre or radius is out of range";
-        case ArcProblem::NotAnArc:
-            return "the block does not move on an arc";
     }
     return "";
 }
@@ -361,17 +454,8 @@ double EndPointOffCircle(const ArcMove& arc) {
     return off > 0.005 && off > 0.001 * arc.radius ? off : 0;
 }
 
-ArcProblem ArcToChords(const kNcGeometry& geometry, int row, double tolerance, LineSink& sink,
-                       ChordStats& stats) {
-    const std::optional<ArcMove> arc = geometry.GetArc(row);
-    if (!arc) {
-        return ArcProblem::NotAnArc;
-    }
-    return ArcToChords(geometry, *arc, geometry.GetCodeText(row), tolerance, sink, stats);
-}
-
-ArcProblem ArcToChords(const kNcGeometry& geometry, const ArcMove& arc, std::string_view code,
-                       double tolerance, LineSink& sink, ChordStats& stats) {
+ArcProblem PlanChords(const kNcGeometry& geometry, const ArcMove& arc, std::string_view code,
+                      double tolerance, ChordPlan& plan) {
     const int row = arc.row;
     if (!ArcInRange(arc)) {
         return ArcProblem::NotFinite;
@@ -420,81 +504,48 @@ ArcProblem ArcToChords(const kNcGeometry& geometry, const ArcMove& arc, std::str
         }
     }
 
+    plan.arc = arc;
+    plan.startAngle = startAngle;
+    plan.sweep = sweep;
+    plan.step = step;
+    plan.points = points;
     const CarriedWords carried = CarriedWordsOf(code, geometry.GetCommentText(row));
-    ChordWriter writer(arc, arc.incremental, sink);
-    if (arc.blockDelete) {
-        writer.SetBlockDelete(BlockDeletePrefix(geometry.GetTextView(row)));
-    }
-    const std::string_view feed = geometry.GetFeedText(row);
-    double point[3] = {arc.start[kAxisX], arc.start[kAxisY], arc.start[kAxisZ]};
-    // Each chord point is the circle point in the direction of its accumulated angle. Taken
-    // straight from the angle's cosine and sine it stays on the circle to the last bit,
-    // wherever the centre lies; the walk gets there by turns, and where a turned point lies
-    // too near a rounding boundary to be sure of its printed digits, it takes the exact one.
-    CircleWalk walk(arc.centre[u], arc.centre[v], r, startAngle, step);
-    for (long long k = 1; k <= points; ++k) {
-        walk.Next();
-        if (MayPrintOtherwise(walk.U(), arc.incremental ? arc.start[u] : 0, walk.ErrorBound()) ||
-            MayPrintOtherwise(walk.V(), arc.incremental ? arc.start[v] : 0, walk.ErrorBound())) {
-            walk.TakeExact();
-        }
-        point[u] = walk.U();
-        point[v] = walk.V();
-        if (arc.helix) {
-            const int normal = arc.frame.normal;
-            point[normal] = arc.start[normal] + (arc.end[normal] - arc.start[normal]) *
-                                                    ((walk.Degrees() - startAngle) / sweep);
-        }
-        writer.BeginLine(k == 1 ? std::string_view(carried.before) : std::string_view());
-        writer.AppendPoint(point, kChordDecimals, nullptr);
-        writer.Append(" ");
-        if (k == 1) {
-            // Before the program's first feed there is none to carry: a lone F is an alarm.
-            if (!feed.empty()) {
-                writer.Append("F");
-                writer.Append(feed);
-            }
-            if (!carried.after.empty()) {
-                writer.Append(feed.empty() ? "" : " ");
-                writer.Append(carried.after);
-            }
-        }
-        writer.EndLine(std::fabs(step), stats);
-    }
-
-    // The closing line goes to the programmed end point, with the block's own precision.
-    const bool closingFirst = points == 0;
-    writer.BeginLine(closingFirst ? std::string_view(carried.before) : std::string_view());
-    double increments[3] = {0, 0, 0};
+    const String deletePrefix(arc.blockDelete ? BlockDeletePrefix(geometry.GetTextView(row))
+                                              : std::string_view());
+    plan.lead = deletePrefix + "G01";
+    plan.firstLead = deletePrefix + carried.before + "G01";
+    plan.firstTail = FirstTail(plan, geometry, geometry.GetFeedText(row), carried.after);
+    std::fill(std::begin(plan.increments), std::end(plan.increments), 0.0);
     if (arc.incremental) {
         const kNcWord* words[] = {&geometry.x, &geometry.y, &geometry.z};
         for (int axis = 0; axis < 3; ++axis) {
             if (code.find(kAxisLetters[axis]) != std::string_view::npos) {
-                increments[axis] = words[axis]->Get(row);
+                plan.increments[axis] = words[axis]->Get(row);
             }
             // A special block can add axis words the code does not show, or drop some: then
             // the words do not lead to the end point in the table, which the chords must reach.
-            if (arc.start[axis] + increments[axis] != arc.end[axis]) {
-                increments[axis] = arc.end[axis] - arc.start[axis];
+            if (arc.start[axis] + plan.increments[axis] != arc.end[axis]) {
+                plan.increments[axis] = arc.end[axis] - arc.start[axis];
             }
         }
     }
-    writer.AppendPoint(arc.end, EndDecimals(code, arc, arc.incremental ? increments : arc.end),
-                       arc.incremental ? increments : nullptr);
-    if (closingFirst) {
-        if (geometry.givenFlags.Get(row - 1) == 1 && !feed.empty()) {
-            writer.Append(" F");
-            writer.Append(feed);
-        }
-        if (!carried.after.empty()) {
-            writer.Append(" ");
-            writer.Append(carried.after);
-        }
-    }
-    const double closingSpan = std::fabs(sweep) - static_cast<double>(points) * std::fabs(step);
-    writer.EndLine(closingSpan, stats);
-    ++stats.arcs;
+    plan.endDecimals = EndDecimals(code, arc, arc.incremental ? plan.increments : arc.end);
     return ArcProblem::None;
+}
+
+String FirstChordLine(const ChordPlan& plan) {
+    ChordLines lines(plan);
+    ChordStats unused;
+    lines.Next(unused);
+    return String(lines.Line());
+}
+
+void WriteChords(const ChordPlan& plan, LineSink& sink, ChordStats& stats) {
+    ChordLines lines(plan);
+    while (lines.Next(stats)) {
+        sink.AddArcLine(lines.Line());
+    }
+    ++stats.arcs;
 }
 
 }  // namespace chordmill

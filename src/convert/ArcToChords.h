@@ -22,7 +22,6 @@ enum class ArcProblem {
     NoStep,         // the tolerance gives no usable angle step for this radius
     TooManyChords,  // more than a million chords
     NotFinite,      // a position, centre or radius out of range
-    NotAnArc,       // the row does not move on an arc
 };
 
 // Why an arc could not be converted, in words for the user.
@@ -31,14 +30,32 @@ String DescribeArcProblem(ArcProblem problem);
 // distance to the end point names both.
 String DescribeArcProblem(const ArcMove& arc, std::string_view code, ArcProblem problem);
 
-// Writes the G01 blocks that replace the arc of row to sink. Nothing is written when the
-// answer is not ArcProblem::None.
-ArcProblem ArcToChords(const kNcGeometry& geometry, int row, double tolerance, LineSink& sink,
-                       ChordStats& stats);
-// The same for an arc of the geometry with its block's code text (its line without comments)
-// already at hand.
-ArcProblem ArcToChords(const kNcGeometry& geometry, const ArcMove& arc, std::string_view code,
-                       double tolerance, LineSink& sink, ChordStats& stats);
+// All that the chords of one arc need, worked out from the table before they are written.
+// It owns its texts, so the chords can be written after the table has forgotten the row.
+struct ChordPlan {
+    ArcMove arc;
+    double startAngle = 0;   // in degrees, of the start seen from the centre
+    double sweep = 0;        // in degrees, negative clockwise
+    double step = 0;         // in degrees between chord points, signed as sweep
+    long long points = 0;    // chord points before the closing line
+    int endDecimals = 0;     // of the closing line
+    double increments[3]{};  // that the closing line prints in G91
+    String firstLead;        // what the first line has before its axis words
+    String lead;             // the same for every other line
+    String firstTail;        // what the first line has after its axis words
+
+    long long LineCount() const { return points + 1; }
+};
+
+// Plans the G01 blocks that replace an arc of the geometry, given its block's code text (its
+// line without comments). The plan is only complete when the answer is ArcProblem::None.
+ArcProblem PlanChords(const kNcGeometry& geometry, const ArcMove& arc, std::string_view code,
+                      double tolerance, ChordPlan& plan);
+// The first of the planned lines, made alone: the comment check needs it before the chords
+// are written, perhaps on another thread.
+String FirstChordLine(const ChordPlan& plan);
+// Writes the planned lines to sink, as arc lines.
+void WriteChords(const ChordPlan& plan, LineSink& sink, ChordStats& stats);
 
 // How far the arc's end point lies off its circle, when that is more than controls accept;
 // else 0.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "convert/ToleranceGuard.h"
 #include "nc/Ncgcode.h"
@@ -116,16 +117,9 @@ bool CommentsKept(const kNcGeometry& geometry, int row, std::string_view firstCh
 
 }  // namespace
 
-void BlockConverter::FirstLineKeeper::AddLine(std::string_view line) {
-    if (!seen_) {
-        first_.assign(line);
-        seen_ = true;
-    }
-    out_.AddArcLine(line);
-}
-
-BlockConverter::BlockConverter(double tolerance, LineSink& converted, ConversionReport& report)
-    : tolerance_(tolerance), converted_(converted), report_(report), chords_(converted) {}
+BlockConverter::BlockConverter(double tolerance, ConvertedLines& converted,
+                               ConversionReport& report)
+    : tolerance_(tolerance), converted_(converted), report_(report) {}
 
 void BlockConverter::ConvertRow(const kNcGeometry& geometry, int row) {
     // Only a last line can still be unbalanced here: earlier ones end the reading.
@@ -146,7 +140,7 @@ void BlockConverter::ConvertRow(const kNcGeometry& geometry, int row) {
     }
     if (!IsArc(geometry.MotionAt(row))) {
         outputOnArc_ = false;
-        converted_.AddLine(geometry.GetTextView(row));
+        converted_.AddCopied(geometry.GetTextView(row));
         return;
     }
     const String code = geometry.GetCodeText(row);
@@ -191,7 +185,7 @@ void BlockConverter::ConvertRow(const kNcGeometry& geometry, int row) {
                        : String("the block would still move on an arc after conversion"));
             return;
         }
-        converted_.AddLine(geometry.GetTextView(row));
+        converted_.AddCopied(geometry.GetTextView(row));
         return;
     }
     outputOnArc_ = false;
@@ -200,14 +194,14 @@ void BlockConverter::ConvertRow(const kNcGeometry& geometry, int row) {
 
 void BlockConverter::ConvertArc(const kNcGeometry& geometry, int row, const ArcMove& arc,
                                 const String& code) {
-    chords_.Begin();
-    const long long linesBefore = report_.chords.chordLines;
-    const ArcProblem problem =
-        ArcToChords(geometry, arc, code, tolerance_, chords_, report_.chords);
+    ChordPlan plan;
+    const ArcProblem problem = PlanChords(geometry, arc, code, tolerance_, plan);
     if (problem != ArcProblem::None) {
         Record(report_.errors, report_.errorCount, geometry, row,
                DescribeArcProblem(arc, code, problem));
-    } else if (!CommentsKept(geometry, row, chords_.First())) {
+        return;
+    }
+    if (!CommentsKept(geometry, row, FirstChordLine(plan))) {
         Record(report_.errors, report_.errorCount, geometry, row,
                "its chords would leave the comment brackets ( ) unbalanced: close each "
                "comment on the line that opens it");
@@ -215,9 +209,8 @@ void BlockConverter::ConvertArc(const kNcGeometry& geometry, int row, const ArcM
         Record(report_.warnings, report_.warningCount, geometry, row,
                "the end point is off the arc's circle by " + FormatReal(EndPointOffCircle(arc), 4));
     }
-    if (problem == ArcProblem::None) {
-        NoteChordCount(report_, geometry, row, report_.chords.chordLines - linesBefore);
-    }
+    NoteChordCount(report_, geometry, row, plan.LineCount());
+    converted_.AddChords(std::move(plan));
 }
 
 void ConvertBlocks(const kNcGeometry& geometry, double tolerance, const MessagePump& pump,
@@ -225,7 +218,8 @@ void ConvertBlocks(const kNcGeometry& geometry, double tolerance, const MessageP
     const int rows = geometry.GetCount();
     report.linesRead = rows - 1;
     converted.SetLineBreak(geometry.GetTexts()->LineBreak());
-    BlockConverter converter(tolerance, converted, report);
+    ChordsAtOnce chords(converted, report.chords);
+    BlockConverter converter(tolerance, chords, report);
     for (int row = 1; row < rows; ++row) {
         if (pump) {
             pump();

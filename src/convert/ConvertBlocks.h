@@ -35,33 +35,41 @@ struct ConversionReport {
     bool HasErrors() const { return errorCount > 0; }
 };
 
+// Where the converted program goes: copied blocks as they were read, arcs as the plans of
+// their chords.
+class ConvertedLines {
+  public:
+    virtual ~ConvertedLines() = default;
+    virtual void AddCopied(std::string_view line) = 0;
+    virtual void AddChords(ChordPlan plan) = 0;
+};
+
+// Writes the chords at once, on the converting thread.
+class ChordsAtOnce : public ConvertedLines {
+  public:
+    ChordsAtOnce(LineSink& sink, ChordStats& stats) : sink_(sink), stats_(stats) {}
+    void AddCopied(std::string_view line) override { sink_.AddLine(line); }
+    void AddChords(ChordPlan plan) override { WriteChords(plan, sink_, stats_); }
+
+  private:
+    LineSink& sink_;
+    ChordStats& stats_;
+};
+
 // Converts rows one at a time as they are read: the arc blocks become their chords, every
 // other block is copied as it was read. A row needs only the row before it in the table.
 class BlockConverter {
   public:
-    BlockConverter(double tolerance, LineSink& converted, ConversionReport& report);
+    // Converted counts the chords it writes; the report's chord figures are left to it.
+    BlockConverter(double tolerance, ConvertedLines& converted, ConversionReport& report);
     void ConvertRow(const kNcGeometry& geometry, int row);
 
   private:
-    class FirstLineKeeper : public LineSink {
-      public:
-        explicit FirstLineKeeper(LineSink& out) : out_(out) {}
-        void Begin() { seen_ = false; }
-        void AddLine(std::string_view line) override;
-        std::string_view First() const { return first_; }
-
-      private:
-        LineSink& out_;
-        String first_;
-        bool seen_ = false;
-    };
-
     void ConvertArc(const kNcGeometry& geometry, int row, const ArcMove& arc, const String& code);
 
     const double tolerance_;
-    LineSink& converted_;
+    ConvertedLines& converted_;
     ConversionReport& report_;
-    FirstLineKeeper chords_;
     // Whether the converted program is in G02/G03 mode: chords leave it in G01, a copied
     // block that writes G02 or G03 puts it back.
     bool outputOnArc_ = false;

@@ -1,5 +1,6 @@
 #include "convert/StreamConversion.h"
 
+#include "convert/ChordPipeline.h"
 #include "convert/ToleranceGuard.h"
 #include "platform/LineReader.h"
 #include "util/Text.h"
@@ -17,36 +18,46 @@ StreamedProgram ConvertStreaming(kNcGeometry& geometry, const String& path, doub
                                  const MessagePump& pump, LineSink& converted,
                                  ConversionReport& report, LineSink* read) {
     LineReader reader(path);
-    BlockConverter converter(tolerance, converted, report);
+    // This thread reads and decides; the pipeline writes the lines and makes the chords.
+    ChordPipeline chords(converted);
+    BlockConverter converter(tolerance, chords, report);
     StreamedProgram program;
     int unitWord = 0;
     std::string_view line;
-    while (reader.Next(line)) {
-        if (pump) {
-            pump();
-        }
-        const int row = geometry.AddBlock(line) - 1;
-        if (row == 1) {
-            // The first line has shown the file's line break, or there is no other line.
-            converted.SetLineBreak(reader.LineBreak());
+    try {
+        while (reader.Next(line)) {
+            if (pump) {
+                pump();
+            }
+            const int row = geometry.AddBlock(line) - 1;
+            if (row == 1) {
+                // The first line has shown the file's line break, or there is no other line.
+                // No line has reached converted yet, so it is set here.
+                converted.SetLineBreak(reader.LineBreak());
+                if (read != nullptr) {
+                    read->SetLineBreak(reader.LineBreak());
+                }
+            }
             if (read != nullptr) {
-                read->SetLineBreak(reader.LineBreak());
+                read->AddLine(line);
+            }
+            if (!program.holdsBlock) {
+                program.holdsBlock = !RemoveBlanks(line).empty();
+            }
+            if (unitWord == 0) {
+                unitWord = UnitWordOfRow(geometry, row);
+            }
+            converter.ConvertRow(geometry, row);
+            if (row % kForgetEvery == 0) {
+                geometry.ForgetRowsBefore(row);
             }
         }
-        if (read != nullptr) {
-            read->AddLine(line);
-        }
-        if (!program.holdsBlock) {
-            program.holdsBlock = !RemoveBlanks(line).empty();
-        }
-        if (unitWord == 0) {
-            unitWord = UnitWordOfRow(geometry, row);
-        }
-        converter.ConvertRow(geometry, row);
-        if (row % kForgetEvery == 0) {
-            geometry.ForgetRowsBefore(row);
-        }
+    } catch (...) {
+        // Converted may have failed on an earlier line: that failure came first.
+        chords.Finish();
+        throw;
     }
+    report.chords = chords.Finish();
     report.linesRead = geometry.GetCount() - 1;
     program.inch = unitWord == 20;
     return program;

@@ -16,9 +16,11 @@ struct StreamedProgram {
 
 // Reads the program at path line by line into geometry and converts each block as soon as it
 // is read, so that memory does not grow with the program: geometry keeps only the rows that
-// the next blocks look back at. Every line read is also passed to read, when given. The pump
-// runs once per row. Throws FileError when the file cannot be read, and a RunError when a line
-// follows one with unbalanced comment delimiters, as reading does.
+// the next blocks look back at. The converted lines reach converted on a second thread, which
+// also makes the chords; every line read is also passed to read, when given, on the calling
+// thread. The pump runs once per row on the calling thread. Throws FileError when the file cannot
+// be read, and a RunError when a line follows one with unbalanced comment delimiters, as reading
+// does.
 StreamedProgram ConvertStreaming(kNcGeometry& geometry, const String& path, double tolerance,
                                  const MessagePump& pump, LineSink& converted,
                                  ConversionReport& report, LineSink* read = nullptr);

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <stop_token>
 #include <string>
 #include <vector>
 
+#include "convert/ConversionJob.h"
 #include "convert/ConvertBlocks.h"
 #include "convert/FileSafety.h"
 #include "convert/LineSink.h"
+#include "convert/OutputFiles.h"
 #include "convert/StreamConversion.h"
 #include "convert/ToleranceGuard.h"
 #include "interpreter/Ncgeometry.h"
@@ -13,10 +17,37 @@
 #include "platform/TStringList.h"
 #include "support/MessageRecorder.h"
 #include "support/OurPrograms.h"
+#include "support/TempDir.h"
 
 using namespace chordmill;
 
 namespace {
+
+struct SinkFailure {};
+
+// Fails at a given line, as a full disk does.
+class FailingSink : public LineSink {
+  public:
+    explicit FailingSink(int failAt) : failAt_(failAt) {}
+    void AddLine(std::string_view) override {
+        if (++seen_ == failAt_) {
+            throw SinkFailure();
+        }
+    }
+
+  private:
+    int failAt_;
+    int seen_ = 0;
+};
+
+// Half circles there and back, some sixty chord lines each at 0.002.
+std::string HalfCircles(int count) {
+    std::string program = "G90 G17 G21\nG00 X0 Y0 F100\n";
+    for (int n = 0; n < count; ++n) {
+        program += "G02 X10 Y0 I5 J0\nG03 X0 Y0 I-5 J0\n";
+    }
+    return program;
+}
 
 struct Outcome {
     bool ended = false;  // the reading ended at unbalanced comment brackets
@@ -97,6 +128,58 @@ TEST(StreamedConversion, ConvertsEveryProgramAsTheWholeTableDoes) {
             }
         }
     }
+}
+
+// The chords are written on a second thread: what converted throws there reaches the caller,
+// also when the reading fails further on, as it would with everything on one thread. The last
+// line is written only after the reading ended.
+TEST(StreamedConversion, WhatConvertedThrowsReachesTheCaller) {
+    const TempDir dir;
+    const std::string arcs = HalfCircles(2000);
+    TStringList converted;
+    {
+        kNcGeometry geometry;
+        StringListSink sink(converted);
+        ConversionReport report;
+        ConvertStreaming(geometry, dir.Write("arcs.nc", arcs), 0.002, {}, sink, report);
+    }
+    const int lines = converted.Count();
+    for (const std::string ending : {"", "(closed twice))\nG01 X1\n"}) {
+        const std::string path = dir.Write("arcs.nc", arcs + ending);
+        for (const int failAt : {1, 3, lines / 2, lines}) {
+            kNcGeometry geometry;
+            FailingSink sink(failAt);
+            ConversionReport report;
+            EXPECT_THROW(ConvertStreaming(geometry, path, 0.002, {}, sink, report), SinkFailure)
+                << "failing at line " << failAt << " of a program ending in \"" << ending << '"';
+        }
+    }
+}
+
+// A stop ends a streamed run while the second thread still has chords to make, and puts no
+// file in place.
+TEST(StreamedConversion, StopsWhenAsked) {
+    const TempDir dir;
+    const std::string path = dir.Write("arcs.nc", HalfCircles(2000));
+    const std::string target = dir / "out.nc";
+    std::stop_source stop;
+    int rows = 0;
+    ConversionJob job(NamesForInput(path), 0.002, stop.get_token(), [&rows, &stop] {
+        if (++rows == 1000) {
+            stop.request_stop();
+        }
+    });
+    kNcGeometry table;
+    std::size_t written = 0;
+    try {
+        job.ConvertToFiles(table, target, false, written);
+        ADD_FAILURE() << "the run did not stop";
+    } catch (const RunError& error) {
+        EXPECT_EQ(error.kind(), RunError::Kind::Stopped);
+    }
+    EXPECT_EQ(rows, 1000);
+    EXPECT_EQ(written, 0u);
+    EXPECT_FALSE(std::filesystem::exists(target));
 }
 
 }  // namespace
