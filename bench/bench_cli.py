@@ -4,7 +4,9 @@ Each run is its own process, timed from outside; its peak memory comes from the 
 accounting for that child. The references are measured in the same run: `cat` copying the
 converted program (what writing its bytes costs at least) and the plain run for --dxf.
 
-Usage: bench_cli.py BUILD_BIN_FOLDER [LINES ...] [--dxf-max-lines N]   (default 100000 1000000)
+Usage: bench_cli.py BUILD_BIN_FOLDER [LINES ...] [--dxf-max-lines N] [--repeat N]
+       (default 100000 1000000; --repeat keeps the fastest of N runs, for a machine whose speed
+       varies from run to run)
 """
 
 import argparse
@@ -17,8 +19,23 @@ import tempfile
 import time
 
 
-def run(command, stdout=subprocess.DEVNULL):
+REPEAT = 1
+
+
+def run(command, stdout=subprocess.DEVNULL, prepare=lambda: None):
+    """The fastest of REPEAT runs and the largest peak among them; prepare runs before each."""
+    runs = []
+    for _ in range(REPEAT):
+        prepare()
+        runs.append(run_once(command, stdout))
+    return min(elapsed for elapsed, _ in runs), max(peak for _, peak in runs)
+
+
+def run_once(command, stdout):
     # The generated programs draw warnings (arcs off their circle, coarse tolerances).
+    if hasattr(stdout, "seek"):
+        stdout.seek(0)
+        stdout.truncate()
     start = time.perf_counter()
     process = subprocess.Popen(command, stdout=stdout, stderr=subprocess.DEVNULL)
     _, status, usage = os.wait4(process.pid, 0)
@@ -64,9 +81,15 @@ def bench_size(cli, generator, folder, lines, with_dxf):
 
     if with_dxf:
         drawn = folder / "dxf"
-        drawn.mkdir()
-        shutil.copy(program, drawn / program.name)
-        elapsed, peak = run([str(cli), "-q", "--dxf", "-t", "0.002", str(drawn / program.name)])
+
+        def fresh_folder():
+            # Each run writes its files beside a copy of the program of its own.
+            shutil.rmtree(drawn, ignore_errors=True)
+            drawn.mkdir()
+            shutil.copy(program, drawn / program.name)
+
+        elapsed, peak = run([str(cli), "-q", "--dxf", "-t", "0.002", str(drawn / program.name)],
+                            prepare=fresh_folder)
         print(f"{lines:>9} lines at 0.002 with --dxf: {elapsed:7.3f} s, "
               f"{elapsed / result['plain']:5.1f}x the plain run, peak {peak / 1e6:7.1f} MB")
         shutil.rmtree(drawn)
@@ -80,7 +103,11 @@ def main():
     parser.add_argument("sizes", type=int, nargs="*", default=[100_000, 1_000_000])
     parser.add_argument("--dxf-max-lines", type=int, default=None,
                         help="leave --dxf out for larger programs")
+    parser.add_argument("--repeat", type=int, default=1,
+                        help="run each measurement this many times and keep the fastest")
     args = parser.parse_args()
+    global REPEAT
+    REPEAT = max(1, args.repeat)
     cli = args.binaries / "chordmill-cli"
     generator = args.binaries / "chordmill-genprog"
     results = {}
