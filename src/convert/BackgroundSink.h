@@ -1,13 +1,8 @@
 #pragma once
 
-#include <condition_variable>
-#include <cstdint>
-#include <deque>
-#include <exception>
-#include <mutex>
 #include <string_view>
-#include <thread>
 
+#include "convert/BatchWorker.h"
 #include "convert/LineSink.h"
 #include "platform/String.h"
 
@@ -18,10 +13,8 @@ namespace chordmill {
 // core. At most a few batches wait, so memory stays bounded.
 class BackgroundSink : public LineSink {
   public:
+    // Destroyed without Finish, it abandons what waits; the target must not be used then.
     explicit BackgroundSink(LineSink& target);
-    ~BackgroundSink() override;  // abandons what waits; the target must not be used then
-    BackgroundSink(const BackgroundSink&) = delete;
-    BackgroundSink& operator=(const BackgroundSink&) = delete;
 
     void AddLine(std::string_view line) override;
     void SetLineBreak(std::string_view lineBreak) override;
@@ -29,18 +22,9 @@ class BackgroundSink : public LineSink {
     void Finish();
 
   private:
-    void Hand(String batch);
-    void Work();
-
     LineSink& target_;
-    String batch_;  // lines, each after its length
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<String> waiting_;
-    bool closed_ = false;
-    bool failed_ = false;
-    std::exception_ptr error_;
-    std::thread worker_;
+    String batch_;  // packed lines
+    BatchWorker<String> worker_;
 };
 
 }  // namespace chordmill

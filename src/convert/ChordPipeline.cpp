@@ -1,8 +1,5 @@
 #include "convert/ChordPipeline.h"
 
-#include <cstdint>
-#include <cstring>
-
 namespace chordmill {
 
 namespace {
@@ -11,28 +8,14 @@ namespace {
 // little, short enough that the two threads rarely wait for each other.
 constexpr long long kBatchLines = 4096;
 constexpr std::size_t kBatchBytes = 128 << 10;
-constexpr std::size_t kMostWaiting = 4;
 
 }  // namespace
 
-ChordPipeline::ChordPipeline(LineSink& target) : target_(target), worker_([this] { Work(); }) {}
-
-ChordPipeline::~ChordPipeline() {
-    {
-        const std::lock_guard lock(mutex_);
-        closed_ = true;
-        abandoned_ = true;
-    }
-    changed_.notify_all();
-    if (worker_.joinable()) {
-        worker_.join();
-    }
-}
+ChordPipeline::ChordPipeline(LineSink& target)
+    : target_(target), worker_([this](Batch& batch) { Write(batch); }) {}
 
 void ChordPipeline::AddCopied(std::string_view line) {
-    const auto length = static_cast<std::uint32_t>(line.size());
-    batch_.copied.append(reinterpret_cast<const char*>(&length), sizeof length);
-    batch_.copied.append(line);
+    AppendPackedLine(batch_.copied, line);
     ++batch_.lines;
     HandWhenFull();
 }
@@ -44,20 +27,10 @@ void ChordPipeline::AddChords(ChordPlan plan) {
 }
 
 ChordStats ChordPipeline::Finish() {
-    if (worker_.joinable()) {
-        if (batch_.lines > 0) {
-            Hand();
-        }
-        {
-            const std::lock_guard lock(mutex_);
-            closed_ = true;
-        }
-        changed_.notify_all();
-        worker_.join();
+    if (batch_.lines > 0) {
+        worker_.Hand(std::exchange(batch_, Batch()));
     }
-    if (error_) {
-        std::rethrow_exception(error_);
-    }
+    worker_.Finish();
     return stats_;
 }
 
@@ -68,59 +41,20 @@ void ChordPipeline::HandWhenFull() {
 }
 
 void ChordPipeline::Hand() {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return waiting_.size() < kMostWaiting || error_; });
-    if (error_) {
-        std::rethrow_exception(error_);
-    }
-    waiting_.push_back(std::exchange(batch_, Batch()));
-    lock.unlock();
-    changed_.notify_all();
-}
-
-void ChordPipeline::Work() {
-    for (;;) {
-        Batch batch;
-        {
-            std::unique_lock lock(mutex_);
-            changed_.wait(lock, [this] { return !waiting_.empty() || closed_; });
-            if (waiting_.empty() || abandoned_) {
-                return;
-            }
-            batch = std::move(waiting_.front());
-            waiting_.pop_front();
-        }
-        changed_.notify_all();
-        try {
-            Write(batch);
-        } catch (...) {
-            const std::lock_guard lock(mutex_);
-            error_ = std::current_exception();
-            waiting_.clear();
-            changed_.notify_all();
-            return;
-        }
+    if (!worker_.Hand(std::exchange(batch_, Batch()))) {
+        worker_.Finish();  // the target failed: say why at once
     }
 }
 
 void ChordPipeline::Write(const Batch& batch) {
+    const auto addLine = [this](std::string_view line) { target_.AddLine(line); };
     std::size_t at = 0;
     for (const auto& [copiedBefore, plan] : batch.arcs) {
-        WriteCopied(batch.copied, at, copiedBefore);
+        ForEachPackedLine(batch.copied, at, copiedBefore, addLine);
         WriteChords(plan, target_, stats_);
         at = copiedBefore;
     }
-    WriteCopied(batch.copied, at, batch.copied.size());
-}
-
-void ChordPipeline::WriteCopied(const String& copied, std::size_t from, std::size_t to) {
-    while (from < to) {
-        std::uint32_t length = 0;
-        std::memcpy(&length, copied.data() + from, sizeof length);
-        from += sizeof length;
-        target_.AddLine(std::string_view(copied).substr(from, length));
-        from += length;
-    }
+    ForEachPackedLine(batch.copied, at, batch.copied.size(), addLine);
 }
 
 }  // namespace chordmill

@@ -1,16 +1,12 @@
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
-#include <deque>
-#include <exception>
-#include <mutex>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "convert/ArcToChords.h"
+#include "convert/BatchWorker.h"
 #include "convert/ConvertBlocks.h"
 #include "convert/LineSink.h"
 #include "platform/String.h"
@@ -23,10 +19,8 @@ namespace chordmill {
 // so memory stays bounded.
 class ChordPipeline : public ConvertedLines {
   public:
+    // Destroyed without Finish, it abandons what waits; the target must not be used then.
     explicit ChordPipeline(LineSink& target);
-    ~ChordPipeline() override;  // abandons what waits; the target must not be used then
-    ChordPipeline(const ChordPipeline&) = delete;
-    ChordPipeline& operator=(const ChordPipeline&) = delete;
 
     // Both rethrow what the target threw for an earlier line.
     void AddCopied(std::string_view line) override;
@@ -46,20 +40,12 @@ class ChordPipeline : public ConvertedLines {
 
     void HandWhenFull();
     void Hand();
-    void Work();
     void Write(const Batch& batch);
-    void WriteCopied(const String& copied, std::size_t from, std::size_t to);
 
     LineSink& target_;
     Batch batch_;
     ChordStats stats_;  // of the chords the worker wrote
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<Batch> waiting_;
-    bool closed_ = false;
-    bool abandoned_ = false;
-    std::exception_ptr error_;
-    std::thread worker_;
+    BatchWorker<Batch> worker_;
 };
 
 }  // namespace chordmill
