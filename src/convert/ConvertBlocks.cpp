@@ -68,7 +68,7 @@ struct CopiedCodes {
 
 CopiedCodes CodesOfCopiedBlock(std::string_view code) {
     CopiedCodes codes;
-    ForEachWord(code, 'G', [&codes](std::string_view word, double number) {
+    ForEachWord(BlockWords(code), 'G', [&codes](std::string_view word, double number) {
         if (kNcGCode::StartsCycle(word.substr(1))) {
             codes.cycle = true;
             return;

@@ -192,7 +192,7 @@ class OwnPositions {
   private:
     static bool HasWord(std::string_view code, char letter) {
         bool found = false;
-        ForEachWord(code, letter, [&found](std::string_view, double) { found = true; });
+        ForEachWord(BlockWords(code), letter, [&found](std::string_view, double) { found = true; });
         return found;
     }
 

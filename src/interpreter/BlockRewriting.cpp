@@ -25,13 +25,19 @@ struct BlockCodes {
     bool coordinateSetting = false;   // G92
     bool dataSetting = false;         // G10, G92.1 and its kin
     bool macroCall = false;           // G65
-    String gWords;                    // every G word, as written
+    // The text holds "G4" or "G04", or "G90": every such text starts a G word.
+    bool mentionsDwell = false;
+    bool mentionsAbsolute = false;
+    String gWords;  // every G word, as written
 };
 
-BlockCodes CodesOf(std::string_view code) {
+BlockCodes CodesOf(const BlockWords& code) {
     BlockCodes codes;
     ForEachWord(code, 'G', [&codes](std::string_view word, double number) {
         codes.gWords += word;
+        codes.mentionsDwell =
+            codes.mentionsDwell || word.starts_with("G4") || word.starts_with("G04");
+        codes.mentionsAbsolute = codes.mentionsAbsolute || word.starts_with("G90");
         switch (TruncateToInt(number)) {
             case 10:
                 codes.dataSetting = true;
@@ -63,7 +69,7 @@ struct MCodes {
     bool subprogramEnd = false;   // M99
 };
 
-MCodes MCodesOf(std::string_view code, int toolChangeCode) {
+MCodes MCodesOf(const BlockWords& code, int toolChangeCode) {
     MCodes codes;
     ForEachWord(code, 'M', [&](std::string_view, double value) {
         const int number = TruncateToInt(value);
@@ -75,13 +81,13 @@ MCodes MCodesOf(std::string_view code, int toolChangeCode) {
 }
 
 // "G4" is also found in G40 to G49, so only a block whose G words read as a dwell is one.
-bool IsDwellWithTime(std::string_view working) {
-    if (!Contains(working, "G04") && !Contains(working, "G4")) {
+bool IsDwellWithTime(const BlockWords& words, const BlockCodes& codes) {
+    if (!codes.mentionsDwell) {
         return false;
     }
     kNcGCode block;
-    block.Parse(working);
-    return TruncateToInt(block.nonModal.Get(1)) == 4 && Contains(working, "X");
+    block.Parse(words);
+    return TruncateToInt(block.nonModal.Get(1)) == 4 && words.Find('X') != std::string_view::npos;
 }
 
 bool IsToolChange(std::string_view working, int code) {
@@ -125,11 +131,12 @@ const char* DescribeUnknownCause(UnknownCause cause) {
     return "";
 }
 
-SpecialBlock RewriteSpecialBlocks(String& working, const ToolChangeRule& toolChange,
+SpecialBlock RewriteSpecialBlocks(String& working, const BlockWords& written,
+                                  const ToolChangeRule& toolChange,
                                   const double (&previousEnd)[3]) {
     SpecialBlock found;
     for (int axis = 0; axis < 3; ++axis) {
-        const std::size_t at = working.find(kAxisLetters[axis]);
+        const std::size_t at = written.Find(kAxisLetters[axis]);
         if (at == String::npos) {
             continue;
         }
@@ -140,21 +147,25 @@ SpecialBlock RewriteSpecialBlocks(String& working, const ToolChangeRule& toolCha
             LeaveUnknown(found, 1u << axis, UnknownCause::ComputedValue);
         }
     }
-    const BlockCodes codes = CodesOf(working);
-    const MCodes mCodes = MCodesOf(working, toolChange.code);
+    const BlockCodes codes = CodesOf(written);
+    const MCodes mCodes = MCodesOf(written, toolChange.code);
+    const bool dwell = IsDwellWithTime(written, codes);
+    const bool namesM = written.Find('M') != String::npos;  // rewriting adds no M word
 
-    if (IsDwellWithTime(working)) {
+    if (dwell) {
         found.dwell = true;
         found.namedAxes &= ~1u;
         found.unreadableAxes &= ~1u;
         found.unknownAxes &= ~1u;
         const double milliseconds = NumberAfter(working, "X") * 1000;
         working = "G04P" + FormatInt(TruncateToInt(milliseconds), 1);
+        found.rewritten = true;
     }
     // Their axis words are not positions: only the G words (the distance mode of G91 G28
     // among them) are read.
     if (codes.referenceReturn || codes.dataSetting || codes.macroCall) {
         working = codes.gWords;
+        found.rewritten = true;
         found.positionsAxes = false;
     }
     if (codes.referenceReturn) {
@@ -177,7 +188,7 @@ SpecialBlock RewriteSpecialBlocks(String& working, const ToolChangeRule& toolCha
         found.positionsAxes = false;
         LeaveUnknown(found, found.namedAxes, UnknownCause::MachineCoordinates);
     }
-    if (IsToolChange(working, toolChange.code)) {
+    if (namesM && IsToolChange(working, toolChange.code)) {
         found.toolChange = true;
         // Words are read from their first occurrence, so axis words of the block still win.
         working += 'X';
@@ -186,6 +197,7 @@ SpecialBlock RewriteSpecialBlocks(String& working, const ToolChangeRule& toolCha
         AppendReal(working, toolChange.y, 3);
         working += 'Z';
         AppendReal(working, toolChange.z, 3);
+        found.rewritten = true;
     }
     if (mCodes.toolChange || mCodes.subprogramCall || mCodes.subprogramEnd) {
         found.positionsAxes = false;
@@ -194,15 +206,17 @@ SpecialBlock RewriteSpecialBlocks(String& working, const ToolChangeRule& toolCha
                      : mCodes.subprogramCall ? UnknownCause::SubprogramCall
                                              : UnknownCause::ToolChange);
     }
-    if (Contains(working, "M99")) {
+    if (namesM && Contains(working, "M99")) {
         working += "\nG90G00X0Y0Z500.";
+        found.rewritten = true;
     }
-    if (Contains(working, "G90")) {
+    if (found.rewritten ? Contains(working, "G90") : codes.mentionsAbsolute) {
         for (int axis = 0; axis < 3; ++axis) {
             if (working.find(kAxisLetters[axis]) == String::npos) {
                 working += kAxisLetters[axis];
                 AppendReal(working, previousEnd[axis], 5);
                 found.filledAxes |= 1u << axis;
+                found.rewritten = true;
             }
         }
     }

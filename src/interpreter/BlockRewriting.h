@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "nc/Ncword.h"
 #include "platform/String.h"
 
 namespace chordmill {
@@ -47,6 +48,7 @@ struct SpecialBlock {
     unsigned filledAxes = 0;         // axes the return to absolute mode filled in
     unsigned unknownAxes = 0;        // axes whose machine position the block leaves unknown
     UnknownCause cause = UnknownCause::None;
+    bool rewritten = false;  // the working text is no longer the code text
 };
 
 // Turns the code text of a block into the working text that the word groups read, for the
@@ -54,8 +56,9 @@ struct SpecialBlock {
 // return's axis words are not positions, data settings and macro calls move nothing, a tool
 // change and a subprogram end move the tool without saying so, and a block that returns to
 // absolute mode carries the position reached so far (previousEnd: X, Y, Z) for every axis it
-// does not program. A coordinate setting (G92) is left for the motion to read.
-SpecialBlock RewriteSpecialBlocks(String& working, const ToolChangeRule& toolChange,
-                                  const double (&previousEnd)[3]);
+// does not program. A coordinate setting (G92) is left for the motion to read. written holds
+// the words of working as given, and no longer fits working once it is rewritten.
+SpecialBlock RewriteSpecialBlocks(String& working, const BlockWords& written,
+                                  const ToolChangeRule& toolChange, const double (&previousEnd)[3]);
 
 }  // namespace chordmill

@@ -41,10 +41,12 @@ bool Contains(std::string_view text, std::string_view part) {
 }
 
 // The axis is programmed when its letter is followed by a digit or by a minus and a digit.
-bool AxisGiven(std::string_view code, char letter) {
+bool AxisGiven(const BlockWords& words, char letter) {
+    const std::string_view code = words.Block();
+    const std::size_t at = words.Find(letter);
     const char variable[] = {'$', letter};
-    const std::size_t at = code.find(letter);
-    if (at == std::string_view::npos || Contains(code, std::string_view(variable, 2))) {
+    if (at == std::string_view::npos || (code.find('$') != std::string_view::npos &&
+                                         Contains(code, std::string_view(variable, 2)))) {
         return false;
     }
     const std::string_view rest = code.substr(at + 1);
@@ -189,6 +191,14 @@ void kNcGeometry::Initialize(int changeCode, String open1, String close1, String
     commentClose[1] = std::move(close2);
     commentOpen[2] = std::move(open3);
     commentClose[2] = std::move(close3);
+    delimiterStarts.clear();
+    for (int pair = 0; pair < 3; ++pair) {
+        for (const String* delimiter : {&commentOpen[pair], &commentClose[pair]}) {
+            if (!delimiter->empty() && delimiterStarts.find(delimiter->front()) == String::npos) {
+                delimiterStarts += delimiter->front();
+            }
+        }
+    }
     toolChangeCode = changeCode;
     ResetExtents();
     toolChangeX = 0.0;
@@ -304,12 +314,13 @@ int kNcGeometry::AddBlock(std::string_view line) {
     xGiven = false;
     yGiven = false;
 
-    const CommentState state = GetCommentState(row);
-    working = GetCodeText(row);
-    SetAxisFlags(working);
+    const CommentState state = ReadCodeText(row);
+    // The words of the block are found in one pass, and once more only when it is rewritten.
+    const BlockWords written(working);
+    SetAxisFlags(written);
     const double previousEnd[] = {endX.Get(row - 1), endY.Get(row - 1), endZ.Get(row - 1)};
     const SpecialBlock special = RewriteSpecialBlocks(
-        working, {toolChangeCode, toolChangeX, toolChangeY, toolChangeZ}, previousEnd);
+        working, written, {toolChangeCode, toolChangeX, toolChangeY, toolChangeZ}, previousEnd);
     if (special.dwell) {
         xGiven = false;
     }
@@ -318,17 +329,20 @@ int kNcGeometry::AddBlock(std::string_view line) {
     }
     motionless.push_back(special.motionless ? 1 : 0);
 
-    // Every word below looks for its letter in the block: one pass finds them all.
-    const BlockLetters letters(working);
-    kNcXYZIJK::Parse(working);
-    kNcTool::Parse(working);
-    kNcNumber::Parse(working);
-    kNcFeed::Parse(working);
-    kNcGCode::Parse(working);
+    std::optional<BlockWords> rewrittenWords;
+    if (special.rewritten) {
+        rewrittenWords.emplace(working);
+    }
+    const BlockWords& words = rewrittenWords ? *rewrittenWords : written;
+    kNcXYZIJK::Parse(words);
+    kNcTool::Parse(words);
+    kNcNumber::Parse(words);
+    kNcFeed::Parse(words);
+    kNcGCode::Parse(words);
 
     toolDiameter.Add(state == CommentState::None ? toolDiameter.Get(row - 1)
                                                  : ToolDiameterOf(row, GetCommentText(row)));
-    EvaluateMotion(row, special);
+    EvaluateMotion(row, special, words);
     TrackKnownAxes(row, special);
     commentStates.Add(static_cast<int>(state));
     return ++rowCount;
@@ -367,8 +381,9 @@ void kNcGeometry::ForgetRowsBefore(int row) {
         std::lower_bound(unformableArcRows.begin(), unformableArcRows.end(), row));
 }
 
-void kNcGeometry::SetAxisFlags(std::string_view code) {
-    if (Contains(code, "G28")) {
+void kNcGeometry::SetAxisFlags(const BlockWords& code) {
+    const std::size_t firstG = code.Find('G');
+    if (firstG != std::string_view::npos && Contains(code.Block().substr(firstG), "G28")) {
         return;
     }
     xGiven = AxisGiven(code, 'X');
@@ -393,18 +408,17 @@ double kNcGeometry::ToolDiameterOf(int row, std::string_view commentText) const 
 
 // ---- Motion ----
 
-void kNcGeometry::EvaluateMotion(int row, const SpecialBlock& special) {
+void kNcGeometry::EvaluateMotion(int row, const SpecialBlock& special, const BlockWords& words) {
     const int previous = row - 1;
     const double start[] = {endX.Get(previous), endY.Get(previous), endZ.Get(previous)};
-    const kNcWord* words[] = {&x, &y, &z};
+    const kNcWord* axisWords[] = {&x, &y, &z};
     const bool incremental = DistanceModeAt(row) == DistanceMode::Incremental;
     // The axes the block gives a value: not a letter without one, nor those filled in on the
     // return to absolute mode, which only repeat where the tool is, nor those whose value the
     // control computes.
     unsigned written = 0;
     for (int axis = 0; axis < 3; ++axis) {
-        const std::size_t at = BlockLetters::Find(working, kAxisLetters[axis]);
-        if (at != String::npos && !ValueTextAt(working, at + 1).empty()) {
+        if (!words.ValueText(kAxisLetters[axis]).empty()) {
             written |= 1u << axis;
         }
     }
@@ -414,16 +428,16 @@ void kNcGeometry::EvaluateMotion(int row, const SpecialBlock& special) {
         const bool given = (written & (1u << axis)) != 0;
         if (special.coordinateSetting) {
             // The values named are where the tool now is, in either distance mode.
-            end[axis] = given ? words[axis]->Get(row) : start[axis];
+            end[axis] = given ? axisWords[axis]->Get(row) : start[axis];
         } else if (special.motionless || !given) {
             end[axis] = start[axis];
         } else if (incremental) {
-            end[axis] = start[axis] + words[axis]->Get(row);
+            end[axis] = start[axis] + axisWords[axis]->Get(row);
         } else {
-            end[axis] = words[axis]->Get(row);
+            end[axis] = axisWords[axis]->Get(row);
         }
     }
-    FollowCannedCycle(row, special, start, end);
+    FollowCannedCycle(row, special, words, start, end);
     endX.Add(end[0]);
     endY.Add(end[1]);
     endZ.Add(end[2]);
@@ -434,7 +448,7 @@ void kNcGeometry::EvaluateMotion(int row, const SpecialBlock& special) {
         Widen(minY, maxY, end[1], end[1]);
     }
     if (IsArc(MotionAt(row))) {
-        EvaluateArc(row, written, special.namedAxes & ~special.unreadableAxes,
+        EvaluateArc(row, words, written, special.namedAxes & ~special.unreadableAxes,
                     special.positionsAxes);
     } else {
         centerX.Add(0);
@@ -444,8 +458,8 @@ void kNcGeometry::EvaluateMotion(int row, const SpecialBlock& special) {
     }
 }
 
-void kNcGeometry::EvaluateArc(int row, unsigned writtenAxes, unsigned namedAxes,
-                              bool positionsAxes) {
+void kNcGeometry::EvaluateArc(int row, const BlockWords& words, unsigned writtenAxes,
+                              unsigned namedAxes, bool positionsAxes) {
     const int previous = row - 1;
     const Plane arcPlane = PlaneOf(TruncateToInt(plane.Get(row)));
     const Frame frame = FrameOf(arcPlane);
@@ -469,9 +483,8 @@ void kNcGeometry::EvaluateArc(int row, unsigned writtenAxes, unsigned namedAxes,
 
     const bool moving = IsMove(row);
     const bool offsetsWritten =
-        !offsetA.ExtractValueText(working).empty() || !offsetB.ExtractValueText(working).empty();
-    static const kNcWord radiusWord("R", 1);
-    const std::string_view rText = radiusWord.ExtractValueText(working);
+        !offsetA.ExtractValueText(words).empty() || !offsetB.ExtractValueText(words).empty();
+    const std::string_view rText = words.ValueText('R');
     if (moving && !offsetsWritten && !rText.empty()) {
         const CentreFromR centre =
             CentreOfRadiusArc(sA, sB, eA, eB, TextToNumber(rText, 1), clockwise, mirrored);
@@ -549,8 +562,8 @@ void kNcGeometry::RecordArcRow(int row, const Frame& frame, unsigned writtenAxes
     arcRows.push_back(arc);
 }
 
-void kNcGeometry::FollowCannedCycle(int row, const SpecialBlock& special, const double* start,
-                                    double* end) {
+void kNcGeometry::FollowCannedCycle(int row, const SpecialBlock& special, const BlockWords& words,
+                                    const double* start, double* end) {
     const bool drills = IsCycle(row) && !special.motionless && special.namedAxes != 0;
     if (!drills) {
         cycle_.active = IsCycle(row) && cycle_.active;
@@ -563,8 +576,7 @@ void kNcGeometry::FollowCannedCycle(int row, const SpecialBlock& special, const 
         cycle_.initialLevel = start[drillAxis];
         cycle_.initialKnown = unknownSince[drillAxis] == 0;
     }
-    static const kNcWord rWord("R", 1);
-    const std::string_view rText = rWord.ExtractValueText(working);
+    const std::string_view rText = words.ValueText('R');
     if (!rText.empty()) {
         const double r = ValueOfText(rText);
         // In incremental mode R is the distance from the initial level.
@@ -794,6 +806,23 @@ CommentState kNcGeometry::CommentStateAfter(std::string_view line,
         }
     }
     return state;
+}
+
+CommentState kNcGeometry::ReadCodeText(int row) {
+    const std::string_view line = texts[row];
+    // Most lines hold no character a delimiter starts with: no comment opens, closes or goes
+    // on in them, and the whole line is code. An empty first opening delimiter would make
+    // every line comment, so that case takes the general walk.
+    const bool mayHoldComment =
+        !ClosesAll(PreviousCommentState(row)) || commentOpen[0].empty() ||
+        std::any_of(delimiterStarts.begin(), delimiterStarts.end(),
+                    [line](char start) { return line.find(start) != std::string_view::npos; });
+    if (!mayHoldComment) {
+        working.assign(line);
+        return CommentState::None;
+    }
+    working = GetCodeText(row);
+    return GetCommentState(row);
 }
 
 String kNcGeometry::GetCodeText(int row) const {

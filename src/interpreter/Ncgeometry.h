@@ -115,12 +115,16 @@ class kNcGeometry : public kNcXYZIJK,
     void ReserveFor(int lines);
     int LastRowFor(int row) const { return row == 0 ? rowCount - 1 : row; }
     CommentState PreviousCommentState(int row) const;
-    void SetAxisFlags(std::string_view code);
+    // Sets working to the code text of row and answers the row's comment state.
+    CommentState ReadCodeText(int row);
+    void SetAxisFlags(const BlockWords& code);
     double ToolDiameterOf(int row, std::string_view commentText) const;
-    void EvaluateMotion(int row, const SpecialBlock& special);
-    void EvaluateArc(int row, unsigned writtenAxes, unsigned namedAxes, bool positionsAxes);
+    void EvaluateMotion(int row, const SpecialBlock& special, const BlockWords& words);
+    void EvaluateArc(int row, const BlockWords& words, unsigned writtenAxes, unsigned namedAxes,
+                     bool positionsAxes);
     void RecordArcRow(int row, const Frame& frame, unsigned writtenAxes, bool fullCircle);
-    void FollowCannedCycle(int row, const SpecialBlock& special, const double* start, double* end);
+    void FollowCannedCycle(int row, const SpecialBlock& special, const BlockWords& words,
+                           const double* start, double* end);
     void TrackKnownAxes(int row, const SpecialBlock& special);
     void ResetExtents();
 
@@ -160,6 +164,7 @@ class kNcGeometry : public kNcXYZIJK,
     int rowCount = 0;
     String commentOpen[3];
     String commentClose[3];
+    String delimiterStarts;  // the first character of every delimiter
     const String diameterKeys[3] = {"D=", "DIA=", "TOOLDIAMETER="};
     const String radiusKeys[2] = {"R=", "CR="};
     int toolChangeCode = 6;

@@ -47,55 +47,49 @@ void kNcGCode::SetDefaults() {
     ++count;
 }
 
-int kNcGCode::Parse(std::string_view block) {
+int kNcGCode::Parse(const BlockWords& words) {
+    const std::string_view block = words.Block();
     std::array<bool, kGroupCount> found{};
-    std::array<std::string_view, kGroupCount> texts{};
+    // The value text of each group's word (right after its G) and its value.
+    std::array<std::string_view, kGroupCount> valueTexts{};
+    std::array<double, kGroupCount> values{};
     // The words are read from the left and the last word of a group wins. A G54.1 word counts
     // as removed, so the search goes on after it.
-    std::size_t from = 0;
-    while (true) {
-        const std::size_t at = block.find('G', from);
-        if (at == std::string_view::npos) {
-            break;
+    std::size_t at = words.Find('G');
+    while (at != std::string_view::npos) {
+        const std::string_view valueText = ValueTextAt(block, at + 1);
+        const double value = valueText.empty() ? NoValue : ValueOfText(valueText);
+        const std::size_t group = GroupOf(valueText, value);
+        std::size_t next = at + 1 + valueText.size();
+        // A G code of no group (G10, G21, G61, ...) is passed over, as a control does.
+        if (group != kNoGroup) {
+            found[group] = true;
+            if (group == kExtraWorkOffset) {
+                next = at + ReadExtraWorkOffset(block.substr(at)).size();
+            } else {
+                valueTexts[group] = valueText;
+                values[group] = value;
+            }
         }
-        const std::string_view value = ValueTextAt(block, at + 1);
-        const std::size_t group = GroupOf(value);
-        if (group == kNoGroup) {
-            // A G code of no group (G10, G21, G61, ...) is passed over, as a control does.
-            from = at + 1 + value.size();
-            continue;
-        }
-        found[group] = true;
-        if (group == kExtraWorkOffset) {
-            texts[group] = ReadExtraWorkOffset(block.substr(at));
-            from = at + texts[group].size();
-            continue;
-        }
-        texts[group] = block.substr(at, 1 + value.size());
-        from = at + 1 + value.size();
+        at = block.find('G', next);
     }
     // A motion code ends a canned cycle, as G80 does.
-    if (found[kMotion] && !found[kCycle] && ValueOfText(texts[kMotion].substr(1)) < 4) {
+    if (found[kMotion] && !found[kCycle] && values[kMotion] < 4) {
         found[kCycle] = true;
-        texts[kCycle] = "G80";
+        valueTexts[kCycle] = std::string_view("G80").substr(1);
+        values[kCycle] = 80;
     }
     const std::array<kNcWord*, kGroupCount> groups = Groups();
     for (std::size_t group = 0; group < kGroupCount; ++group) {
-        if (found[group]) {
-            groups[group]->Parse(texts[group]);
-        } else {
+        if (!found[group]) {
             UpdateWord(*groups[group], {});
+        } else if (group == kExtraWorkOffset) {
+            groups[group]->Parse(extraText_);
+        } else {
+            groups[group]->ParseValueText(valueTexts[group], values[group]);
         }
     }
     return ++count;
-}
-
-void kNcGCode::UpdateWord(kNcWord& word, std::string_view text) {
-    if (text.empty() && count > 0) {
-        word.Carry();
-    } else {
-        word.Parse(text);
-    }
 }
 
 void kNcGCode::Reserve(int rows) {
@@ -110,14 +104,15 @@ std::array<kNcWord*, kNcGCode::kGroupCount> kNcGCode::Groups() {
 }
 
 bool kNcGCode::StartsCycle(std::string_view valueText) {
-    return GroupOf(valueText) == kCycle && std::trunc(ValueOfText(valueText)) != 80;
+    return !valueText.empty() && GroupOf(valueText, ValueOfText(valueText)) == kCycle &&
+           std::trunc(ValueOfText(valueText)) != 80;
 }
 
-std::size_t kNcGCode::GroupOf(std::string_view valueText) {
+std::size_t kNcGCode::GroupOf(std::string_view valueText, double value) {
     if (valueText.empty()) {
         return kNoGroup;
     }
-    const double number = std::trunc(ValueOfText(valueText));
+    const double number = std::trunc(value);
     if (!(number >= 0 && number < 100)) {
         return kNoGroup;
     }

@@ -20,9 +20,16 @@ class kNcGCode {
     // Reads every G word of block (codes of no group are passed over), then stores one entry
     // in every group: the last word of the group that the block wrote, else the group's
     // previous text; a G00 to G03 ends a canned cycle. Answers count.
-    int Parse(std::string_view block);
+    int Parse(const BlockWords& words);
+    int Parse(std::string_view block) { return Parse(BlockWords(block)); }
     // Stores text in word; an empty text repeats the word's last text once a block exists.
-    void UpdateWord(kNcWord& word, std::string_view text);
+    void UpdateWord(kNcWord& word, std::string_view text) {
+        if (text.empty() && count > 0) {
+            word.Carry();
+        } else {
+            word.Parse(text);
+        }
+    }
     void Reserve(int rows);
     // Whether the value of a G word (the text after the G) starts a canned cycle.
     static bool StartsCycle(std::string_view valueText);
@@ -46,7 +53,8 @@ class kNcGCode {
     static constexpr std::size_t kNoGroup = kGroupCount;
 
     std::array<kNcWord*, kGroupCount> Groups();
-    static std::size_t GroupOf(std::string_view valueText);
+    // The group of a G word from its value text and value (ValueOfText of the text).
+    static std::size_t GroupOf(std::string_view valueText, double value);
     std::string_view ReadExtraWorkOffset(std::string_view rest);
 
     // The G54.1 word of the block being read, kept to reuse its buffer.

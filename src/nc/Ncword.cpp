@@ -56,30 +56,30 @@ double ValueOfText(std::string_view valueText) {
     // A decimal of at most 15 digits is an integer below 2^53 divided by a power of ten of at
     // most 10^15, both exact doubles, so one division rounds it correctly, as TextToNumber
     // does. Anything else goes to TextToNumber itself.
-    std::size_t i = 0;
-    const bool negative = !valueText.empty() && valueText[0] == '-';
-    if (!valueText.empty() && (valueText[0] == '-' || valueText[0] == '+')) {
-        i = 1;
+    const char* at = valueText.data();
+    const char* const end = at + valueText.size();
+    const bool negative = at != end && *at == '-';
+    if (at != end && (*at == '-' || *at == '+')) {
+        ++at;
     }
-    std::uint64_t digits = 0;
+    std::uint64_t digits = 0;  // wraps beyond 19 digits, which go to TextToNumber anyway
     int digitCount = 0;
-    int decimals = 0;
-    bool afterPoint = false;
-    for (; i < valueText.size(); ++i) {
-        const char c = valueText[i];
-        if (c == '.' && !afterPoint) {
-            afterPoint = true;
-            continue;
-        }
-        if (!IsDigit(c) || ++digitCount > 15) {
+    const char* point = nullptr;
+    for (; at != end; ++at) {
+        const unsigned digit = static_cast<unsigned char>(*at) - static_cast<unsigned>('0');
+        if (digit < 10) {
+            digits = digits * 10 + digit;
+            ++digitCount;
+        } else if (*at == '.' && point == nullptr) {
+            point = at;
+        } else {
             return TextToNumber(valueText, 1);
         }
-        digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-        decimals += afterPoint ? 1 : 0;
     }
-    if (digitCount == 0) {
+    if (digitCount == 0 || digitCount > 15) {
         return TextToNumber(valueText, 1);
     }
+    const auto decimals = point == nullptr ? 0 : end - point - 1;
     const double value = static_cast<double>(digits) / kPowersOfTen[decimals];
     return negative ? -value : value;
 }
@@ -97,78 +97,54 @@ int TruncateToInt(double value) {
     return static_cast<int>(value);
 }
 
-namespace {
-
-constexpr std::uint32_t kNotFound = UINT32_MAX;
-thread_local const BlockLetters* currentLetters = nullptr;
-
-}  // namespace
-
-BlockLetters::BlockLetters(std::string_view block) : block_(block), previous_(currentLetters) {
-    std::fill(std::begin(first_), std::end(first_), kNotFound);
-    // Blocks too long for the index are searched as before.
-    if (block.size() < kNotFound) {
-        for (std::size_t at = block.size(); at-- > 0;) {
-            const unsigned letter = static_cast<unsigned char>(block[at]) - 'A';
-            if (letter < 26) {
-                first_[letter] = static_cast<std::uint32_t>(at);
-            }
+BlockWords::BlockWords(std::string_view block) : block_(block) {
+    std::fill(std::begin(first_), std::end(first_), kAbsent);
+    for (std::size_t at = 0; at < block.size(); ++at) {
+        const unsigned index = IndexOf(block[at]);
+        if (index >= 26 || first_[index] != kAbsent) {
+            continue;
         }
-        currentLetters = this;
+        first_[index] = at;
+        const std::size_t length = ValueTextAt(block, at + 1).size();
+        valueLength_[index] = length;
+        // A plain value holds no letter; one that starts with "$" runs on over letters.
+        if (length > 0 && block[at + 1] != '$') {
+            at += length;
+        }
     }
-}
-
-BlockLetters::~BlockLetters() {
-    if (currentLetters == this) {
-        currentLetters = previous_;
-    }
-}
-
-std::size_t BlockLetters::Find(std::string_view block, char letter) {
-    const BlockLetters* letters = currentLetters;
-    const unsigned index = static_cast<unsigned char>(letter) - 'A';
-    if (letters == nullptr || index >= 26 || letters->block_.data() != block.data() ||
-        letters->block_.size() != block.size()) {
-        return block.find(letter);
-    }
-    const std::uint32_t at = letters->first_[index];
-    return at == kNotFound ? std::string_view::npos : at;
 }
 
 kNcWord::kNcWord(String address, int isReal) : address_(std::move(address)), isReal_(isReal) {}
 
 std::string_view kNcWord::ExtractValueText(std::string_view block) const {
-    const std::size_t at =
-        address_.size() == 1 ? BlockLetters::Find(block, address_.front()) : block.find(address_);
+    const std::size_t at = block.find(address_);
     if (at == std::string_view::npos) {
         return {};
     }
     return ValueTextAt(block, at + address_.size());
 }
 
-int kNcWord::Parse(std::string_view block) {
-    return StoreValueText(ExtractValueText(block));
+std::string_view kNcWord::ExtractValueText(const BlockWords& words) const {
+    if (address_.size() == 1) {
+        return words.ValueText(address_.front());
+    }
+    return ExtractValueText(words.Block());
 }
 
-int kNcWord::ParseModal(std::string_view block, int ownerCount) {
-    const std::string_view value = ExtractValueText(block);
-    if (value.empty() && ownerCount > 0) {
+int kNcWord::ReadModal(std::string_view valueText, int ownerCount) {
+    if (valueText.empty() && ownerCount > 0) {
         return Carry();
     }
-    return StoreValueText(value);
+    return StoreValueText(valueText);
 }
 
-int kNcWord::Carry() {
-    if (!entries_.IsEmpty() && lastReadsBackItself_) {
-        return Repeat();
-    }
+int kNcWord::CarryByReading() {
     return Parse(GetLastText());
 }
 
-int kNcWord::ParseOrDefault(std::string_view block, std::string_view defaultText) {
-    const std::string_view value = ExtractValueText(block);
-    if (!value.empty() || entries_.IsEmpty()) {
-        return StoreValueText(value);
+int kNcWord::ReadOrDefault(std::string_view valueText, std::string_view defaultText) {
+    if (!valueText.empty() || entries_.IsEmpty()) {
+        return StoreValueText(valueText);
     }
     if (LastEntryIs(defaultText)) {
         return Repeat();
@@ -217,6 +193,10 @@ void kNcWord::DropBefore(int entry) {
 }
 
 int kNcWord::StoreValueText(std::string_view valueText) {
+    return ParseValueText(valueText, valueText.empty() ? NoValue : ValueOfText(valueText));
+}
+
+int kNcWord::ParseValueText(std::string_view valueText, double value) {
     lastReadsBackItself_ = true;
     if (valueText.empty()) {
         return Store({}, NoValue);
@@ -224,7 +204,7 @@ int kNcWord::StoreValueText(std::string_view valueText) {
     // The address stands right before its value text, so the word text is a view too.
     const std::string_view text(valueText.data() - address_.size(),
                                 address_.size() + valueText.size());
-    return Store(text, ValueOfText(valueText));
+    return Store(text, value);
 }
 
 // Whether the last entry holds text as read from it, so that reading text repeats it.
@@ -233,18 +213,16 @@ bool kNcWord::LastEntryIs(std::string_view text) const {
 }
 
 int kNcWord::Store(std::string_view text, double value) {
-    std::uint32_t index = kTextPool::kNone;
-    if (!entries_.IsEmpty() && SameBits(values_[entries_.GetLast()], value) &&
-        texts_.Get(entries_.GetLast()) == text) {
-        index = entries_.GetLast();
-    } else {
-        const std::uint32_t recent = texts_.FindRecent(text);
-        if (recent != kTextPool::kNone && SameBits(values_[recent], value)) {
-            index = recent;
+    if (!entries_.IsEmpty()) {
+        const std::uint32_t last = entries_.GetLast();
+        if (SameBits(values_[last], value) && texts_.Get(last) == text) {
+            return entries_.Add(last);
         }
     }
-    if (index == kTextPool::kNone) {
-        index = texts_.Add(text);
+    const auto pooled = static_cast<std::uint32_t>(texts_.GetCount());
+    const std::uint32_t index = texts_.Intern(
+        text, [this, value](std::uint32_t recent) { return SameBits(values_[recent], value); });
+    if (index == pooled) {
         values_.push_back(value);
     }
     return entries_.Add(index);

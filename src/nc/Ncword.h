@@ -23,11 +23,52 @@ bool ComputedValueAt(std::string_view text, std::size_t start);
 // for the plain decimals that make up nearly every word.
 double ValueOfText(std::string_view valueText);
 
+// value truncated toward zero; values beyond the int range are clamped and NaN gives 0, so
+// no block text can make the conversion undefined.
+int TruncateToInt(double value);
+
+// The first word of every address letter in a block, found in one pass over its bytes, so
+// that the words of the block need not each search it. A view: the block must outlive it
+// unchanged.
+class BlockWords {
+  public:
+    explicit BlockWords(std::string_view block);
+
+    std::string_view Block() const { return block_; }
+    // block.find(letter).
+    std::size_t Find(char letter) const {
+        const unsigned index = IndexOf(letter);
+        if (index >= 26) {
+            return block_.find(letter);
+        }
+        return first_[index] == kAbsent ? std::string_view::npos : first_[index];
+    }
+    // ValueTextAt(block, block.find(letter) + 1); empty when the letter is absent.
+    std::string_view ValueText(char letter) const {
+        const unsigned index = IndexOf(letter);
+        if (index >= 26) {
+            const std::size_t at = block_.find(letter);
+            return at == std::string_view::npos ? std::string_view() : ValueTextAt(block_, at + 1);
+        }
+        return first_[index] == kAbsent ? std::string_view()
+                                        : block_.substr(first_[index] + 1, valueLength_[index]);
+    }
+
+  private:
+    static constexpr std::size_t kAbsent = std::string_view::npos;
+    static unsigned IndexOf(char letter) { return static_cast<unsigned char>(letter) - 'A'; }
+
+    std::string_view block_;
+    std::size_t first_[26];
+    std::size_t valueLength_[26];
+};
+
 // Calls visit(word, value) for every word of code with the address letter and a number: the
 // word as written (G91) and its value (91).
 template <typename Visit>
-void ForEachWord(std::string_view code, char letter, Visit visit) {
-    for (std::size_t at = code.find(letter); at != std::string_view::npos;
+void ForEachWord(const BlockWords& words, char letter, Visit visit) {
+    const std::string_view code = words.Block();
+    for (std::size_t at = words.Find(letter); at != std::string_view::npos;
          at = code.find(letter, at + 1)) {
         const std::string_view value = ValueTextAt(code, at + 1);
         if (!value.empty()) {
@@ -35,30 +76,6 @@ void ForEachWord(std::string_view code, char letter, Visit visit) {
         }
     }
 }
-
-// value truncated toward zero; values beyond the int range are clamped and NaN gives 0, so
-// no block text can make the conversion undefined.
-int TruncateToInt(double value);
-
-// Where each letter first stands in a block, found in one pass over its bytes, so that the
-// words of the block need not each search it. Words look it up while a scope of it is alive
-// on their thread and they are asked about that very block (same bytes in the same place);
-// the block must not change meanwhile.
-class BlockLetters {
-  public:
-    explicit BlockLetters(std::string_view block);
-    ~BlockLetters();
-    BlockLetters(const BlockLetters&) = delete;
-    BlockLetters& operator=(const BlockLetters&) = delete;
-
-    // block.find(letter), from the index when block is the one in scope.
-    static std::size_t Find(std::string_view block, char letter);
-
-  private:
-    std::string_view block_;
-    std::uint32_t first_[26];  // kNotFound where a letter is absent
-    const BlockLetters* previous_;
-};
 
 // One NC address with the value and the text it had in every block read so far.
 //
@@ -71,17 +88,37 @@ class kNcWord {
     // The value text after the first occurrence of the address in block (a view into
     // block), empty when the address is absent or followed by no value.
     std::string_view ExtractValueText(std::string_view block) const;
+    std::string_view ExtractValueText(const BlockWords& words) const;
     // Appends the word as block gives it: address and value text with their value, or an
     // empty text with NoValue. Answers the number of entries.
-    int Parse(std::string_view block);
+    int Parse(std::string_view block) { return StoreValueText(ExtractValueText(block)); }
+    int Parse(const BlockWords& words) { return StoreValueText(ExtractValueText(words)); }
     // The modal read: a block without a value repeats the last text once the owner has
     // stored a block (ownerCount > 0).
-    int ParseModal(std::string_view block, int ownerCount);
+    int ParseModal(std::string_view block, int ownerCount) {
+        return ReadModal(ExtractValueText(block), ownerCount);
+    }
+    int ParseModal(const BlockWords& words, int ownerCount) {
+        return ReadModal(ExtractValueText(words), ownerCount);
+    }
+    // Parse for a block whose value text the caller has read already, with its value
+    // (ValueOfText of it); valueText stands right after the address in its text.
+    int ParseValueText(std::string_view valueText, double value);
     // Appends the last text again, read anew; an empty word appends an empty text.
-    int Carry();
+    int Carry() {
+        if (!entries_.IsEmpty() && lastReadsBackItself_) {
+            return Repeat();
+        }
+        return CarryByReading();
+    }
     // Reads the word from block; a block without a value reads defaultText instead once the
     // word holds an entry (the arc centre offsets, which are 0 when not written).
-    int ParseOrDefault(std::string_view block, std::string_view defaultText);
+    int ParseOrDefault(std::string_view block, std::string_view defaultText) {
+        return ReadOrDefault(ExtractValueText(block), defaultText);
+    }
+    int ParseOrDefault(const BlockWords& words, std::string_view defaultText) {
+        return ReadOrDefault(ExtractValueText(words), defaultText);
+    }
     // Appends value with its canonical text: decimals for a real word, zero-padded digits
     // (value truncated) for an integer word.
     int SetValue(double value, int digits);
@@ -104,6 +141,9 @@ class kNcWord {
     // valueText must be a view that ExtractValueText answered, standing right after the
     // address in its text.
     int StoreValueText(std::string_view valueText);
+    int ReadModal(std::string_view valueText, int ownerCount);
+    int CarryByReading();
+    int ReadOrDefault(std::string_view valueText, std::string_view defaultText);
     int Store(std::string_view text, double value);
     bool LastEntryIs(std::string_view text) const;
     int Repeat() { return entries_.Add(entries_.GetLast()); }

@@ -9,6 +9,9 @@ namespace {
 // Blanks and "//" can only stand in a value text that starts with "$"; they are rare
 // enough to be cleaned with the general helpers.
 bool NeedsCleaning(std::string_view feedText) {
+    if (feedText.size() < 2 || feedText[1] != '$') {
+        return false;
+    }
     return feedText.find_first_of(" \t\xE3") != std::string_view::npos ||
            feedText.find("//") != std::string_view::npos;
 }
@@ -21,9 +24,9 @@ int kNcXY::Set(double xValue, double yValue) {
     return ++count;
 }
 
-int kNcXY::Parse(std::string_view block) {
-    x.ParseModal(block, count);
-    y.ParseModal(block, count);
+int kNcXY::Parse(const BlockWords& words) {
+    x.ParseModal(words, count);
+    y.ParseModal(words, count);
     return ++count;
 }
 
@@ -38,9 +41,9 @@ int kNcXYZ::Set(double xValue, double yValue, double zValue) {
     return count;
 }
 
-int kNcXYZ::Parse(std::string_view block) {
-    kNcXY::Parse(block);
-    z.ParseModal(block, count);
+int kNcXYZ::Parse(const BlockWords& words) {
+    kNcXY::Parse(words);
+    z.ParseModal(words, count);
     return count;
 }
 
@@ -58,11 +61,11 @@ int kNcXYZIJK::Set(double xValue, double yValue, double zValue, double iValue, d
     return count;
 }
 
-int kNcXYZIJK::Parse(std::string_view block) {
-    kNcXYZ::Parse(block);
-    i.ParseOrDefault(block, "I0.000");
-    j.ParseOrDefault(block, "J0.000");
-    k.ParseOrDefault(block, "K0.000");
+int kNcXYZIJK::Parse(const BlockWords& words) {
+    kNcXYZ::Parse(words);
+    i.ParseOrDefault(words, "I0.000");
+    j.ParseOrDefault(words, "J0.000");
+    k.ParseOrDefault(words, "K0.000");
     return count;
 }
 
@@ -80,11 +83,11 @@ int kNcTool::Set(int tValue, int hValue, int dValue, int digits) {
     return ++count;
 }
 
-int kNcTool::Parse(std::string_view block) {
-    t.ParseModal(block, count);
-    h.ParseModal(block, count);
-    d.ParseModal(block, count);
-    s.ParseModal(block, count);
+int kNcTool::Parse(const BlockWords& words) {
+    t.ParseModal(words, count);
+    h.ParseModal(words, count);
+    d.ParseModal(words, count);
+    s.ParseModal(words, count);
     return ++count;
 }
 
@@ -100,8 +103,8 @@ int kNcNumber::Set(int nValue, int digits) {
     return ++count;
 }
 
-int kNcNumber::Parse(std::string_view block) {
-    n.ParseModal(block, count);
+int kNcNumber::Parse(const BlockWords& words) {
+    n.ParseModal(words, count);
     return ++count;
 }
 
@@ -109,12 +112,12 @@ void kNcNumber::Reserve(int rows) {
     n.Reserve(rows);
 }
 
-int kNcFeed::Parse(std::string_view block) {
-    const bool carried = f.ExtractValueText(block).empty() && count > 0;
+int kNcFeed::Parse(const BlockWords& words) {
+    const bool carried = f.ExtractValueText(words).empty() && count > 0;
     if (carried) {
         f.Carry();
     } else {
-        f.Parse(block);
+        f.Parse(words);
     }
     std::string_view feedText = f.GetLastText();
     String cleaned;

@@ -17,7 +17,8 @@ namespace chordmill {
 class kNcXY {
   public:
     int Set(double xValue, double yValue);  // 3 decimals; answers count
-    int Parse(std::string_view block);      // X and Y modal; answers count
+    int Parse(const BlockWords& words);     // X and Y modal; answers count
+    int Parse(std::string_view block) { return Parse(BlockWords(block)); }
     void Reserve(int rows);
 
     kNcWord x{"X", 1};
@@ -28,7 +29,8 @@ class kNcXY {
 class kNcXYZ : public kNcXY {
   public:
     int Set(double xValue, double yValue, double zValue);
-    int Parse(std::string_view block);
+    int Parse(const BlockWords& words);
+    int Parse(std::string_view block) { return Parse(BlockWords(block)); }
     void Reserve(int rows);
 
     kNcWord z{"Z", 1};
@@ -40,7 +42,8 @@ class kNcXYZIJK : public kNcXYZ {
   public:
     int Set(double xValue, double yValue, double zValue, double iValue, double jValue,
             double kValue);
-    int Parse(std::string_view block);
+    int Parse(const BlockWords& words);
+    int Parse(std::string_view block) { return Parse(BlockWords(block)); }
     void Reserve(int rows);
 
     kNcWord i{"I", 1};
@@ -53,7 +56,8 @@ class kNcXYZIJK : public kNcXYZ {
 class kNcTool {
   public:
     int Set(int tValue, int hValue, int dValue, int digits);
-    int Parse(std::string_view block);
+    int Parse(const BlockWords& words);
+    int Parse(std::string_view block) { return Parse(BlockWords(block)); }
     void Reserve(int rows);
 
     kNcWord t{"T", 0};
@@ -67,7 +71,8 @@ class kNcTool {
 class kNcNumber {
   public:
     int Set(int nValue, int digits);
-    int Parse(std::string_view block);
+    int Parse(const BlockWords& words);
+    int Parse(std::string_view block) { return Parse(BlockWords(block)); }
     void Reserve(int rows);
 
     kNcWord n{"N", 0};
@@ -80,7 +85,8 @@ class kNcFeed {
     // Stores F modally, its text without blanks and without anything from "//" on in
     // feedTexts, that text without its F in feedValues, and whether the block gave F itself
     // (or was the first block) in givenFlags. Answers count.
-    int Parse(std::string_view block);
+    int Parse(const BlockWords& words);
+    int Parse(std::string_view block) { return Parse(BlockWords(block)); }
     // The feed written in or carried into row (row 0: empty), without its F: 800. for
     // F800.; empty while no block had an F. Rows beyond those read clamp to the last.
     std::string_view GetFeedText(int row) const;

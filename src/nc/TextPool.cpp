@@ -8,25 +8,17 @@ kTextPool::kTextPool() {
     recent_.fill(kNone);
 }
 
-std::uint32_t kTextPool::Add(std::string_view text) {
+std::uint32_t kTextPool::AddAt(std::string_view text, std::size_t slot) {
     if (chars_.size() + text.size() >= kNone || ends_.size() >= kNone) {
         throw std::length_error("Too much distinct text for one word: split the program.");
     }
     const auto index = static_cast<std::uint32_t>(ends_.size());
-    recent_[SlotOf(text)] = index;
+    recent_[slot] = index;
     // append copies the range as it was, so text may point into chars_ itself; it must not
     // be read afterwards.
     chars_.append(text);
     ends_.push_back(static_cast<std::uint32_t>(chars_.size()));
     return index;
-}
-
-std::uint32_t kTextPool::FindRecent(std::string_view text) const {
-    const std::uint32_t index = recent_[SlotOf(text)];
-    if (index != kNone && Get(index) == text) {
-        return index;
-    }
-    return kNone;
 }
 
 std::string_view kTextPool::Get(std::uint32_t index) const {
@@ -46,11 +38,7 @@ int kTextColumn::Add(std::string_view text) {
     if (!entries_.IsEmpty() && pool_.Get(entries_.GetLast()) == text) {
         return entries_.Add(entries_.GetLast());
     }
-    std::uint32_t index = pool_.FindRecent(text);
-    if (index == kTextPool::kNone) {
-        index = pool_.Add(text);
-    }
-    return entries_.Add(index);
+    return entries_.Add(pool_.Intern(text, [](std::uint32_t) { return true; }));
 }
 
 std::string_view kTextColumn::Get(int entry) const {

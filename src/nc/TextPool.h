@@ -22,10 +22,19 @@ class kTextPool {
 
     // Appends text even when an equal one is stored; answers its index. text may lie in
     // this pool. Throws std::length_error beyond 4 GiB of text.
-    std::uint32_t Add(std::string_view text);
-    // Index of a recently added text equal to text, or kNone. Remembers one text per slot
-    // of a small hash table, enough for the handful of texts a word alternates between.
-    std::uint32_t FindRecent(std::string_view text) const;
+    std::uint32_t Add(std::string_view text) { return AddAt(text, SlotOf(text)); }
+    // The index of a recently added text equal to text when reuse(index) agrees, else Add's.
+    // Remembers one text per slot of a small hash table, enough for the handful of texts a
+    // word alternates between.
+    template <typename Reuse>
+    std::uint32_t Intern(std::string_view text, Reuse reuse) {
+        const std::size_t slot = SlotOf(text);
+        const std::uint32_t recent = recent_[slot];
+        if (recent != kNone && Get(recent) == text && reuse(recent)) {
+            return recent;
+        }
+        return AddAt(text, slot);
+    }
 
     std::string_view Get(std::uint32_t index) const;
     int GetCount() const { return static_cast<int>(ends_.size()); }
@@ -33,6 +42,7 @@ class kTextPool {
 
   private:
     static std::size_t SlotOf(std::string_view text);
+    std::uint32_t AddAt(std::string_view text, std::size_t slot);
 
     String chars_;
     std::vector<std::uint32_t> ends_;  // end offset of every text in chars_

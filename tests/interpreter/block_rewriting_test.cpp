@@ -51,8 +51,11 @@ TEST(SpecialBlocks, RewriteTheCodeTextIntoTheWorkingText) {
     const double previousEnd[] = {1.5, -2.25, 30.0};
     for (const RewriteCase& c : kRewrites) {
         String working = c.code;
-        const SpecialBlock found = RewriteSpecialBlocks(working, ToolChangeRule{}, previousEnd);
+        const SpecialBlock found =
+            RewriteSpecialBlocks(working, BlockWords(working), ToolChangeRule{}, previousEnd);
         EXPECT_EQ(working, c.working) << c.code;
+        // A text rewritten without saying so would be read through words of the old one.
+        EXPECT_TRUE(found.rewritten || working == c.code) << c.code;
         EXPECT_EQ(found.dwell, c.dwell) << c.code;
         EXPECT_EQ(found.toolChange, c.toolChange) << c.code;
     }
@@ -61,10 +64,13 @@ TEST(SpecialBlocks, RewriteTheCodeTextIntoTheWorkingText) {
 TEST(SpecialBlocks, ToolChangeFollowsTheRule) {
     const double previousEnd[] = {0, 0, 0};
     String working = "M07";
-    EXPECT_TRUE(RewriteSpecialBlocks(working, {7, -10, 20.5, 300}, previousEnd).toolChange);
+    EXPECT_TRUE(RewriteSpecialBlocks(working, BlockWords(working), {7, -10, 20.5, 300}, previousEnd)
+                    .toolChange);
     EXPECT_EQ(working, "M07X-10.000Y20.500Z300.000");
     working = "M06";
-    EXPECT_FALSE(RewriteSpecialBlocks(working, {7, -10, 20.5, 300}, previousEnd).toolChange);
+    EXPECT_FALSE(
+        RewriteSpecialBlocks(working, BlockWords(working), {7, -10, 20.5, 300}, previousEnd)
+            .toolChange);
     EXPECT_EQ(working, "M06");
 }
 

@@ -264,20 +264,23 @@ TEST(kDoubleList, DroppedEntriesClampToTheFirstKept) {
     EXPECT_EQ(list.Get(99), 9.0);
 }
 
-TEST(BlockLetters, FindsWhatASearchOfTheBlockFinds) {
-    const std::string block = "N10G01X-1.5Y2.(COMMENT Z)F300.M08x";
-    const std::string other = block;
-    const BlockLetters letters(block);
+TEST(BlockWords, FindWhatASearchOfTheBlockFinds) {
+    const std::string block = "N10G01X-1.5Y2.(COMMENT Z)F300.M08Ix-.5.5K$Y 3";
+    const auto searched = [&block](char letter) {
+        const std::size_t at = block.find(letter);
+        return at == std::string::npos ? std::string_view() : ValueTextAt(block, at + 1);
+    };
+    const BlockWords words(block);
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
-        EXPECT_EQ(BlockLetters::Find(block, letter), block.find(letter)) << letter;
-        EXPECT_EQ(BlockLetters::Find(std::string_view(block).substr(3), letter),
-                  block.substr(3).find(letter))
-            << letter;
-        EXPECT_EQ(BlockLetters::Find(other, letter), other.find(letter)) << letter;
+        EXPECT_EQ(words.Find(letter), block.find(letter)) << letter;
+        EXPECT_EQ(words.ValueText(letter), searched(letter)) << letter;
     }
-    EXPECT_EQ(BlockLetters::Find(block, 'x'), block.find('x'));
+    EXPECT_EQ(words.Find('x'), block.find('x'));
+    EXPECT_EQ(words.ValueText('x'), "-.5");
+    EXPECT_EQ(words.ValueText('K'), "$Y 3");
+    EXPECT_EQ(words.ValueText('Z'), "") << "the first Z has no value";
     kNcWord word("Y", 1);
-    word.Parse(block);
+    word.Parse(words);
     EXPECT_EQ(word.GetLastText(), "Y2.");
 }
 

@@ -21,21 +21,23 @@ TEST(kTextPool, KeepsEveryTextAddedUnderItsIndex) {
     EXPECT_EQ(pool.GetCharCount(), std::string("X1.G54.1P3X1.F$1 2").size());
 }
 
-TEST(kTextPool, FindsRecentTextsOnly) {
+TEST(kTextPool, ReusesRecentTextsOnly) {
     kTextPool pool;
-    EXPECT_EQ(pool.FindRecent("G01"), kTextPool::kNone);
-    const std::uint32_t g01 = pool.Add("G01");
-    const std::uint32_t g02 = pool.Add("G02");
-    EXPECT_EQ(pool.FindRecent("G01"), g01);
-    EXPECT_EQ(pool.FindRecent("G02"), g02);
-    EXPECT_EQ(pool.FindRecent("G03"), kTextPool::kNone);
-    const std::uint32_t again = pool.Add("G01");
-    EXPECT_EQ(pool.FindRecent("G01"), again) << "the latest copy is remembered";
+    const auto always = [](std::uint32_t) { return true; };
+    const std::uint32_t g01 = pool.Intern("G01", always);
+    const std::uint32_t g02 = pool.Intern("G02", always);
+    EXPECT_EQ(pool.Intern("G01", always), g01);
+    EXPECT_EQ(pool.Intern("G02", always), g02);
+    EXPECT_EQ(pool.GetCount(), 2);
+    EXPECT_EQ(pool.Intern("G01", [](std::uint32_t) { return false; }), 2u)
+        << "a refused reuse adds a copy";
+    EXPECT_EQ(pool.Intern("G01", always), 2u) << "the latest copy is remembered";
     for (int n = 0; n < 1000; ++n) {
         pool.Add(std::string("X").append(std::to_string(n)));
     }
-    const std::uint32_t found = pool.FindRecent("X999");
-    ASSERT_NE(found, kTextPool::kNone);
+    const int count = pool.GetCount();
+    const std::uint32_t found = pool.Intern("X999", always);
+    EXPECT_EQ(pool.GetCount(), count);
     EXPECT_EQ(pool.Get(found), "X999");
 }
 
