@@ -84,19 +84,6 @@ double ValueOfText(std::string_view valueText) {
     return negative ? -value : value;
 }
 
-int TruncateToInt(double value) {
-    if (value != value) {
-        return 0;
-    }
-    if (value >= static_cast<double>(INT_MAX)) {
-        return INT_MAX;
-    }
-    if (value <= static_cast<double>(INT_MIN)) {
-        return INT_MIN;
-    }
-    return static_cast<int>(value);
-}
-
 BlockWords::BlockWords(std::string_view block) : block_(block) {
     std::fill(std::begin(first_), std::end(first_), kAbsent);
     for (std::size_t at = 0; at < block.size(); ++at) {
@@ -122,13 +109,6 @@ std::string_view kNcWord::ExtractValueText(std::string_view block) const {
         return {};
     }
     return ValueTextAt(block, at + address_.size());
-}
-
-std::string_view kNcWord::ExtractValueText(const BlockWords& words) const {
-    if (address_.size() == 1) {
-        return words.ValueText(address_.front());
-    }
-    return ExtractValueText(words.Block());
 }
 
 int kNcWord::ReadModal(std::string_view valueText, int ownerCount) {
@@ -174,13 +154,6 @@ std::string_view kNcWord::GetText(int entry) const {
         return {};
     }
     return texts_.Get(entries_.At(entry));
-}
-
-double kNcWord::Get(int entry) const {
-    if (entries_.IsEmpty()) {
-        return NoValue;
-    }
-    return values_[entries_.Get(entry)];
 }
 
 void kNcWord::DropBefore(int entry) {

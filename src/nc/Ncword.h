@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -25,7 +26,18 @@ double ValueOfText(std::string_view valueText);
 
 // value truncated toward zero; values beyond the int range are clamped and NaN gives 0, so
 // no block text can make the conversion undefined.
-int TruncateToInt(double value);
+inline int TruncateToInt(double value) {
+    if (value != value) {
+        return 0;
+    }
+    if (value >= static_cast<double>(INT_MAX)) {
+        return INT_MAX;
+    }
+    if (value <= static_cast<double>(INT_MIN)) {
+        return INT_MIN;
+    }
+    return static_cast<int>(value);
+}
 
 // The first word of every address letter in a block, found in one pass over its bytes, so
 // that the words of the block need not each search it. A view: the block must outlive it
@@ -88,7 +100,12 @@ class kNcWord {
     // The value text after the first occurrence of the address in block (a view into
     // block), empty when the address is absent or followed by no value.
     std::string_view ExtractValueText(std::string_view block) const;
-    std::string_view ExtractValueText(const BlockWords& words) const;
+    std::string_view ExtractValueText(const BlockWords& words) const {
+        if (address_.size() == 1) {
+            return words.ValueText(address_.front());
+        }
+        return ExtractValueText(words.Block());
+    }
     // Appends the word as block gives it: address and value text with their value, or an
     // empty text with NoValue. Answers the number of entries.
     int Parse(std::string_view block) { return StoreValueText(ExtractValueText(block)); }
@@ -125,7 +142,9 @@ class kNcWord {
 
     std::string_view GetLastText() const;       // empty when there is no entry
     std::string_view GetText(int entry) const;  // clamped like Get; empty without entries
-    double Get(int entry) const;
+    double Get(int entry) const {
+        return entries_.IsEmpty() ? NoValue : values_[entries_.Get(entry)];
+    }
     int GetCount() const { return entries_.GetCount(); }
     int GetTextCount() const { return GetCount(); }
     int GetPosition() const { return entries_.GetPosition(); }

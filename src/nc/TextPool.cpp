@@ -21,11 +21,6 @@ std::uint32_t kTextPool::AddAt(std::string_view text, std::size_t slot) {
     return index;
 }
 
-std::string_view kTextPool::Get(std::uint32_t index) const {
-    const std::uint32_t begin = index == 0 ? 0 : ends_[index - 1];
-    return std::string_view(chars_).substr(begin, ends_[index] - begin);
-}
-
 std::size_t kTextPool::SlotOf(std::string_view text) {
     std::uint32_t hash = 2166136261u;  // FNV-1a
     for (const char c : text) {

@@ -36,7 +36,10 @@ class kTextPool {
         return AddAt(text, slot);
     }
 
-    std::string_view Get(std::uint32_t index) const;
+    std::string_view Get(std::uint32_t index) const {
+        const std::uint32_t begin = index == 0 ? 0 : ends_[index - 1];
+        return std::string_view(chars_).substr(begin, ends_[index] - begin);
+    }
     int GetCount() const { return static_cast<int>(ends_.size()); }
     std::size_t GetCharCount() const { return chars_.size(); }
 

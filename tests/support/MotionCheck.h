@@ -45,7 +45,7 @@ inline std::string CheckConvertedMotion(const TStringList& original, const TStri
                 continue;
             }
             if (code[at] == 'G') {
-                const int number = static_cast<int>(ValueOfText(value));
+                const int number = TruncateToInt(ValueOfText(value));
                 for (const int special : {4, 10, 28, 30, 53, 65, 92}) {
                     if (number == special) {
                         return false;
