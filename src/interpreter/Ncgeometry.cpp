@@ -692,15 +692,6 @@ bool kNcGeometry::IsArcUnformable(int row) const {
 
 // ---- Accessors ----
 
-double kNcGeometry::GetX(int row) const {
-    return endX.Get(LastRowFor(row));
-}
-double kNcGeometry::GetY(int row) const {
-    return endY.Get(LastRowFor(row));
-}
-double kNcGeometry::GetZ(int row) const {
-    return endZ.Get(LastRowFor(row));
-}
 double kNcGeometry::GetCenterX(int row) const {
     return centerX.Get(LastRowFor(row));
 }
@@ -716,12 +707,6 @@ double kNcGeometry::GetRadius(int row) const {
 double kNcGeometry::GetToolDiameter(int row) const {
     return toolDiameter.Get(LastRowFor(row));
 }
-int kNcGeometry::GetMotion(int row) const {
-    return TruncateToInt(motion.Get(LastRowFor(row)));
-}
-Motion kNcGeometry::MotionAt(int row) const {
-    return MotionOf(GetMotion(row));
-}
 bool kNcGeometry::IsG00(int row) const {
     return MotionAt(row) == Motion::Rapid;
 }
@@ -734,9 +719,6 @@ bool kNcGeometry::IsG02(int row) const {
 bool kNcGeometry::IsG03(int row) const {
     return MotionAt(row) == Motion::CounterClockwiseArc;
 }
-bool kNcGeometry::IsCycle(int row) const {
-    return TruncateToInt(cycle.Get(LastRowFor(row))) != 80;
-}
 
 int kNcGeometry::GetCompensation(int row) const {
     const int code = TruncateToInt(radiusComp.Get(LastRowFor(row)));
@@ -745,13 +727,6 @@ int kNcGeometry::GetCompensation(int row) const {
 
 int kNcGeometry::GetPlane(int row) const {
     return TruncateToInt(plane.Get(row));
-}
-
-int kNcGeometry::GetDistanceMode(int row) const {
-    return TruncateToInt(distanceMode.Get(LastRowFor(row)));
-}
-DistanceMode kNcGeometry::DistanceModeAt(int row) const {
-    return DistanceModeOf(GetDistanceMode(row));
 }
 
 CommentState kNcGeometry::GetCommentStateOf(int row) const {

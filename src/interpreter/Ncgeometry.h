@@ -55,9 +55,9 @@ class kNcGeometry : public kNcXYZIJK,
     // next blocks look back at.
     void ForgetRowsBefore(int row);
 
-    double GetX(int row) const;
-    double GetY(int row) const;
-    double GetZ(int row) const;
+    double GetX(int row) const { return endX.Get(LastRowFor(row)); }
+    double GetY(int row) const { return endY.Get(LastRowFor(row)); }
+    double GetZ(int row) const { return endZ.Get(LastRowFor(row)); }
     double GetCenterX(int row) const;
     double GetCenterY(int row) const;
     double GetCenterZ(int row) const;  // the centre's Z of G18 and G19 arcs, else 0
@@ -67,13 +67,17 @@ class kNcGeometry : public kNcXYZIJK,
     bool IsG01(int row) const;
     bool IsG02(int row) const;
     bool IsG03(int row) const;
-    bool IsCycle(int row) const;
+    bool IsCycle(int row) const { return TruncateToInt(cycle.Get(LastRowFor(row))) != 80; }
     int GetCompensation(int row) const;
     int GetPlane(int row) const;
-    int GetDistanceMode(int row) const;  // 90 or 91
-    int GetMotion(int row) const;        // 0, 1, 2, 3 or 33
-    DistanceMode DistanceModeAt(int row) const;
-    Motion MotionAt(int row) const;
+    int GetDistanceMode(int row) const {  // 90 or 91
+        return TruncateToInt(distanceMode.Get(LastRowFor(row)));
+    }
+    int GetMotion(int row) const {  // 0, 1, 2, 3 or 33
+        return TruncateToInt(motion.Get(LastRowFor(row)));
+    }
+    DistanceMode DistanceModeAt(int row) const { return DistanceModeOf(GetDistanceMode(row)); }
+    Motion MotionAt(int row) const { return MotionOf(GetMotion(row)); }
     CommentState GetCommentStateOf(int row) const;
     bool IsMove(int row) const;
     // IsMove, with the first line measured from row 0.
