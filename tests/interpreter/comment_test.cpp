@@ -264,6 +264,50 @@ TEST(CommentHandling, LinearWalksAgreeWithTheStepByStepWalksForAnyDelimiters) {
     }
 }
 
+// Most lines hold no delimiter at all and are read without walking their comments; the table
+// must still answer for every line as the walks over all pairs do, after lines of any state.
+TEST(CommentHandling, LinesReadWithoutAWalkAgreeWithTheWalks) {
+    struct Delimiters {
+        const char* pairs[6];
+    };
+    const Delimiters sets[] = {{{"(", ")", "", "", "", ""}},
+                               {{"(", ")", "[", "]", ";", ""}},
+                               {{"/*", "*/", "", "", "", ""}},
+                               {{"", ")", "", "", "", ""}}};
+    // Plain pieces first: half of the lines hold no delimiter.
+    const char* pieces[] = {"X1.", "X2.", "Y3.", "G01", " ", "(", ")", "[", "]", ";", "/*", "*/"};
+    std::mt19937 random(20261216);
+    for (const Delimiters& set : sets) {
+        const auto* p = set.pairs;
+        int plainAfterOpen = 0;
+        for (int program = 0; program < 200; ++program) {
+            kNcGeometry geometry(6, p[0], p[1], p[2], p[3], p[4], p[5]);
+            CommentState previous = CommentState::None;
+            for (int row = 1; row < 40 && previous != CommentState::Unbalanced; ++row) {
+                const bool plain = random() % 2 == 0;
+                String line;
+                for (int n = static_cast<int>(random() % 4); n > 0; --n) {
+                    line += pieces[random() % (plain ? 5 : std::size(pieces))];
+                }
+                plainAfterOpen += plain && previous == CommentState::LeftOpen ? 1 : 0;
+                geometry.AddBlock(line);
+                const CommentState walked = geometry.CommentStateAfter(line, previous);
+                ASSERT_EQ(geometry.GetCommentStateOf(row), walked) << line << " after " << p[0];
+                const String code = geometry.GetCodeText(row);
+                const std::string_view walkedX = geometry.x.ExtractValueText(code);
+                // X is modal: a code text without it carries the row before's.
+                const String expectedX =
+                    walkedX.empty() ? String(geometry.x.GetText(row - 1)) : "X" + String(walkedX);
+                ASSERT_EQ(geometry.x.GetText(row), expectedX) << line << " after " << p[0];
+                previous = walked;
+            }
+        }
+        if (std::string_view(p[0]) == "(") {
+            EXPECT_GT(plainAfterOpen, 20) << "lines without delimiters after an open comment";
+        }
+    }
+}
+
 TEST(CommentHandling, UnbalancedDelimitersEndTheProgramWhenTheNextLineIsRead) {
     MessageRecorder recorder;
     kNcGeometry geometry;
