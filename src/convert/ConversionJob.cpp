@@ -65,7 +65,7 @@ JobResult ConversionJob::ConvertToFiles(kNcGeometry& table, const String& target
     std::optional<StreamedDrawings> drawings;
     std::optional<TeeSink> drawnToo;
     if (withDrawings) {
-        drawings.emplace(table.GetTextView(0));
+        drawings.emplace(table.GetTextView(0), names_);
         drawnToo.emplace(fileSink, drawings->Converted());
     }
     LineSink& sink = drawnToo ? static_cast<LineSink&>(*drawnToo) : fileSink;
@@ -81,7 +81,7 @@ JobResult ConversionJob::ConvertToFiles(kNcGeometry& table, const String& target
     file.Commit();
     written = 1;
     if (drawings) {
-        drawings->Save(names_, &written);
+        drawings->Save(&written);
     }
     return result;
 }

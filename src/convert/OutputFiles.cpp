@@ -94,7 +94,7 @@ void WriteDxfFiles(const TStringList& originalLines, const TStringList& converte
 // A program drawn line by line as it arrives, keeping only the rows the next lines need.
 class StreamedDrawings::Drawing : public LineSink {
   public:
-    Drawing() : writer_(&geometry_), stream_(writer_) {}
+    explicit Drawing(const String& path) : writer_(&geometry_), stream_(writer_, path) {}
     void AddLine(std::string_view line) override {
         // A line after unbalanced comment brackets would end the program here, while the
         // conversion may still refuse the block that left them open; Save ends it instead.
@@ -111,11 +111,11 @@ class StreamedDrawings::Drawing : public LineSink {
             geometry_.ForgetRowsBefore(row);
         }
     }
-    void Save(const String& path) {
+    void Save() {
         if (unreadLine_) {
             geometry_.AddBlock(*unreadLine_);  // ends the program, as reading it whole does
         }
-        stream_.Save(geometry_, path);
+        stream_.Save(geometry_);
     }
 
   private:
@@ -127,9 +127,9 @@ class StreamedDrawings::Drawing : public LineSink {
     DxfStream stream_;
 };
 
-StreamedDrawings::StreamedDrawings(std::string_view initialText)
-    : original_(std::make_unique<Drawing>()),
-      converted_(std::make_unique<Drawing>()),
+StreamedDrawings::StreamedDrawings(std::string_view initialText, const OutputNames& names)
+    : original_(std::make_unique<Drawing>(names.OriginalDxfPath())),
+      converted_(std::make_unique<Drawing>(names.ConvertedDxfPath())),
       convertedInBackground_(std::make_unique<BackgroundSink>(*converted_)) {
     original_->AddLine(initialText);
 }
@@ -144,13 +144,13 @@ LineSink& StreamedDrawings::Converted() {
     return *convertedInBackground_;
 }
 
-void StreamedDrawings::Save(const OutputNames& names, std::size_t* saved) {
-    original_->Save(names.OriginalDxfPath());
+void StreamedDrawings::Save(std::size_t* saved) {
+    original_->Save();
     if (saved != nullptr) {
         ++*saved;
     }
     convertedInBackground_->Finish();
-    converted_->Save(names.ConvertedDxfPath());
+    converted_->Save();
     if (saved != nullptr) {
         ++*saved;
     }

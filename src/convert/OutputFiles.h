@@ -55,8 +55,9 @@ void WriteDxfFiles(const TStringList& originalLines, const TStringList& converte
 class StreamedDrawings {
   public:
     // The original drawing starts with initialText, as WriteDxfFiles draws the table's lines
-    // from its initial-state text on.
-    explicit StreamedDrawings(std::string_view initialText);
+    // from its initial-state text on. The drawings are written to the names' DXF paths as
+    // they are drawn, under temporary names until Save.
+    StreamedDrawings(std::string_view initialText, const OutputNames& names);
     ~StreamedDrawings();
     StreamedDrawings(const StreamedDrawings&) = delete;
     StreamedDrawings& operator=(const StreamedDrawings&) = delete;
@@ -64,7 +65,7 @@ class StreamedDrawings {
     LineSink& Original();
     LineSink& Converted();
     // Throws FileError as WriteDxfFiles does; saved counts the drawings in place.
-    void Save(const OutputNames& names, std::size_t* saved);
+    void Save(std::size_t* saved);
 
   private:
     class Drawing;

@@ -1,9 +1,5 @@
 #include "dxf/DxfStream.h"
 
-#include <cerrno>
-#include <cstring>
-
-#include "platform/AtomicTextFile.h"
 #include "platform/FileError.h"
 #include "platform/Paths.h"
 #include "platform/TStringList.h"
@@ -17,18 +13,32 @@ constexpr std::string_view kLineBreak = "\r\n";
 
 }  // namespace
 
-DxfStream::DxfStream(const kNcToDxf& templates) : templates_(templates), entities_(std::tmpfile()) {
-    if (entities_ == nullptr) {
-        throw FileError("temporary file", "Cannot write", std::strerror(errno));
-    }
+DxfStream::DxfStream(const kNcToDxf& templates, const String& path)
+    : templates_(templates), path_(path) {
     buffer_.reserve(kBufferSize + 4096);
+    try {
+        Begin();
+    } catch (const FileError&) {
+        file_.reset();
+        beginError_ = std::current_exception();
+    }
 }
 
-DxfStream::~DxfStream() {
-    std::fclose(entities_);
+void DxfStream::Begin() {
+    TStringList header;
+    templates_.LoadHeader(header);
+    file_.reset();
+    file_.emplace(path_);
+    file_->SetLineBreak(kLineBreak);
+    for (int i = 0; i < header.Count(); ++i) {
+        file_->WriteLine(header[i]);
+    }
 }
 
 void DxfStream::DrawRow(const kNcGeometry& geometry, int row) {
+    if (!file_) {
+        return;
+    }
     kNcToDxf::DrawRow(geometry, row, pen_, entity_, [this](std::string_view entity) {
         buffer_.append(entity);
         buffer_.append(kLineBreak);
@@ -39,38 +49,26 @@ void DxfStream::DrawRow(const kNcGeometry& geometry, int row) {
 }
 
 void DxfStream::FlushEntities() {
-    if (std::fwrite(buffer_.data(), 1, buffer_.size(), entities_) != buffer_.size()) {
-        throw FileError("temporary file", "Cannot write", std::strerror(errno));
-    }
+    file_->WriteBytes(buffer_);
     buffer_.clear();
 }
 
-void DxfStream::Save(const kNcGeometry& geometry, const String& path) {
+void DxfStream::Save(const kNcGeometry& geometry) {
+    if (beginError_) {
+        std::rethrow_exception(beginError_);
+    }
     FlushEntities();
-    TStringList lines;
-    templates_.LoadHeader(lines);
-    AtomicTextFile file(path);
-    file.SetLineBreak(kLineBreak);
-    for (int i = 0; i < lines.Count(); ++i) {
-        file.WriteLine(lines[i]);
+    if (!kNcToDxf::HasExtents(geometry)) {
+        // Without an X or Y value nothing is drawn: the moves written so far go.
+        Begin();
     }
-    if (kNcToDxf::AxisLines(geometry, [&file](std::string_view line) { file.WriteLine(line); })) {
-        std::rewind(entities_);
-        String block(kBufferSize, '\0');
-        std::size_t got = 0;
-        while ((got = std::fread(block.data(), 1, block.size(), entities_)) > 0) {
-            file.WriteBytes(std::string_view(block).substr(0, got));
-        }
-        if (std::ferror(entities_) != 0) {
-            throw FileError("temporary file", "Cannot read", std::strerror(errno));
-        }
+    kNcToDxf::AxisLines(geometry, [this](std::string_view line) { file_->WriteLine(line); });
+    TStringList footer;
+    LoadTextFile(footer, templates_.GetFooterPath());
+    for (int i = 0; i < footer.Count(); ++i) {
+        file_->WriteLine(footer[i]);
     }
-    lines.Clear();
-    LoadTextFile(lines, templates_.GetFooterPath());
-    for (int i = 0; i < lines.Count(); ++i) {
-        file.WriteLine(lines[i]);
-    }
-    file.Commit();
+    file_->Commit();
 }
 
 }  // namespace chordmill

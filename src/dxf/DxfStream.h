@@ -1,33 +1,38 @@
 #pragma once
 
-#include <cstdio>
+#include <exception>
+#include <optional>
 
 #include "dxf/Nctodxf.h"
 #include "interpreter/Ncgeometry.h"
+#include "platform/AtomicTextFile.h"
 #include "platform/String.h"
 
 namespace chordmill {
 
 // Draws a program row by row while it is read, in memory that does not grow with the
-// program. The axis lines come first in a drawing but need the extents of the whole
-// program, so the entities wait in a temporary file until Save.
+// program: the header goes into the drawing's file at once, every entity as it is drawn, and
+// the axis lines, which need the extents of the whole program, at the end.
 class DxfStream {
   public:
-    explicit DxfStream(const kNcToDxf& templates);  // throws FileError without a temporary file
-    ~DxfStream();
-    DxfStream(const DxfStream&) = delete;
-    DxfStream& operator=(const DxfStream&) = delete;
+    // A drawing that cannot be begun (no header template, no file in the folder) draws
+    // nothing and reports its error when it is saved, as a drawing made at the end would.
+    DxfStream(const kNcToDxf& templates, const String& path);
 
     void DrawRow(const kNcGeometry& geometry, int row);
-    // Writes the drawing of the geometry whose rows were drawn, as kNcToDxf::MakeDxf would,
-    // replacing path atomically. Throws FileError.
-    void Save(const kNcGeometry& geometry, const String& path);
+    // Ends the drawing of the geometry whose rows were drawn, as kNcToDxf::MakeDxf would draw
+    // it, and puts it in place of path atomically. Throws FileError.
+    void Save(const kNcGeometry& geometry);
 
   private:
+    // Opens the file anew with the header template in it.
+    void Begin();
     void FlushEntities();
 
     const kNcToDxf& templates_;
-    std::FILE* entities_;
+    String path_;
+    std::optional<AtomicTextFile> file_;
+    std::exception_ptr beginError_;
     String buffer_;  // entities gathered for the next write
     String entity_;
     kNcToDxf::Pen pen_;

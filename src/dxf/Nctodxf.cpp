@@ -139,29 +139,33 @@ String kNcToDxf::PointText(double x, double y, int layer) {
 
 void kNcToDxf::MakeDxf(TStringList& lines) const {
     LoadHeader(lines);
-    String entity;
-    if (AxisLines(*geometry, [&lines](std::string_view line) { lines.Add(line); })) {
+    const auto add = [&lines](std::string_view line) { lines.Add(line); };
+    if (HasExtents(*geometry)) {
+        String entity;
         Pen pen;
         const int count = geometry->GetCount();
         for (int row = 1; row < count; ++row) {
-            DrawRow(*geometry, row, pen, entity,
-                    [&lines](std::string_view line) { lines.Add(line); });
+            DrawRow(*geometry, row, pen, entity, add);
         }
+        AxisLines(*geometry, add);
     }
     LoadTextFile(lines, footerPath);
 }
 
+bool kNcToDxf::HasExtents(const kNcGeometry& geometry) {
+    return geometry.GetMinX() != kUnsetMinExtent || geometry.GetMaxX() != kUnsetMaxExtent ||
+           geometry.GetMinY() != kUnsetMinExtent || geometry.GetMaxY() != kUnsetMaxExtent;
+}
+
 bool kNcToDxf::AxisLines(const kNcGeometry& geometry, const EntitySink& add) {
+    // Without any X or Y value there is nothing to draw, but the file must still be complete.
+    if (!HasExtents(geometry)) {
+        return false;
+    }
     double minX = geometry.GetMinX();
     double maxX = geometry.GetMaxX();
     double minY = geometry.GetMinY();
     double maxY = geometry.GetMaxY();
-    // Without any X or Y value there is nothing to draw, but the file must still be complete.
-    const bool nothingProgrammed = minX == kUnsetMinExtent && maxX == kUnsetMaxExtent &&
-                                   minY == kUnsetMinExtent && maxY == kUnsetMaxExtent;
-    if (nothingProgrammed) {
-        return false;
-    }
     // An axis without values spans the origin and the other axis's values.
     const double hi = MaxOf(MaxOf(0.0, maxX), maxY);
     const double lo = MinOf(MinOf(0.0, minX), minY);

@@ -9,9 +9,11 @@
 
 namespace chordmill {
 
-// Draws the tool path of an interpreted program as DXF text: the header template, the two axis
-// lines, one entity per move, marks for canned-cycle positions and the footer template, one list
-// entry per entity. The caller saves the list; the geometry is read, never owned.
+// Draws the tool path of an interpreted program as DXF text: the header template, one entity
+// per move with marks for canned-cycle positions, the two axis lines and the footer template,
+// one list entry per entity. The axis lines span the extents of the whole program, so they
+// come last: a drawing made while the program is read can then write every entity at once.
+// The caller saves the list; the geometry is read, never owned.
 class kNcToDxf {
   public:
     // Reads the templates from the folder TempFile beside the running program.
@@ -47,8 +49,9 @@ class kNcToDxf {
         double x = 0.0;
         double y = 0.0;
     };
-    // The two axis lines over the geometry's extents; false, drawing nothing, when no block
-    // gave an X or Y value, and then nothing else is drawn either.
+    // Whether some block gave an X or Y value; without one nothing is drawn at all.
+    static bool HasExtents(const kNcGeometry& geometry);
+    // The two axis lines over the geometry's extents; false, drawing nothing, without extents.
     static bool AxisLines(const kNcGeometry& geometry, const EntitySink& add);
     // The entities of one row: a mark for a canned-cycle position, then its move from the pen.
     static void DrawRow(const kNcGeometry& geometry, int row, Pen& pen, String& entity,

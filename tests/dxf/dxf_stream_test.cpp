@@ -36,7 +36,7 @@ std::optional<bool> SameDrawing(const TStringList& lines, const std::string& tem
     kNcGeometry streamed;
     kNcToDxf wholeWriter(&whole, templates);
     kNcToDxf streamedWriter(&streamed, templates);
-    DxfStream stream(streamedWriter);
+    DxfStream stream(streamedWriter, folder / "streamed.dxf");
     for (int i = 0; i < lines.Count(); ++i) {
         try {
             whole.AddBlock(lines[i]);
@@ -50,7 +50,7 @@ std::optional<bool> SameDrawing(const TStringList& lines, const std::string& tem
     TStringList drawing;
     wholeWriter.MakeDxf(drawing);
     drawing.SaveToFile(folder / "whole.dxf");
-    stream.Save(streamed, folder / "streamed.dxf");
+    stream.Save(streamed);
     return BytesOf(folder / "whole.dxf") == BytesOf(folder / "streamed.dxf");
 }
 
@@ -78,15 +78,25 @@ TEST(DxfStream, DrawsEveryProgramAsTheWholeTableDoes) {
     EXPECT_EQ(BytesOf(folder / "streamed.dxf"), "HEADER\r\n");
 }
 
-TEST(DxfStream, MissingHeaderIsAFileError) {
+// As a drawing made at the end, one that cannot be begun fails when it is saved: after the
+// converted program is in place, which the report then names as written.
+TEST(DxfStream, ADrawingThatCannotBeBegunFailsWhenSaved) {
     const TempDir folder;
     kNcGeometry geometry;
-    kNcToDxf writer(&geometry, folder.path().string());
-    DxfStream stream(writer);
     geometry.AddBlock("G01X10.");
+    {
+        kNcToDxf withoutHeader(&geometry, folder.path().string());
+        DxfStream stream(withoutHeader, folder / "drawing.dxf");
+        stream.DrawRow(geometry, 1);
+        EXPECT_THROW(stream.Save(geometry), FileError);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path())) << "no file, not even a temporary one";
+
+    const std::string templates = std::string(CHORDMILL_BIN_DIR) + "/TempFile";
+    kNcToDxf writer(&geometry, templates);
+    DxfStream stream(writer, (folder.path() / "no such folder" / "drawing.dxf").string());
     stream.DrawRow(geometry, 1);
-    EXPECT_THROW(stream.Save(geometry, folder / "drawing.dxf"), FileError);
-    EXPECT_FALSE(std::filesystem::exists(folder / "drawing.dxf"));
+    EXPECT_THROW(stream.Save(geometry), FileError);
 }
 
 }  // namespace

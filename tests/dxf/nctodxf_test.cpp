@@ -94,27 +94,27 @@ class DxfDrawing : public ::testing::Test {
         return EntriesOf(lines);
     }
 
-    // The entities after the header and the two axis lines, without the footer.
+    // The entities after the header and before the two axis lines and the footer.
     std::vector<std::string> Moves(std::initializer_list<std::string_view> program) {
         std::vector<std::string> all = Draw(program);
         EXPECT_GE(all.size(), 4u);
         EXPECT_EQ(all.front(), "HEADER");
         EXPECT_EQ(all.back(), "FOOTER");
-        return std::vector<std::string>(all.begin() + 3, all.end() - 1);
+        return std::vector<std::string>(all.begin() + 1, all.end() - 3);
     }
 
     TempDir folder;
     kNcGeometry geometry;
 };
 
-TEST_F(DxfDrawing, StraightMovesGiveAxesThenOneLinePerRowFromTheOrigin) {
+TEST_F(DxfDrawing, StraightMovesGiveOneLinePerRowFromTheOriginThenTheAxes) {
     const std::vector<std::string> expected = {
         "HEADER",
-        kNcToDxf::LineText(10, 0, 20, 0, 1),
-        kNcToDxf::LineText(0, 5, 0, 5, 1),
         kNcToDxf::LineText(0, 0, 10, 5, 3),
         kNcToDxf::LineText(10, 5, 20, 5, 6),
         kNcToDxf::LineText(20, 5, 20, 5, 6),  // a row that only switches the coolant
+        kNcToDxf::LineText(10, 0, 20, 0, 1),
+        kNcToDxf::LineText(0, 5, 0, 5, 1),
         "FOOTER",
     };
     EXPECT_EQ(Draw({"G00 X10. Y5.", "G01 X20. F100", "M08"}), expected);
@@ -136,9 +136,9 @@ TEST_F(DxfDrawing, UnsetAxisSpansTheOriginAndTheOtherAxis) {
     };
     for (const Case& c : cases) {
         const std::vector<std::string> drawing = Draw(c.program);
-        ASSERT_GE(drawing.size(), 3u);
-        EXPECT_EQ(drawing[1], c.xAxis);
-        EXPECT_EQ(drawing[2], c.yAxis);
+        ASSERT_GE(drawing.size(), 4u);
+        EXPECT_EQ(drawing[drawing.size() - 3], c.xAxis);
+        EXPECT_EQ(drawing[drawing.size() - 2], c.yAxis);
     }
     Draw({"G01 X10.", "X50."});
     EXPECT_EQ(geometry.GetMinY(), 9999.0);
@@ -261,7 +261,8 @@ TEST_F(DxfDrawing, MissingFooterIsLeftOut) {
     std::filesystem::remove(folder / "Footer.dat");
     const std::vector<std::string> drawing = Draw({"G01 X10."});
     ASSERT_EQ(drawing.size(), 4u);
-    EXPECT_EQ(drawing.back(), kNcToDxf::LineText(0, 0, 10, 0, 6));
+    EXPECT_EQ(drawing[1], kNcToDxf::LineText(0, 0, 10, 0, 6));
+    EXPECT_EQ(drawing.back(), kNcToDxf::LineText(0, 0, 0, 10, 1)) << "the Y axis ends it";
 }
 
 TEST_F(DxfDrawing, EveryCallStartsAgainWithTheHeaderAndFollowsSetGeometry) {
@@ -276,7 +277,7 @@ TEST_F(DxfDrawing, EveryCallStartsAgainWithTheHeaderAndFollowsSetGeometry) {
     writer.MakeDxf(lines);
     ASSERT_EQ(lines.Count(), 6);
     EXPECT_EQ(lines[0], "HEADER");
-    EXPECT_EQ(lines[4], kNcToDxf::LineText(0, 7, 3, 7, 6));
+    EXPECT_EQ(lines[2], kNcToDxf::LineText(0, 7, 3, 7, 6));
 }
 
 TEST_F(DxfDrawing, SavedDrawingHasCrLfBetweenEntitiesAndLfInside) {
@@ -287,9 +288,9 @@ TEST_F(DxfDrawing, SavedDrawingHasCrLfBetweenEntitiesAndLfInside) {
     lines.SaveToFile(file);
     const std::string line =
         "  0\nLINE\n  8\nMove\n 10\n0.0000\n 20\n0.0000\n 11\n1.0000\n 21\n0.0000";
-    EXPECT_EQ(TempDir::Read(file), "HEADER\r\n" + kNcToDxf::LineText(1, 0, 1, 0, 1) + "\r\n" +
-                                       kNcToDxf::LineText(0, 0, 0, 1, 1) + "\r\n" + line +
-                                       "\r\nFOOTER\r\n");
+    EXPECT_EQ(TempDir::Read(file), "HEADER\r\n" + line + "\r\n" +
+                                       kNcToDxf::LineText(1, 0, 1, 0, 1) + "\r\n" +
+                                       kNcToDxf::LineText(0, 0, 0, 1, 1) + "\r\nFOOTER\r\n");
 }
 
 // ---- The templates shipped beside the program ----
@@ -309,7 +310,7 @@ TEST(DxfTemplates, AreFoundBesideTheProgramAndFrameTheEntities) {
     EXPECT_EQ(lines[0], "  0");
     EXPECT_EQ(lines[1], "SECTION");
     EXPECT_EQ(lines[header.Count() - 1], "ENTITIES");
-    EXPECT_EQ(lines[header.Count() + 2], kNcToDxf::LineText(0, 0, 10, 0, 6));
+    EXPECT_EQ(lines[header.Count()], kNcToDxf::LineText(0, 0, 10, 0, 6));
     const std::vector<std::string> footer = {"  0", "ENDSEC", "  0", "EOF"};
     const std::vector<std::string> all = EntriesOf(lines);
     EXPECT_EQ(std::vector<std::string>(all.end() - 4, all.end()), footer);
