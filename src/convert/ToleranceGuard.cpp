@@ -44,7 +44,8 @@ int UnitWordOfRow(const kNcGeometry& geometry, int row) {
     if (geometry.GetTextView(row).find('G') == std::string_view::npos) {
         return 0;
     }
-    return UnitWord(geometry.GetCodeText(row));
+    String storage;
+    return UnitWord(geometry.CodeTextOf(row, storage));
 }
 
 bool IsInchProgram(const kNcGeometry& geometry) {

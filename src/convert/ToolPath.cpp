@@ -12,6 +12,7 @@
 #include <unordered_set>
 
 #include "convert/ArcToChords.h"
+#include "convert/ToleranceGuard.h"
 #include "nc/Ncword.h"
 #include "util/Text.h"
 
@@ -799,25 +800,12 @@ std::pair<int, int> ToolPath::ConvertedLinesOfRow(int row) const {
     return {firstConvertedLines[row], firstConvertedLines[row + 1]};
 }
 
-bool ProgramUsesInches(const kNcGeometry& geometry) {
-    for (int row = 1; row < geometry.GetCount(); ++row) {
-        const String code = geometry.GetCodeText(row);
-        for (std::size_t at = code.find('G'); at != String::npos; at = code.find('G', at + 1)) {
-            const std::string_view value = ValueTextAt(code, at + 1);
-            if (value == "20" || value == "21") {
-                return value == "20";
-            }
-        }
-    }
-    return false;
-}
-
 ToolPath BuildToolPath(const ToolPathSource& source) {
     ToolPath path;
     try {
         path.tolerance = source.tolerance;
         path.firstConvertedLines = source.firstConvertedLines;
-        path.inches = ProgramUsesInches(*source.original);
+        path.inches = IsInchProgram(*source.original);
         OriginOf(*source.original, path.origin);
         BuildOriginal(source, path);
         // The program's coarser copies need nothing of the converted lines.

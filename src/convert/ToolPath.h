@@ -138,7 +138,4 @@ struct ToolPathSource {
 // stopped.
 ToolPath BuildToolPath(const ToolPathSource& source);
 
-// Whether the program measures in inches: its first G20 or G21 word says so.
-bool ProgramUsesInches(const kNcGeometry& geometry);
-
 }  // namespace chordmill

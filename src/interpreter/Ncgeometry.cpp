@@ -24,6 +24,13 @@ constexpr double kSamePoint = 1e-9;
 // of increments leave in the last bits.
 constexpr double kSameHeight = 1e-9;
 
+// Kept as the comment state of a row without comments whose whole line is its code text.
+constexpr int kAllCode = 3;
+
+CommentState StoredCommentState(int stored) {
+    return stored == kAllCode ? CommentState::None : static_cast<CommentState>(stored);
+}
+
 constexpr std::uint8_t kArcClockwise = 1;
 constexpr std::uint8_t kArcFullCircle = 2;
 constexpr std::uint8_t kArcHelix = 4;
@@ -314,7 +321,8 @@ int kNcGeometry::AddBlock(std::string_view line) {
     xGiven = false;
     yGiven = false;
 
-    const CommentState state = ReadCodeText(row);
+    const bool allCode = LineIsAllCode(row);
+    const CommentState state = ReadCodeText(row, allCode);
     // The words of the block are found in one pass, and once more only when it is rewritten.
     const BlockWords written(working);
     SetAxisFlags(written);
@@ -344,7 +352,7 @@ int kNcGeometry::AddBlock(std::string_view line) {
                                                  : ToolDiameterOf(row, GetCommentText(row)));
     EvaluateMotion(row, special, words);
     TrackKnownAxes(row, special);
-    commentStates.Add(static_cast<int>(state));
+    commentStates.Add(allCode ? kAllCode : static_cast<int>(state));
     return ++rowCount;
 }
 
@@ -730,7 +738,7 @@ int kNcGeometry::GetPlane(int row) const {
 }
 
 CommentState kNcGeometry::GetCommentStateOf(int row) const {
-    return static_cast<CommentState>(commentStates.Get(LastRowFor(row)));
+    return StoredCommentState(commentStates.Get(LastRowFor(row)));
 }
 
 String kNcGeometry::GetText(int row) const {
@@ -743,7 +751,7 @@ std::string_view kNcGeometry::GetTextView(int row) const {
 // ---- Comments ----
 
 CommentState kNcGeometry::PreviousCommentState(int row) const {
-    return row < 1 ? CommentState::None : static_cast<CommentState>(commentStates.Get(row - 1));
+    return row < 1 ? CommentState::None : StoredCommentState(commentStates.Get(row - 1));
 }
 
 CommentState kNcGeometry::CommentStateOf(std::string_view line, std::string_view open,
@@ -783,21 +791,31 @@ CommentState kNcGeometry::CommentStateAfter(std::string_view line,
     return state;
 }
 
-CommentState kNcGeometry::ReadCodeText(int row) {
-    const std::string_view line = texts[row];
+bool kNcGeometry::LineIsAllCode(int row) const {
     // Most lines hold no character a delimiter starts with: no comment opens, closes or goes
     // on in them, and the whole line is code. An empty first opening delimiter would make
     // every line comment, so that case takes the general walk.
-    const bool mayHoldComment =
-        !ClosesAll(PreviousCommentState(row)) || commentOpen[0].empty() ||
-        std::any_of(delimiterStarts.begin(), delimiterStarts.end(),
-                    [line](char start) { return line.find(start) != std::string_view::npos; });
-    if (!mayHoldComment) {
-        working.assign(line);
+    const std::string_view line = texts[row];
+    return ClosesAll(PreviousCommentState(row)) && !commentOpen[0].empty() &&
+           std::none_of(delimiterStarts.begin(), delimiterStarts.end(),
+                        [line](char start) { return line.find(start) != std::string_view::npos; });
+}
+
+CommentState kNcGeometry::ReadCodeText(int row, bool allCode) {
+    if (allCode) {
+        working.assign(texts[row]);
         return CommentState::None;
     }
     working = GetCodeText(row);
     return GetCommentState(row);
+}
+
+std::string_view kNcGeometry::CodeTextOf(int row, String& storage) const {
+    if (commentStates.Get(row) == kAllCode) {
+        return texts[row];
+    }
+    storage = GetCodeText(row);
+    return storage;
 }
 
 String kNcGeometry::GetCodeText(int row) const {

@@ -111,6 +111,9 @@ class kNcGeometry : public kNcXYZIJK,
     // The state of any line over all pairs, after a line of the given state.
     CommentState CommentStateAfter(std::string_view line, CommentState previousState) const;
     String GetCodeText(int row) const;
+    // GetCodeText without its cost for a line that no comment can stand in: a view of the
+    // line itself, or of storage filled with GetCodeText.
+    std::string_view CodeTextOf(int row, String& storage) const;
     String GetCommentText(int row) const;
 
   private:
@@ -119,8 +122,11 @@ class kNcGeometry : public kNcXYZIJK,
     void ReserveFor(int lines);
     int LastRowFor(int row) const { return row == 0 ? rowCount - 1 : row; }
     CommentState PreviousCommentState(int row) const;
+    // Whether the whole line of the row being read is its code text: no comment opens,
+    // closes or goes on in it.
+    bool LineIsAllCode(int row) const;
     // Sets working to the code text of row and answers the row's comment state.
-    CommentState ReadCodeText(int row);
+    CommentState ReadCodeText(int row, bool allCode);
     void SetAxisFlags(const BlockWords& code);
     double ToolDiameterOf(int row, std::string_view commentText) const;
     void EvaluateMotion(int row, const SpecialBlock& special, const BlockWords& words);

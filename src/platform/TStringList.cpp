@@ -59,21 +59,8 @@ void TStringList::AddStrings(const TStringList& other) {
     }
 }
 
-std::size_t TStringList::BeginOf(std::size_t at) const {
-    if (at == 0) {
-        return firstBegin_;
-    }
-    return lines_[at - 1].chunk == lines_[at].chunk ? lines_[at - 1].end : 0;
-}
-
-std::string_view TStringList::operator[](int index) const {
-    if (index < first_ || index >= Count()) {
-        throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
-    }
-    const std::size_t at = static_cast<std::size_t>(index - first_);
-    const std::size_t begin = BeginOf(at);
-    const LineEnd& line = lines_[at];
-    return std::string_view(chunks_[line.chunk]).substr(begin, line.end - begin);
+void TStringList::ThrowOutOfRange(int index) {
+    throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
 }
 
 void TStringList::Delete(int index) {

@@ -23,7 +23,15 @@ class TStringList {
 
     // Throws std::out_of_range for an index outside 0 .. Count() - 1, or before the lines
     // that DropBefore kept.
-    std::string_view operator[](int index) const;
+    std::string_view operator[](int index) const {
+        if (index < first_ || index >= Count()) {
+            ThrowOutOfRange(index);
+        }
+        const std::size_t at = static_cast<std::size_t>(index - first_);
+        const LineEnd& line = lines_[at];
+        const std::size_t begin = BeginOf(at);
+        return std::string_view(chunks_[line.chunk]).substr(begin, line.end - begin);
+    }
     String Strings(int index) const { return String((*this)[index]); }
 
     void Delete(int index);  // throws std::out_of_range like operator[]
@@ -56,7 +64,13 @@ class TStringList {
         std::uint32_t end;
     };
 
-    std::size_t BeginOf(std::size_t index) const;
+    std::size_t BeginOf(std::size_t at) const {
+        if (at == 0) {
+            return firstBegin_;
+        }
+        return lines_[at - 1].chunk == lines_[at].chunk ? lines_[at - 1].end : 0;
+    }
+    [[noreturn]] static void ThrowOutOfRange(int index);
 
     std::vector<std::string> chunks_;  // never grown beyond their reserved capacity
     std::vector<LineEnd> lines_;
