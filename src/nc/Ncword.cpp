@@ -63,23 +63,24 @@ double ValueOfText(std::string_view valueText) {
         ++at;
     }
     std::uint64_t digits = 0;  // wraps beyond 19 digits, which go to TextToNumber anyway
-    int digitCount = 0;
-    const char* point = nullptr;
-    for (; at != end; ++at) {
-        const unsigned digit = static_cast<unsigned char>(*at) - static_cast<unsigned>('0');
-        if (digit < 10) {
+    const auto readDigits = [&at, end, &digits] {
+        const char* const first = at;
+        for (unsigned digit; at != end && (digit = static_cast<unsigned char>(*at) - '0') < 10;
+             ++at) {
             digits = digits * 10 + digit;
-            ++digitCount;
-        } else if (*at == '.' && point == nullptr) {
-            point = at;
-        } else {
-            return TextToNumber(valueText, 1);
         }
+        return at - first;
+    };
+    auto digitCount = readDigits();
+    std::ptrdiff_t decimals = 0;
+    if (at != end && *at == '.') {
+        ++at;
+        decimals = readDigits();
+        digitCount += decimals;
     }
-    if (digitCount == 0 || digitCount > 15) {
+    if (at != end || digitCount == 0 || digitCount > 15) {
         return TextToNumber(valueText, 1);
     }
-    const auto decimals = point == nullptr ? 0 : end - point - 1;
     const double value = static_cast<double>(digits) / kPowersOfTen[decimals];
     return negative ? -value : value;
 }
@@ -111,25 +112,8 @@ std::string_view kNcWord::ExtractValueText(std::string_view block) const {
     return ValueTextAt(block, at + address_.size());
 }
 
-int kNcWord::ReadModal(std::string_view valueText, int ownerCount) {
-    if (valueText.empty() && ownerCount > 0) {
-        return Carry();
-    }
-    return StoreValueText(valueText);
-}
-
 int kNcWord::CarryByReading() {
     return Parse(GetLastText());
-}
-
-int kNcWord::ReadOrDefault(std::string_view valueText, std::string_view defaultText) {
-    if (!valueText.empty() || entries_.IsEmpty()) {
-        return StoreValueText(valueText);
-    }
-    if (LastEntryIs(defaultText)) {
-        return Repeat();
-    }
-    return Parse(defaultText);
 }
 
 int kNcWord::SetValue(double value, int digits) {
@@ -178,11 +162,6 @@ int kNcWord::ParseValueText(std::string_view valueText, double value) {
     const std::string_view text(valueText.data() - address_.size(),
                                 address_.size() + valueText.size());
     return Store(text, value);
-}
-
-// Whether the last entry holds text as read from it, so that reading text repeats it.
-bool kNcWord::LastEntryIs(std::string_view text) const {
-    return lastReadsBackItself_ && texts_.Get(entries_.GetLast()) == text;
 }
 
 int kNcWord::Store(std::string_view text, double value) {

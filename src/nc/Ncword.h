@@ -160,11 +160,28 @@ class kNcWord {
     // valueText must be a view that ExtractValueText answered, standing right after the
     // address in its text.
     int StoreValueText(std::string_view valueText);
-    int ReadModal(std::string_view valueText, int ownerCount);
+    // The absent words of a block only repeat the last entry: those paths are inline.
+    int ReadModal(std::string_view valueText, int ownerCount) {
+        if (valueText.empty() && ownerCount > 0) {
+            return Carry();
+        }
+        return StoreValueText(valueText);
+    }
     int CarryByReading();
-    int ReadOrDefault(std::string_view valueText, std::string_view defaultText);
+    int ReadOrDefault(std::string_view valueText, std::string_view defaultText) {
+        if (!valueText.empty() || entries_.IsEmpty()) {
+            return StoreValueText(valueText);
+        }
+        if (LastEntryIs(defaultText)) {
+            return Repeat();
+        }
+        return Parse(defaultText);
+    }
     int Store(std::string_view text, double value);
-    bool LastEntryIs(std::string_view text) const;
+    // Whether the last entry holds text as read from it, so that reading text repeats it.
+    bool LastEntryIs(std::string_view text) const {
+        return lastReadsBackItself_ && texts_.Get(entries_.GetLast()) == text;
+    }
     int Repeat() { return entries_.Add(entries_.GetLast()); }
 
     String address_;

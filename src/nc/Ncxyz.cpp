@@ -113,12 +113,15 @@ void kNcNumber::Reserve(int rows) {
 }
 
 int kNcFeed::Parse(const BlockWords& words) {
-    const bool carried = f.ExtractValueText(words).empty() && count > 0;
-    if (carried) {
+    if (f.ExtractValueText(words).empty() && count > 0) {
+        // F repeats its last text, and with it the forms of that text.
         f.Carry();
-    } else {
-        f.Parse(words);
+        feedTexts.RepeatLast();
+        feedValues.RepeatLast();
+        givenFlags.Add(0);
+        return ++count;
     }
+    f.Parse(words);
     std::string_view feedText = f.GetLastText();
     String cleaned;
     if (NeedsCleaning(feedText)) {
@@ -128,7 +131,7 @@ int kNcFeed::Parse(const BlockWords& words) {
     feedTexts.Add(feedText);
     // A feed text that is not empty still starts with its F.
     feedValues.Add(feedText.empty() ? feedText : feedText.substr(1));
-    givenFlags.Add(carried ? 0 : 1);
+    givenFlags.Add(1);
     return ++count;
 }
 

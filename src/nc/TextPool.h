@@ -82,6 +82,8 @@ bool CompactPool(kTextPool& pool, std::span<std::uint32_t> entries, Kept kept) {
 class kTextColumn {
   public:
     int Add(std::string_view text);  // answers the new count
+    // Add of the last entry's text; the column must hold an entry.
+    int RepeatLast() { return entries_.Add(entries_.GetLast()); }
     // The text of the clamped entry; empty when the column is empty.
     std::string_view Get(int entry) const;
     int GetCount() const { return entries_.GetCount(); }

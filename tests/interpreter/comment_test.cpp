@@ -294,10 +294,12 @@ TEST(CommentHandling, LinesReadWithoutAWalkAgreeWithTheWalks) {
                 const CommentState walked = geometry.CommentStateAfter(line, previous);
                 ASSERT_EQ(geometry.GetCommentStateOf(row), walked) << line << " after " << p[0];
                 const String code = geometry.GetCodeText(row);
+                String storage;
+                ASSERT_EQ(geometry.CodeTextOf(row, storage), code) << line << " after " << p[0];
                 const std::string_view walkedX = geometry.x.ExtractValueText(code);
                 // X is modal: a code text without it carries the row before's.
-                const String expectedX =
-                    walkedX.empty() ? String(geometry.x.GetText(row - 1)) : "X" + String(walkedX);
+                const String expectedX = walkedX.empty() ? String(geometry.x.GetText(row - 1))
+                                                         : String("X").append(walkedX);
                 ASSERT_EQ(geometry.x.GetText(row), expectedX) << line << " after " << p[0];
                 previous = walked;
             }
