@@ -1,13 +1,16 @@
 #include "dxf/Nctodxf.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <initializer_list>
 #include <string_view>
 
 #include "plane/PlaneMath.h"
 #include "platform/FileError.h"
 #include "platform/Paths.h"
 #include "util/NumberText.h"
+#include "util/UnitsText.h"
 
 namespace chordmill {
 
@@ -44,12 +47,31 @@ std::string_view LayerNameOf(int layer) {
     }
 }
 
-// Appends "\n<code>\n<value>": one group after the entity's first line.
-void AppendGroup(String& out, std::string_view code, double value) {
-    out += '\n';
-    out.append(code);
-    out += '\n';
-    AppendReal(out, value, kDecimals);
+// One group code with its value, as a group after the entity's first line.
+struct Group {
+    std::string_view code;
+    double value;
+};
+
+// Appends "\n<code>\n<value>" for every group. The groups are put together in one buffer and
+// appended at once; a value the units cannot hold (too large, not finite) is printed alone.
+void AppendGroups(String& out, std::initializer_list<Group> groups) {
+    char text[5 * (5 + kUnitsTextRoom)];
+    char* end = text;
+    for (const Group& group : groups) {
+        *end++ = '\n';
+        end = std::copy(group.code.begin(), group.code.end(), end);
+        *end++ = '\n';
+        std::int64_t units = 0;
+        if (RoundToUnits(group.value, kDecimals, units)) {
+            end = WriteUnits(end, units, kDecimals);
+        } else {
+            out.append(text, static_cast<std::size_t>(end - text));
+            end = text;
+            AppendReal(out, group.value, kDecimals);
+        }
+    }
+    out.append(text, static_cast<std::size_t>(end - text));
 }
 
 // The entity writers replace out's content, so that one buffer serves a whole drawing. A LINE
@@ -57,36 +79,27 @@ void AppendGroup(String& out, std::string_view code, double value) {
 void WriteLine(String& out, double x1, double y1, double x2, double y2, int layer) {
     out.assign("  0\nLINE\n  8\n");
     out.append(LayerNameOf(layer));
-    AppendGroup(out, " 10", x1);
-    AppendGroup(out, " 20", y1);
-    AppendGroup(out, " 11", x2);
-    AppendGroup(out, " 21", y2);
+    AppendGroups(out, {{" 10", x1}, {" 20", y1}, {" 11", x2}, {" 21", y2}});
 }
 
 void WriteCircle(String& out, double cx, double cy, double r, int layer) {
     out.assign("  0\nCIRCLE\n 8\n");
     out.append(LayerNameOf(layer));
-    AppendGroup(out, " 10", cx);
-    AppendGroup(out, " 20", cy);
-    AppendGroup(out, " 40", r);
+    AppendGroups(out, {{" 10", cx}, {" 20", cy}, {" 40", r}});
 }
 
 void WriteArc(String& out, double cx, double cy, double r, double startAngle, double endAngle,
               int layer) {
     out.assign("  0\nARC\n 8\n");
     out.append(LayerNameOf(layer));
-    AppendGroup(out, " 10", cx);
-    AppendGroup(out, " 20", cy);
-    AppendGroup(out, " 40", r);
-    AppendGroup(out, " 50", startAngle);
-    AppendGroup(out, " 51", endAngle);
+    AppendGroups(out,
+                 {{" 10", cx}, {" 20", cy}, {" 40", r}, {" 50", startAngle}, {" 51", endAngle}});
 }
 
 void WritePoint(String& out, double x, double y, int layer) {
     out.assign("  0\nPOINT\n 8\n");
     out.append(LayerNameOf(layer));
-    AppendGroup(out, " 10", x);
-    AppendGroup(out, " 20", y);
+    AppendGroups(out, {{" 10", x}, {" 20", y}});
 }
 
 // Direction from the centre in degrees, 0 up to 360.
