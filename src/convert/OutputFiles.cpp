@@ -105,21 +105,22 @@ class StreamedDrawings::Drawing : public LineSink {
             }
             return;
         }
-        const int row = geometry_.AddBlock(line) - 1;
-        stream_.DrawRow(geometry_, row);
-        if (row % kForgetEvery == 0) {
+        const int row = stream_.ReadLine(geometry_, line);
+        if (row >= nextForget_) {
             geometry_.ForgetRowsBefore(row);
+            nextForget_ = row + kForgetEvery;
         }
     }
     void Save() {
         if (unreadLine_) {
-            geometry_.AddBlock(*unreadLine_);  // ends the program, as reading it whole does
+            stream_.ReadLine(geometry_, *unreadLine_);  // ends the program, as reading it does
         }
         stream_.Save(geometry_);
     }
 
   private:
     static constexpr int kForgetEvery = 4096;
+    int nextForget_ = kForgetEvery;
     std::optional<String> unreadLine_;
 
     kNcGeometry geometry_;

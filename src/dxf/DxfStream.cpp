@@ -35,14 +35,49 @@ void DxfStream::Begin() {
     }
 }
 
+int DxfStream::ReadLine(kNcGeometry& geometry, std::string_view line) {
+    std::optional<kNcGeometry::StraightFeed> feed = geometry.StraightFeedOf(line);
+    if (feed && !runLine_.empty() && feed->axes != runAxes_) {
+        // An axis the run did not name is carried from its last line, which the table lacks.
+        EndRun(geometry);
+        feed = geometry.StraightFeedOf(line);
+    }
+    if (feed) {
+        const int last = geometry.GetCount() - 1;
+        geometry.WidenExtents(*feed);
+        if (file_) {
+            kNcToDxf::DrawStraightFeed(feed->end[0], feed->end[1], geometry.GetCompensation(last),
+                                       pen_, entity_,
+                                       [this](std::string_view entity) { AddEntity(entity); });
+        }
+        runLine_.assign(line);
+        runAxes_ = feed->axes;
+        return last;
+    }
+    EndRun(geometry);
+    const int row = geometry.AddBlock(line) - 1;
+    DrawRow(geometry, row);
+    return row;
+}
+
+void DxfStream::EndRun(kNcGeometry& geometry) {
+    if (!runLine_.empty()) {
+        geometry.AddBlock(runLine_);
+        runLine_.clear();
+    }
+}
+
 void DxfStream::DrawRow(const kNcGeometry& geometry, int row) {
     if (!file_) {
         return;
     }
-    kNcToDxf::DrawRow(geometry, row, pen_, entity_, [this](std::string_view entity) {
-        buffer_.append(entity);
-        buffer_.append(kLineBreak);
-    });
+    kNcToDxf::DrawRow(geometry, row, pen_, entity_,
+                      [this](std::string_view entity) { AddEntity(entity); });
+}
+
+void DxfStream::AddEntity(std::string_view entity) {
+    buffer_.append(entity);
+    buffer_.append(kLineBreak);
     if (buffer_.size() >= kBufferSize) {
         FlushEntities();
     }
@@ -53,7 +88,8 @@ void DxfStream::FlushEntities() {
     buffer_.clear();
 }
 
-void DxfStream::Save(const kNcGeometry& geometry) {
+void DxfStream::Save(kNcGeometry& geometry) {
+    EndRun(geometry);
     if (beginError_) {
         std::rethrow_exception(beginError_);
     }

@@ -19,12 +19,20 @@ class DxfStream {
     // nothing and reports its error when it is saved, as a drawing made at the end would.
     DxfStream(const kNcToDxf& templates, const String& path);
 
-    void DrawRow(const kNcGeometry& geometry, int row);
-    // Ends the drawing of the geometry whose rows were drawn, as kNcToDxf::MakeDxf would draw
+    // Reads line into geometry and draws its row; answers the last row of the table. A run
+    // of straight feeds that name the same axes is drawn feed by feed but read as its last
+    // line, once the run ends (kNcGeometry::StraightFeedOf): the table ends as reading every
+    // line would leave it, for a fraction of the cost. Throws what reading throws.
+    int ReadLine(kNcGeometry& geometry, std::string_view line);
+    // Ends the drawing of the geometry whose lines were read, as kNcToDxf::MakeDxf would draw
     // it, and puts it in place of path atomically. Throws FileError.
-    void Save(const kNcGeometry& geometry);
+    void Save(kNcGeometry& geometry);
 
   private:
+    void DrawRow(const kNcGeometry& geometry, int row);
+    void AddEntity(std::string_view entity);
+    // Reads the last line of the run of straight feeds into geometry, which drew it already.
+    void EndRun(kNcGeometry& geometry);
     // Opens the file anew with the header template in it.
     void Begin();
     void FlushEntities();
@@ -36,6 +44,8 @@ class DxfStream {
     String buffer_;  // entities gathered for the next write
     String entity_;
     kNcToDxf::Pen pen_;
+    String runLine_;  // the last straight feed of the run not read yet; empty without a run
+    unsigned runAxes_ = 0;
 };
 
 }  // namespace chordmill

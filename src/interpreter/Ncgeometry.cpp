@@ -47,6 +47,15 @@ bool Contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }
 
+// What follows an axis letter programs the axis when it starts with a digit or with a minus
+// and a digit.
+bool StartsPosition(std::string_view rest) {
+    if (!rest.empty() && IsDigit(rest[0])) {
+        return true;
+    }
+    return rest.size() >= 2 && rest[0] == '-' && IsDigit(rest[1]);
+}
+
 // The axis is programmed when its letter is followed by a digit or by a minus and a digit.
 bool AxisGiven(const BlockWords& words, char letter) {
     const std::string_view code = words.Block();
@@ -56,11 +65,7 @@ bool AxisGiven(const BlockWords& words, char letter) {
                                          Contains(code, std::string_view(variable, 2)))) {
         return false;
     }
-    const std::string_view rest = code.substr(at + 1);
-    if (!rest.empty() && IsDigit(rest[0])) {
-        return true;
-    }
-    return rest.size() >= 2 && rest[0] == '-' && IsDigit(rest[1]);
+    return StartsPosition(code.substr(at + 1));
 }
 
 // A number too large to be a position (it read as infinite, or sums of such gave no number)
@@ -321,7 +326,7 @@ int kNcGeometry::AddBlock(std::string_view line) {
     xGiven = false;
     yGiven = false;
 
-    const bool allCode = LineIsAllCode(row);
+    const bool allCode = IsAllCode(texts[row], PreviousCommentState(row));
     const CommentState state = ReadCodeText(row, allCode);
     // The words of the block are found in one pass, and once more only when it is rewritten.
     const BlockWords written(working);
@@ -387,6 +392,57 @@ void kNcGeometry::ForgetRowsBefore(int row) {
     unformableArcRows.erase(
         unformableArcRows.begin(),
         std::lower_bound(unformableArcRows.begin(), unformableArcRows.end(), row));
+}
+
+std::optional<kNcGeometry::StraightFeed> kNcGeometry::StraightFeedOf(std::string_view line) const {
+    StraightFeed feed;
+    std::string_view values[3];
+    bool feeds = false;
+    for (std::size_t at = 0; at < line.size();) {
+        const char letter = line[at];
+        if (letter == ' ') {
+            ++at;
+            continue;
+        }
+        const std::string_view value = ValueTextAt(line, at + 1);
+        const char* const axis =
+            std::find(std::begin(kAxisLetters), std::end(kAxisLetters), letter);
+        if (value.empty() || value.front() == '$') {
+            return std::nullopt;
+        }
+        if (letter == 'G' && !feeds && (value == "01" || value == "1")) {
+            feeds = true;
+        } else if (axis != std::end(kAxisLetters) &&
+                   values[axis - std::begin(kAxisLetters)].empty()) {
+            values[axis - std::begin(kAxisLetters)] = value;
+        } else {
+            return std::nullopt;
+        }
+        at += 1 + value.size();
+    }
+    const int last = rowCount - 1;
+    if (!feeds || last < 1 || DistanceModeAt(last) != DistanceMode::Absolute ||
+        !IsAllCode(line, GetCommentStateOf(last))) {
+        return std::nullopt;
+    }
+    const kDoubleList* ends[] = {&endX, &endY, &endZ};
+    for (int axis = 0; axis < 3; ++axis) {
+        const bool named = !values[axis].empty();
+        feed.axes |= named ? 1u << axis : 0u;
+        feed.end[axis] = named ? ValueOfText(values[axis]) : ends[axis]->Get(last);
+    }
+    feed.xGiven = StartsPosition(values[0]);
+    feed.yGiven = StartsPosition(values[1]);
+    return feed;
+}
+
+void kNcGeometry::WidenExtents(const StraightFeed& feed) {
+    if (feed.xGiven) {
+        Widen(minX, maxX, feed.end[0], feed.end[0]);
+    }
+    if (feed.yGiven) {
+        Widen(minY, maxY, feed.end[1], feed.end[1]);
+    }
 }
 
 void kNcGeometry::SetAxisFlags(const BlockWords& code) {
@@ -791,12 +847,11 @@ CommentState kNcGeometry::CommentStateAfter(std::string_view line,
     return state;
 }
 
-bool kNcGeometry::LineIsAllCode(int row) const {
+bool kNcGeometry::IsAllCode(std::string_view line, CommentState previousState) const {
     // Most lines hold no character a delimiter starts with: no comment opens, closes or goes
     // on in them, and the whole line is code. An empty first opening delimiter would make
     // every line comment, so that case takes the general walk.
-    const std::string_view line = texts[row];
-    return ClosesAll(PreviousCommentState(row)) && !commentOpen[0].empty() &&
+    return ClosesAll(previousState) && !commentOpen[0].empty() &&
            std::none_of(delimiterStarts.begin(), delimiterStarts.end(),
                         [line](char start) { return line.find(start) != std::string_view::npos; });
 }

@@ -50,6 +50,20 @@ class kNcGeometry : public kNcXYZIJK,
                               const MessagePump& pump);
     int ReadLines(const TStringList& lines);
     int AddBlock(std::string_view line);
+    // A block that feeds the tool in a straight line and changes nothing else: G01 (or G1)
+    // and axis words of plain decimals, blanks between them, read in absolute mode with no
+    // comment open.
+    struct StraightFeed {
+        unsigned axes = 0;  // the axes it names, a bit per axis
+        double end[3] = {0, 0, 0};
+        bool xGiven = false;  // X and Y as they widen the extents
+        bool yGiven = false;
+    };
+    // The straight feed that line would be, read next. Straight feeds that name the same axes,
+    // read one after another, leave the table as reading the last of them alone does, but
+    // for the extents, which WidenExtents takes: a run of them can be read as its last line.
+    std::optional<StraightFeed> StraightFeedOf(std::string_view line) const;
+    void WidenExtents(const StraightFeed& feed);
     // Frees the rows before row (row 0 stays the last row); reading on and every accessor
     // of the rows kept answer as before. A program read as a stream keeps only the rows the
     // next blocks look back at.
@@ -122,9 +136,9 @@ class kNcGeometry : public kNcXYZIJK,
     void ReserveFor(int lines);
     int LastRowFor(int row) const { return row == 0 ? rowCount - 1 : row; }
     CommentState PreviousCommentState(int row) const;
-    // Whether the whole line of the row being read is its code text: no comment opens,
+    // Whether the whole of line, after a line of previousState, is code: no comment opens,
     // closes or goes on in it.
-    bool LineIsAllCode(int row) const;
+    bool IsAllCode(std::string_view line, CommentState previousState) const;
     // Sets working to the code text of row and answers the row's comment state.
     CommentState ReadCodeText(int row, bool allCode);
     void SetAxisFlags(const BlockWords& code);

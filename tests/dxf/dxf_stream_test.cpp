@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include "convert/ConvertBlocks.h"
+#include "convert/LineSink.h"
 #include "dxf/Nctodxf.h"
 #include "interpreter/Ncgeometry.h"
 #include "platform/FileError.h"
@@ -43,9 +45,7 @@ std::optional<bool> SameDrawing(const TStringList& lines, const std::string& tem
         } catch (const RunError&) {
             return std::nullopt;
         }
-        const int row = streamed.AddBlock(lines[i]) - 1;
-        stream.DrawRow(streamed, row);
-        streamed.ForgetRowsBefore(row);
+        streamed.ForgetRowsBefore(stream.ReadLine(streamed, lines[i]));
     }
     TStringList drawing;
     wholeWriter.MakeDxf(drawing);
@@ -78,16 +78,60 @@ TEST(DxfStream, DrawsEveryProgramAsTheWholeTableDoes) {
     EXPECT_EQ(BytesOf(folder / "streamed.dxf"), "HEADER\r\n");
 }
 
+// A converted program is mostly runs of straight feeds, which the stream reads as one row a
+// run. Runs that change their axes, meet compensation, a tool change (the extents start
+// anew), incremental mode or numbers too large to draw must still draw as every row does.
+TEST(DxfStream, DrawsRunsOfStraightFeedsAsTheWholeTableDoes) {
+    const MessageRecorder quiet;
+    const TempDir folder;
+    const std::string templates = std::string(CHORDMILL_BIN_DIR) + "/TempFile";
+    TStringList runs;
+    for (const char* line : {"G01X1Y2",        "G01X3 Y4 ",        "G1 Y5 X6",
+                             "G01X7",          "G01X8 Z-1",        "G01Y9",
+                             "G01X10 Y11 Z12", "G41 D1 G01X13Y14", "G01X15 Y16",
+                             "G01X17Y18",      "G40 G01X19",       "G01X20Y21",
+                             "(FINISH)",       "G01X22Y23",        "N10 G01X1Y1",
+                             "M06 T2",         "G01X30Y30",        "G01X31Y-31",
+                             "G01X-.5Y+99",    "G01X.5Y-0",        "G91 G01X1Y1",
+                             "G01X1Y1",        "G90 G01X2Y2",      "G01X1234567890123456789Y1",
+                             "G01X2Y2",        "/G01X3Y3",         "G01X4Y4",
+                             "G0X5Y5",         "G01X6Y6",          "G81 X1 Y1 Z-2 R1 F100",
+                             "G01X7Y7",        "G01X8Y8"}) {
+        runs.Add(line);
+    }
+    EXPECT_EQ(SameDrawing(runs, templates, folder), true);
+
+    int drawn = 0;
+    for (const auto& path : OurPrograms()) {
+        kNcGeometry geometry;
+        try {
+            geometry.ReadFile(path.string(), nullptr, nullptr, {});
+        } catch (const RunError&) {
+            continue;
+        }
+        TStringList converted;
+        StringListSink sink(converted);
+        ConversionReport report;
+        ConvertBlocks(geometry, 0.05, {}, sink, report);
+        if (report.HasErrors()) {
+            continue;
+        }
+        const std::optional<bool> same = SameDrawing(converted, templates, folder);
+        EXPECT_TRUE(same.value_or(true)) << path;
+        drawn += same ? 1 : 0;
+    }
+    EXPECT_GE(drawn, 10);
+}
+
 // As a drawing made at the end, one that cannot be begun fails when it is saved: after the
 // converted program is in place, which the report then names as written.
 TEST(DxfStream, ADrawingThatCannotBeBegunFailsWhenSaved) {
     const TempDir folder;
     kNcGeometry geometry;
-    geometry.AddBlock("G01X10.");
     {
         kNcToDxf withoutHeader(&geometry, folder.path().string());
         DxfStream stream(withoutHeader, folder / "drawing.dxf");
-        stream.DrawRow(geometry, 1);
+        stream.ReadLine(geometry, "G01X10.");
         EXPECT_THROW(stream.Save(geometry), FileError);
     }
     EXPECT_TRUE(std::filesystem::is_empty(folder.path())) << "no file, not even a temporary one";
@@ -95,7 +139,7 @@ TEST(DxfStream, ADrawingThatCannotBeBegunFailsWhenSaved) {
     const std::string templates = std::string(CHORDMILL_BIN_DIR) + "/TempFile";
     kNcToDxf writer(&geometry, templates);
     DxfStream stream(writer, (folder.path() / "no such folder" / "drawing.dxf").string());
-    stream.DrawRow(geometry, 1);
+    stream.ReadLine(geometry, "G01X20.");
     EXPECT_THROW(stream.Save(geometry), FileError);
 }
 
