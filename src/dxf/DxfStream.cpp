@@ -37,8 +37,9 @@ void DxfStream::Begin() {
 
 int DxfStream::ReadLine(kNcGeometry& geometry, std::string_view line) {
     std::optional<kNcGeometry::StraightFeed> feed = geometry.StraightFeedOf(line);
-    if (feed && !runLine_.empty() && feed->axes != runAxes_) {
-        // An axis the run did not name is carried from its last line, which the table lacks.
+    if (feed && !runLine_.empty() &&
+        (feed->axes != runAxes_ || feed->setsMotion != runSetsMotion_)) {
+        // What the run did not write is carried from its last line, which the table lacks.
         EndRun(geometry);
         feed = geometry.StraightFeedOf(line);
     }
@@ -52,6 +53,7 @@ int DxfStream::ReadLine(kNcGeometry& geometry, std::string_view line) {
         }
         runLine_.assign(line);
         runAxes_ = feed->axes;
+        runSetsMotion_ = feed->setsMotion;
         return last;
     }
     EndRun(geometry);

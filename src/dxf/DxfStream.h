@@ -20,9 +20,10 @@ class DxfStream {
     DxfStream(const kNcToDxf& templates, const String& path);
 
     // Reads line into geometry and draws its row; answers the last row of the table. A run
-    // of straight feeds that name the same axes is drawn feed by feed but read as its last
-    // line, once the run ends (kNcGeometry::StraightFeedOf): the table ends as reading every
-    // line would leave it, for a fraction of the cost. Throws what reading throws.
+    // of straight feeds that name the same axes, all with G01 or all without, is drawn feed
+    // by feed but read as its last line, once the run ends (kNcGeometry::StraightFeedOf):
+    // the table ends as reading every line would leave it, for a fraction of the cost.
+    // Throws what reading throws.
     int ReadLine(kNcGeometry& geometry, std::string_view line);
     // Ends the drawing of the geometry whose lines were read, as kNcToDxf::MakeDxf would draw
     // it, and puts it in place of path atomically. Throws FileError.
@@ -46,6 +47,7 @@ class DxfStream {
     kNcToDxf::Pen pen_;
     String runLine_;  // the last straight feed of the run not read yet; empty without a run
     unsigned runAxes_ = 0;
+    bool runSetsMotion_ = false;
 };
 
 }  // namespace chordmill

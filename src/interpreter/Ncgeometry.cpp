@@ -421,10 +421,13 @@ std::optional<kNcGeometry::StraightFeed> kNcGeometry::StraightFeedOf(std::string
         at += 1 + value.size();
     }
     const int last = rowCount - 1;
-    if (!feeds || last < 1 || DistanceModeAt(last) != DistanceMode::Absolute ||
+    // Without a G word the block feeds only in the mode of G01 outside a canned cycle.
+    if (last < 1 || DistanceModeAt(last) != DistanceMode::Absolute ||
+        (!feeds && (GetMotion(last) != 1 || IsCycle(last))) ||
         !IsAllCode(line, GetCommentStateOf(last))) {
         return std::nullopt;
     }
+    feed.setsMotion = feeds;
     const kDoubleList* ends[] = {&endX, &endY, &endZ};
     for (int axis = 0; axis < 3; ++axis) {
         const bool named = !values[axis].empty();

@@ -50,18 +50,20 @@ class kNcGeometry : public kNcXYZIJK,
                               const MessagePump& pump);
     int ReadLines(const TStringList& lines);
     int AddBlock(std::string_view line);
-    // A block that feeds the tool in a straight line and changes nothing else: G01 (or G1)
-    // and axis words of plain decimals, blanks between them, read in absolute mode with no
-    // comment open.
+    // A block that feeds the tool in a straight line and changes nothing else: axis words of
+    // plain decimals with G01 (or G1), or alone in G01 mode outside a canned cycle, blanks
+    // between them, read in absolute mode with no comment open.
     struct StraightFeed {
-        unsigned axes = 0;  // the axes it names, a bit per axis
+        unsigned axes = 0;        // the axes it names, a bit per axis
+        bool setsMotion = false;  // it holds the G01
         double end[3] = {0, 0, 0};
         bool xGiven = false;  // X and Y as they widen the extents
         bool yGiven = false;
     };
     // The straight feed that line would be, read next. Straight feeds that name the same axes,
-    // read one after another, leave the table as reading the last of them alone does, but
-    // for the extents, which WidenExtents takes: a run of them can be read as its last line.
+    // all with G01 or all without, read one after another leave the table as reading the last
+    // of them alone does, but for the extents, which WidenExtents takes: a run of them can be
+    // read as its last line.
     std::optional<StraightFeed> StraightFeedOf(std::string_view line) const;
     void WidenExtents(const StraightFeed& feed);
     // Frees the rows before row (row 0 stays the last row); reading on and every accessor

@@ -79,24 +79,24 @@ TEST(DxfStream, DrawsEveryProgramAsTheWholeTableDoes) {
 }
 
 // A converted program is mostly runs of straight feeds, which the stream reads as one row a
-// run. Runs that change their axes, meet compensation, a tool change (the extents start
-// anew), incremental mode or numbers too large to draw must still draw as every row does.
+// run. Runs that change their axes or their G01, meet compensation, a tool change (the
+// extents start anew), rapid or incremental mode, a canned cycle or numbers too large to draw
+// must still draw as every row does.
 TEST(DxfStream, DrawsRunsOfStraightFeedsAsTheWholeTableDoes) {
     const MessageRecorder quiet;
     const TempDir folder;
     const std::string templates = std::string(CHORDMILL_BIN_DIR) + "/TempFile";
     TStringList runs;
-    for (const char* line : {"G01X1Y2",        "G01X3 Y4 ",        "G1 Y5 X6",
-                             "G01X7",          "G01X8 Z-1",        "G01Y9",
-                             "G01X10 Y11 Z12", "G41 D1 G01X13Y14", "G01X15 Y16",
-                             "G01X17Y18",      "G40 G01X19",       "G01X20Y21",
-                             "(FINISH)",       "G01X22Y23",        "N10 G01X1Y1",
-                             "M06 T2",         "G01X30Y30",        "G01X31Y-31",
-                             "G01X-.5Y+99",    "G01X.5Y-0",        "G91 G01X1Y1",
-                             "G01X1Y1",        "G90 G01X2Y2",      "G01X1234567890123456789Y1",
-                             "G01X2Y2",        "/G01X3Y3",         "G01X4Y4",
-                             "G0X5Y5",         "G01X6Y6",          "G81 X1 Y1 Z-2 R1 F100",
-                             "G01X7Y7",        "G01X8Y8"}) {
+    // clang-format off
+    for (const char* line : {
+             "G01X1Y2", "G01X3 Y4 ", "G1 Y5 X6", "G01X7", "G01X8 Z-1", "G01Y9", "G01X10 Y11 Z12",
+             "G41 D1 G01X13Y14", "G01X15 Y16", "G01X17Y18", "G40 G01X19", "G01X20Y21",
+             "(FINISH)", "G01X22Y23", "N10 G01X1Y1", "M06 T2", "G01X30Y30", "G01X31Y-31",
+             "G01X-.5Y+99", "G01X.5Y-0", "G91 G01X1Y1", "G01X1Y1", "G90 G01X2Y2",
+             "G01X1234567890123456789Y1", "G01X2Y2", "/G01X3Y3", "G01X4Y4",
+             "G0X5Y5", "X5.5Y5.5", "G01X6Y6", "X6.5Y6.5", "X7Y7 ", "G1X7.5Y7.5", "Y8",
+             "G01X6Y6", "G81 X1 Y1 Z-2 R1 F100", "X2Y2", "G01X7Y7", "G01X8Y8"}) {
+        // clang-format on
         runs.Add(line);
     }
     EXPECT_EQ(SameDrawing(runs, templates, folder), true);

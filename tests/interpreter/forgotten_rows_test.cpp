@@ -2,8 +2,10 @@
 
 #include <bit>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "InterpreterTestSupport.h"
 #include "interpreter/Ncgeometry.h"
@@ -89,6 +91,105 @@ TEST(ForgottenRows, EveryProgramReadsAsInTheWholeTable) {
         EXPECT_EQ(whole.GetMaxX(), streamed.GetMaxX()) << path;
         EXPECT_EQ(whole.GetMinY(), streamed.GetMinY()) << path;
         EXPECT_EQ(whole.GetMaxY(), streamed.GetMaxY()) << path;
+    }
+}
+
+// The words and modes that the last row leaves for the next block to read.
+void ExpectSameLastRow(kNcGeometry& every, kNcGeometry& folded, const std::string& where) {
+    SCOPED_TRACE(where);
+    const int a = every.GetCount() - 1;
+    const int b = folded.GetCount() - 1;
+    EXPECT_EQ(Bits(every.GetX(a)), Bits(folded.GetX(b)));
+    EXPECT_EQ(Bits(every.GetY(a)), Bits(folded.GetY(b)));
+    EXPECT_EQ(Bits(every.GetZ(a)), Bits(folded.GetZ(b)));
+    EXPECT_EQ(every.GetFeedText(a), folded.GetFeedText(b));
+    EXPECT_EQ(every.GetCommentStateOf(a), folded.GetCommentStateOf(b));
+    EXPECT_EQ(Bits(every.GetToolDiameter(a)), Bits(folded.GetToolDiameter(b)));
+    kNcGeometry* tables[] = {&every, &folded};
+    std::vector<std::string> words[2];
+    for (int t = 0; t < 2; ++t) {
+        kNcGeometry& table = *tables[t];
+        for (const kNcWord* word : {&table.x,
+                                    &table.y,
+                                    &table.z,
+                                    &table.i,
+                                    &table.j,
+                                    &table.k,
+                                    &table.t,
+                                    &table.h,
+                                    &table.d,
+                                    &table.s,
+                                    &table.n,
+                                    &table.f,
+                                    &table.nonModal,
+                                    &table.motion,
+                                    &table.plane,
+                                    &table.distanceMode,
+                                    &table.radiusComp,
+                                    &table.lengthComp,
+                                    &table.cycle,
+                                    &table.returnLevel,
+                                    &table.macroCall,
+                                    &table.workOffset,
+                                    &table.extraWorkOffset}) {
+            words[t].emplace_back(word->GetLastText());
+        }
+    }
+    EXPECT_EQ(words[0], words[1]);
+    EXPECT_EQ(every.GetMinX(), folded.GetMinX());
+    EXPECT_EQ(every.GetMaxX(), folded.GetMaxX());
+    EXPECT_EQ(every.GetMinY(), folded.GetMinY());
+    EXPECT_EQ(every.GetMaxY(), folded.GetMaxY());
+}
+
+// A run of straight feeds alike, read as its last line with the extents of every feed taken,
+// leaves the table as reading every line does.
+TEST(StraightFeeds, ARunReadAsItsLastLineLeavesTheTableAsEveryLineDoes) {
+    const MessageRecorder quiet;
+    std::vector<TStringList> programs;
+    programs.push_back(LinesOf({"G90 G1 X0 Y0 F100", "G01X1Y2", "G01X3 Y4", "X5Y6", "X7 Y8 ", "Z3",
+                                "G1X9Y10", "Y11", "G01Y12", "G0X1", "X2Y2", "G01Z-1", "Z-2",
+                                "G91X1", "X2", "G90 G81X1Y1Z-1R1", "X2Y2", "G01X3Y3", "X4Y4"}));
+    for (const auto& path : OurPrograms()) {
+        programs.emplace_back().LoadFromFile(path);
+    }
+    for (const TStringList& lines : programs) {
+        kNcGeometry every;
+        kNcGeometry folded;
+        String runLine;
+        std::optional<kNcGeometry::StraightFeed> run;
+        const auto endRun = [&] {
+            if (run) {
+                folded.AddBlock(runLine);
+                run.reset();
+                ExpectSameLastRow(every, folded, runLine);
+            }
+        };
+        try {
+            for (int i = 0; i < lines.Count(); ++i) {
+                std::optional<kNcGeometry::StraightFeed> feed = folded.StraightFeedOf(lines[i]);
+                if (feed && run &&
+                    (feed->axes != run->axes || feed->setsMotion != run->setsMotion)) {
+                    endRun();
+                    feed = folded.StraightFeedOf(lines[i]);
+                }
+                if (!feed) {
+                    endRun();
+                }
+                every.AddBlock(lines[i]);
+                if (feed) {
+                    folded.WidenExtents(*feed);
+                    runLine = String(lines[i]);
+                    run = feed;
+                    continue;
+                }
+                folded.AddBlock(lines[i]);
+            }
+        } catch (const RunError&) {
+            continue;
+        }
+        endRun();
+        ExpectSameLastRow(every, folded, "the end");
     }
 }
 
