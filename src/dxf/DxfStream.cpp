@@ -46,10 +46,9 @@ int DxfStream::ReadLine(kNcGeometry& geometry, std::string_view line) {
     if (feed) {
         const int last = geometry.GetCount() - 1;
         geometry.WidenExtents(*feed);
-        if (file_) {
-            kNcToDxf::DrawStraightFeed(feed->end[0], feed->end[1], geometry.GetCompensation(last),
-                                       pen_, entity_,
-                                       [this](std::string_view entity) { AddEntity(entity); });
+        if (file_ && kNcToDxf::DrawStraightFeed(feed->end[0], feed->end[1],
+                                                geometry.GetCompensation(last), pen_, entity_)) {
+            AddEntity(entity_);
         }
         runLine_.assign(line);
         runAxes_ = feed->axes;

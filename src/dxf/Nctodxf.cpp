@@ -262,15 +262,14 @@ void kNcToDxf::DrawRow(const kNcGeometry& geometry, int row, Pen& pen, String& e
     pen.y = y;
 }
 
-void kNcToDxf::DrawStraightFeed(double x, double y, int compensation, Pen& pen, String& entity,
-                                const EntitySink& add) {
+bool kNcToDxf::DrawStraightFeed(double x, double y, int compensation, Pen& pen, String& entity) {
     if (!std::isfinite(x) || !std::isfinite(y)) {
-        return;
+        return false;
     }
     WriteLine(entity, pen.x, pen.y, x, y, compensation != 0 ? kLayerCompensation : kLayerNomal);
-    add(entity);
     pen.x = x;
     pen.y = y;
+    return true;
 }
 
 }  // namespace chordmill

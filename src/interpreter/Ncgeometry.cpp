@@ -404,17 +404,29 @@ std::optional<kNcGeometry::StraightFeed> kNcGeometry::StraightFeedOf(std::string
             ++at;
             continue;
         }
+        int axis = -1;  // the G word
+        switch (letter) {
+            case 'G':
+                break;
+            case 'X':
+            case 'Y':
+            case 'Z':
+                axis = letter - 'X';
+                break;
+            default:
+                return std::nullopt;
+        }
         const std::string_view value = ValueTextAt(line, at + 1);
-        const char* const axis =
-            std::find(std::begin(kAxisLetters), std::end(kAxisLetters), letter);
         if (value.empty() || value.front() == '$') {
             return std::nullopt;
         }
-        if (letter == 'G' && !feeds && (value == "01" || value == "1")) {
+        if (axis < 0) {
+            if (feeds || (value != "01" && value != "1")) {
+                return std::nullopt;
+            }
             feeds = true;
-        } else if (axis != std::end(kAxisLetters) &&
-                   values[axis - std::begin(kAxisLetters)].empty()) {
-            values[axis - std::begin(kAxisLetters)] = value;
+        } else if (values[axis].empty()) {
+            values[axis] = value;
         } else {
             return std::nullopt;
         }
