@@ -260,13 +260,28 @@ void kNcToDxf::DrawRow(const kNcGeometry& geometry, int row, Pen& pen, String& e
     add(entity);
     pen.x = x;
     pen.y = y;
+    pen.startGroups.clear();
 }
 
 bool kNcToDxf::DrawStraightFeed(double x, double y, int compensation, Pen& pen, String& entity) {
     if (!std::isfinite(x) || !std::isfinite(y)) {
         return false;
     }
-    WriteLine(entity, pen.x, pen.y, x, y, compensation != 0 ? kLayerCompensation : kLayerNomal);
+    // A run of feeds draws each point twice, as one LINE's end and the next one's start: it is
+    // printed once.
+    entity.assign("  0\nLINE\n  8\n");
+    entity.append(LayerNameOf(compensation != 0 ? kLayerCompensation : kLayerNomal));
+    if (pen.startGroups.empty()) {
+        AppendGroups(entity, {{" 10", pen.x}, {" 20", pen.y}});
+    } else {
+        entity.append(pen.startGroups);
+    }
+    const std::size_t end = entity.size();
+    AppendGroups(entity, {{" 11", x}, {" 21", y}});
+    // The next LINE starts with the same groups, numbered " 10" and " 20".
+    pen.startGroups.assign(entity, end);
+    pen.startGroups[3] = '0';
+    pen.startGroups[pen.startGroups.find("\n 21\n") + 3] = '0';
     pen.x = x;
     pen.y = y;
     return true;

@@ -48,6 +48,9 @@ class kNcToDxf {
     struct Pen {
         double x = 0.0;
         double y = 0.0;
+        // The groups of x and y as a LINE from the pen starts with them, kept by the straight
+        // feed that left the pen here for the next one; empty when the pen moved otherwise.
+        String startGroups;
     };
     // Whether some block gave an X or Y value; without one nothing is drawn at all.
     static bool HasExtents(const kNcGeometry& geometry);
