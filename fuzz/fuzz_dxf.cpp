@@ -1,11 +1,19 @@
 // Arbitrary bytes as an NC program, drawn as read and as converted, the way the output files
-// are made: no drawing may hold a number written as inf or nan.
+// are made: no drawing may hold a number written as inf or nan, and the drawing made line by
+// line as the command line makes it (runs of straight feeds read as their last line) is the
+// one drawn from the whole table.
 
+#include <unistd.h>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "FuzzSupport.h"
 #include "convert/ConvertBlocks.h"
+#include "dxf/DxfStream.h"
 #include "dxf/Nctodxf.h"
 
 using namespace chordmill;
@@ -19,6 +27,29 @@ void CheckDrawing(const TStringList& drawing) {
         if (HasNonFiniteText(drawing[entry])) {
             Violated("no number in a drawing is written as inf or nan", drawing[entry]);
         }
+    }
+}
+
+void CheckStreamedDrawing(const TStringList& lines, const TStringList& drawing) {
+    static const std::string path =
+        (std::filesystem::temp_directory_path() / ("fuzz_dxf_" + std::to_string(getpid()) + ".dxf"))
+            .string();
+    kNcGeometry streamed;
+    const kNcToDxf templates(&streamed, CHORDMILL_TEMPLATE_DIR);
+    DxfStream stream(templates, path);
+    for (int i = 0; i < lines.Count(); ++i) {
+        stream.ReadLine(streamed, lines[i]);
+    }
+    stream.Save(streamed);
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    std::string expected;
+    for (int entry = 0; entry < drawing.Count(); ++entry) {
+        expected.append(drawing[entry]).append("\r\n");
+    }
+    if (bytes.str() != expected) {
+        Violated("the drawing made line by line is the one drawn from the whole table", "");
     }
 }
 
@@ -49,6 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     writer.MakeDxf(drawing);
     CheckDrawing(drawing);
+    CheckStreamedDrawing(*program.GetTexts(), drawing);
 
     drawn.Reset();
     drawing.Clear();
@@ -61,5 +93,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     writer.MakeDxf(drawing);
     CheckDrawing(drawing);
+    CheckStreamedDrawing(converted, drawing);
     return 0;
 }
