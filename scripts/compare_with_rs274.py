@@ -28,7 +28,8 @@ def canonical_moves(path, tool_table):
     given to it as P, the only form it reads."""
     with open(path, encoding="latin-1") as source:
         text = DWELL_IN_X.sub(r"\1P", source.read())
-    readable = path + ".ngc"
+    # Beside the tool table, in the run's own folder: nothing lands beside the program.
+    readable = os.path.join(os.path.dirname(tool_table), os.path.basename(path) + ".ngc")
     with open(readable, "w", encoding="latin-1") as target:
         target.write(text)
     result = subprocess.run(["rs274", "-g", "-t", tool_table, readable], capture_output=True,
@@ -71,10 +72,19 @@ def compare(original, converted, tolerance):
     """The first difference in words, or None."""
     i = j = 0
     start = None
+    offset = (0.0, 0.0, 0.0)
     while i < len(original):
         kind, numbers, plane = original[i]
         if kind == "SET_G92_OFFSET":
-            start = None
+            if (j >= len(converted) or converted[j][0] != kind
+                    or not same_point(converted[j][1][:3], numbers[:3])):
+                return f"move {i}: {kind}{numbers[:3]} is missing from the converted program"
+            # The tool stays where it is; its coordinates shift by the change of the offset.
+            if start is not None:
+                start = tuple(s - (n - o) for s, n, o in zip(start, numbers[:3], offset))
+            offset = tuple(numbers[:3])
+            i, j = i + 1, j + 1
+            continue
         if kind != "ARC_FEED":
             if j >= len(converted):
                 return f"move {i}: the converted program ends early"
@@ -85,8 +95,8 @@ def compare(original, converted, tolerance):
             i, j = i + 1, j + 1
             continue
         end, centre, axes = arc_geometry(numbers, plane)
-        # The radius to the start (the chords'), or to the end when a G92 shifted the start's
-        # coordinates; an end point rounded off the circle makes the two differ.
+        # The radius to the start (the chords'), or to the end; an end point rounded off the
+        # circle makes the two differ.
         radii = [math.dist((end[axes[0]], end[axes[1]]), centre)]
         if start is not None:
             radii.append(math.dist((start[axes[0]], start[axes[1]]), centre))
