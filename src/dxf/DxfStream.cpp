@@ -46,9 +46,9 @@ int DxfStream::ReadLine(kNcGeometry& geometry, std::string_view line) {
     if (feed) {
         const int last = geometry.GetCount() - 1;
         geometry.WidenExtents(*feed);
-        if (file_ && kNcToDxf::DrawStraightFeed(feed->end[0], feed->end[1],
-                                                geometry.GetCompensation(last), pen_, entity_)) {
-            AddEntity(entity_);
+        if (file_ &&
+            kNcToDxf::DrawStraightFeed(*feed, geometry.GetCompensation(last), pen_, buffer_)) {
+            EndEntity();
         }
         runLine_.assign(line);
         runAxes_ = feed->axes;
@@ -78,6 +78,10 @@ void DxfStream::DrawRow(const kNcGeometry& geometry, int row) {
 
 void DxfStream::AddEntity(std::string_view entity) {
     buffer_.append(entity);
+    EndEntity();
+}
+
+void DxfStream::EndEntity() {
     buffer_.append(kLineBreak);
     if (buffer_.size() >= kBufferSize) {
         FlushEntities();
@@ -85,8 +89,7 @@ void DxfStream::AddEntity(std::string_view entity) {
 }
 
 void DxfStream::FlushEntities() {
-    file_->WriteBytes(buffer_);
-    buffer_.clear();
+    file_->WriteAndClear(buffer_);
 }
 
 void DxfStream::Save(kNcGeometry& geometry) {

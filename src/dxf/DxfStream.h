@@ -32,6 +32,8 @@ class DxfStream {
   private:
     void DrawRow(const kNcGeometry& geometry, int row);
     void AddEntity(std::string_view entity);
+    // Ends the entity at the end of the buffer.
+    void EndEntity();
     // Reads the last line of the run of straight feeds into geometry, which drew it already.
     void EndRun(kNcGeometry& geometry);
     // Opens the file anew with the header template in it.

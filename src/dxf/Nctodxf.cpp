@@ -74,6 +74,35 @@ void AppendGroups(String& out, std::initializer_list<Group> groups) {
     out.append(text, static_cast<std::size_t>(end - text));
 }
 
+// A value text as ValueTextAt answers it that is what the drawing prints for its value: at most
+// 15 digits with a point before the drawing's decimals, no sign but a minus, no leading zero
+// before another digit and no "-0.0000". Its value reads back as those very units.
+bool PrintsAsItStands(std::string_view text) {
+    const std::size_t sign = !text.empty() && text[0] == '-' ? 1 : 0;
+    const std::size_t point = text.size() - kDecimals - 1;
+    if (text.size() < sign + kDecimals + 2 || text.size() > sign + 16 || text[point] != '.' ||
+        !IsDigit(text[sign]) || (text[sign] == '0' && point > sign + 1)) {
+        return false;
+    }
+    return sign == 0 || text.find_first_not_of("0.", 1) != std::string_view::npos;
+}
+
+// Appends "\n<code>\n<value>", the value as its text where that prints as it stands.
+void AppendCoordinateGroup(String& out, std::string_view code, double value,
+                           std::string_view text) {
+    if (!PrintsAsItStands(text)) {
+        AppendGroups(out, {{code, value}});
+        return;
+    }
+    char group[5 + kUnitsTextRoom];
+    char* end = group;
+    *end++ = '\n';
+    end = std::copy(code.begin(), code.end(), end);
+    *end++ = '\n';
+    end = std::copy(text.begin(), text.end(), end);
+    out.append(group, static_cast<std::size_t>(end - group));
+}
+
 // The entity writers replace out's content, so that one buffer serves a whole drawing. A LINE
 // spells its layer group "  8", the other entities " 8".
 void WriteLine(String& out, double x1, double y1, double x2, double y2, int layer) {
@@ -263,25 +292,30 @@ void kNcToDxf::DrawRow(const kNcGeometry& geometry, int row, Pen& pen, String& e
     pen.startGroups.clear();
 }
 
-bool kNcToDxf::DrawStraightFeed(double x, double y, int compensation, Pen& pen, String& entity) {
+bool kNcToDxf::DrawStraightFeed(const kNcGeometry::StraightFeed& feed, int compensation, Pen& pen,
+                                String& out) {
+    const double x = feed.end[0];
+    const double y = feed.end[1];
     if (!std::isfinite(x) || !std::isfinite(y)) {
         return false;
     }
     // A run of feeds draws each point twice, as one LINE's end and the next one's start: it is
     // printed once.
-    entity.assign("  0\nLINE\n  8\n");
-    entity.append(LayerNameOf(compensation != 0 ? kLayerCompensation : kLayerNomal));
+    out.append("  0\nLINE\n  8\n");
+    out.append(LayerNameOf(compensation != 0 ? kLayerCompensation : kLayerNomal));
     if (pen.startGroups.empty()) {
-        AppendGroups(entity, {{" 10", pen.x}, {" 20", pen.y}});
+        AppendGroups(out, {{" 10", pen.x}, {" 20", pen.y}});
     } else {
-        entity.append(pen.startGroups);
+        out.append(pen.startGroups);
     }
-    const std::size_t end = entity.size();
-    AppendGroups(entity, {{" 11", x}, {" 21", y}});
+    const std::size_t end = out.size();
+    AppendCoordinateGroup(out, " 11", x, feed.text[0]);
+    const std::size_t yGroup = out.size() - end;
+    AppendCoordinateGroup(out, " 21", y, feed.text[1]);
     // The next LINE starts with the same groups, numbered " 10" and " 20".
-    pen.startGroups.assign(entity, end);
+    pen.startGroups.assign(out, end);
     pen.startGroups[3] = '0';
-    pen.startGroups[pen.startGroups.find("\n 21\n") + 3] = '0';
+    pen.startGroups[yGroup + 3] = '0';
     pen.x = x;
     pen.y = y;
     return true;

@@ -59,9 +59,11 @@ class kNcToDxf {
     // The entities of one row: a mark for a canned-cycle position, then its move from the pen.
     static void DrawRow(const kNcGeometry& geometry, int row, Pen& pen, String& entity,
                         const EntitySink& add);
-    // The entity of a straight feed to x, y into entity, as DrawRow draws a G01 row outside a
-    // canned cycle with the given cutter compensation code; false when there is none.
-    static bool DrawStraightFeed(double x, double y, int compensation, Pen& pen, String& entity);
+    // Appends the entity of a straight feed to out, as DrawRow draws a G01 row outside a
+    // canned cycle with the given cutter compensation code; false, appending nothing, when
+    // there is none. The feed's value texts are printed as they stand where that is exact.
+    static bool DrawStraightFeed(const kNcGeometry::StraightFeed& feed, int compensation, Pen& pen,
+                                 String& out);
 
   private:
     static constexpr const char* headerName = "Hedder.dat";

@@ -211,6 +211,7 @@ void kNcGeometry::Initialize(int changeCode, String open1, String close1, String
             }
         }
     }
+    feedCharsStartDelimiters = delimiterStarts.find_first_of(" GXYZ+-.0123456789") != String::npos;
     toolChangeCode = changeCode;
     ResetExtents();
     toolChangeX = 0.0;
@@ -396,7 +397,6 @@ void kNcGeometry::ForgetRowsBefore(int row) {
 
 std::optional<kNcGeometry::StraightFeed> kNcGeometry::StraightFeedOf(std::string_view line) const {
     StraightFeed feed;
-    std::string_view values[3];
     bool feeds = false;
     for (std::size_t at = 0; at < line.size();) {
         const char letter = line[at];
@@ -404,50 +404,45 @@ std::optional<kNcGeometry::StraightFeed> kNcGeometry::StraightFeedOf(std::string
             ++at;
             continue;
         }
-        int axis = -1;  // the G word
-        switch (letter) {
-            case 'G':
-                break;
-            case 'X':
-            case 'Y':
-            case 'Z':
-                axis = letter - 'X';
-                break;
-            default:
-                return std::nullopt;
-        }
-        const std::string_view value = ValueTextAt(line, at + 1);
-        if (value.empty() || value.front() == '$') {
-            return std::nullopt;
-        }
-        if (axis < 0) {
+        if (letter == 'G') {
+            const std::string_view value = ValueTextAt(line, at + 1);
             if (feeds || (value != "01" && value != "1")) {
                 return std::nullopt;
             }
             feeds = true;
-        } else if (values[axis].empty()) {
-            values[axis] = value;
-        } else {
+            at += 1 + value.size();
+            continue;
+        }
+        const unsigned axis = static_cast<unsigned>(letter - 'X');
+        if (axis > 2 || (feed.axes & (1u << axis)) != 0) {
             return std::nullopt;
         }
-        at += 1 + value.size();
+        const ValueRead value = ReadValueAt(line, at + 1);
+        if (value.text.empty() || value.text.front() == '$') {
+            return std::nullopt;
+        }
+        feed.axes |= 1u << axis;
+        feed.text[axis] = value.text;
+        feed.end[axis] = value.value;
+        at += 1 + value.text.size();
     }
     const int last = rowCount - 1;
-    // Without a G word the block feeds only in the mode of G01 outside a canned cycle.
+    // Without a G word the block feeds only in the mode of G01 outside a canned cycle. The
+    // characters read above start no delimiter unless the comment settings make them.
     if (last < 1 || DistanceModeAt(last) != DistanceMode::Absolute ||
         (!feeds && (GetMotion(last) != 1 || IsCycle(last))) ||
-        !IsAllCode(line, GetCommentStateOf(last))) {
+        !IsAllCode(feedCharsStartDelimiters ? line : std::string_view(), GetCommentStateOf(last))) {
         return std::nullopt;
     }
     feed.setsMotion = feeds;
     const kDoubleList* ends[] = {&endX, &endY, &endZ};
     for (int axis = 0; axis < 3; ++axis) {
-        const bool named = !values[axis].empty();
-        feed.axes |= named ? 1u << axis : 0u;
-        feed.end[axis] = named ? ValueOfText(values[axis]) : ends[axis]->Get(last);
+        if ((feed.axes & (1u << axis)) == 0) {
+            feed.end[axis] = ends[axis]->Get(last);
+        }
     }
-    feed.xGiven = StartsPosition(values[0]);
-    feed.yGiven = StartsPosition(values[1]);
+    feed.xGiven = StartsPosition(feed.text[0]);
+    feed.yGiven = StartsPosition(feed.text[1]);
     return feed;
 }
 

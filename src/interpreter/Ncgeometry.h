@@ -57,7 +57,8 @@ class kNcGeometry : public kNcXYZIJK,
         unsigned axes = 0;        // the axes it names, a bit per axis
         bool setsMotion = false;  // it holds the G01
         double end[3] = {0, 0, 0};
-        bool xGiven = false;  // X and Y as they widen the extents
+        std::string_view text[3];  // the value texts written, views into the line
+        bool xGiven = false;       // X and Y as they widen the extents
         bool yGiven = false;
     };
     // The straight feed that line would be, read next. Straight feeds that name the same axes,
@@ -191,6 +192,8 @@ class kNcGeometry : public kNcXYZIJK,
     String commentOpen[3];
     String commentClose[3];
     String delimiterStarts;  // the first character of every delimiter
+    // Some character a straight feed may hold starts a delimiter; only odd settings do that.
+    bool feedCharsStartDelimiters = false;
     const String diameterKeys[3] = {"D=", "DIA=", "TOOLDIAMETER="};
     const String radiusKeys[2] = {"R=", "CR="};
     int toolChangeCode = 6;

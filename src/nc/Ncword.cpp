@@ -52,37 +52,61 @@ bool ComputedValueAt(std::string_view text, std::size_t start) {
     return start < text.size() && (text[start] == '#' || text[start] == '[');
 }
 
-double ValueOfText(std::string_view valueText) {
-    // A decimal of at most 15 digits is an integer below 2^53 divided by a power of ten of at
-    // most 10^15, both exact doubles, so one division rounds it correctly, as TextToNumber
-    // does. Anything else goes to TextToNumber itself.
-    const char* at = valueText.data();
-    const char* const end = at + valueText.size();
+namespace {
+
+// Reads a plain decimal from at on: a sign, digits, a point, digits, and answers where it
+// ends. A decimal of at most 15 digits is an integer below 2^53 divided by a power of ten of at
+// most 10^15, both exact doubles, so one division rounds it correctly, as TextToNumber does.
+// Answers nullptr for no digit or more than 15, which TextToNumber reads.
+const char* ReadPlainDecimal(const char* at, const char* end, double& value) {
     const bool negative = at != end && *at == '-';
     if (at != end && (*at == '-' || *at == '+')) {
         ++at;
     }
-    std::uint64_t digits = 0;  // wraps beyond 19 digits, which go to TextToNumber anyway
-    const auto readDigits = [&at, end, &digits] {
-        const char* const first = at;
+    std::uint64_t digits = 0;  // wraps beyond 19 digits, which are refused anyway
+    const char* const wholeStart = at;
+    for (unsigned digit; at != end && (digit = static_cast<unsigned char>(*at) - '0') < 10; ++at) {
+        digits = digits * 10 + digit;
+    }
+    std::ptrdiff_t digitCount = at - wholeStart;
+    std::ptrdiff_t decimals = 0;
+    if (at != end && *at == '.') {
+        const char* const decimalStart = ++at;
         for (unsigned digit; at != end && (digit = static_cast<unsigned char>(*at) - '0') < 10;
              ++at) {
             digits = digits * 10 + digit;
         }
-        return at - first;
-    };
-    auto digitCount = readDigits();
-    std::ptrdiff_t decimals = 0;
-    if (at != end && *at == '.') {
-        ++at;
-        decimals = readDigits();
+        decimals = at - decimalStart;
         digitCount += decimals;
     }
-    if (at != end || digitCount == 0 || digitCount > 15) {
-        return TextToNumber(valueText, 1);
+    if (digitCount == 0 || digitCount > 15) {
+        return nullptr;
     }
-    const double value = static_cast<double>(digits) / kPowersOfTen[decimals];
-    return negative ? -value : value;
+    value = static_cast<double>(digits) / kPowersOfTen[decimals];
+    value = negative ? -value : value;
+    return at;
+}
+
+}  // namespace
+
+double ValueOfText(std::string_view valueText) {
+    const char* const end = valueText.data() + valueText.size();
+    double value = 0.0;
+    const char* const read = ReadPlainDecimal(valueText.data(), end, value);
+    if (read != nullptr && read == end) {
+        return value;
+    }
+    return TextToNumber(valueText, 1);
+}
+
+ValueRead ReadValueAt(std::string_view text, std::size_t start) {
+    const char* const first = text.data() + std::min(start, text.size());
+    double value = 0.0;
+    if (const char* const at = ReadPlainDecimal(first, text.data() + text.size(), value)) {
+        return {std::string_view(first, static_cast<std::size_t>(at - first)), value};
+    }
+    const std::string_view valueText = ValueTextAt(text, start);
+    return {valueText, ValueOfText(valueText)};
 }
 
 BlockWords::BlockWords(std::string_view block) : block_(block) {

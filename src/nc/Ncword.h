@@ -24,6 +24,14 @@ bool ComputedValueAt(std::string_view text, std::size_t start);
 // for the plain decimals that make up nearly every word.
 double ValueOfText(std::string_view valueText);
 
+// A value text as ValueTextAt answers it, with its value as ValueOfText answers it, read in
+// one pass over the text.
+struct ValueRead {
+    std::string_view text;
+    double value = 0.0;
+};
+ValueRead ReadValueAt(std::string_view text, std::size_t start);
+
 // value truncated toward zero; values beyond the int range are clamped and NaN gives 0, so
 // no block text can make the conversion undefined.
 inline int TruncateToInt(double value) {

@@ -180,6 +180,22 @@ void AtomicTextFile::WriteBytes(std::string_view bytes) {
     }
 }
 
+void AtomicTextFile::WriteAndClear(std::string& bytes) {
+    if (!buffer_.empty()) {
+        WriteBytes(bytes);
+        bytes.clear();
+        return;
+    }
+    if (file_ == nullptr) {
+        throw FileError(target_, "Cannot write", "the file is already closed");
+    }
+    // The empty buffer goes to bytes, with its room for the next ones.
+    buffer_.swap(bytes);
+    if (buffer_.size() >= kBufferSize) {
+        Flush();
+    }
+}
+
 void AtomicTextFile::Flush() {
     if (buffer_.empty()) {
         return;

@@ -21,6 +21,8 @@ class AtomicTextFile {
 
     void WriteLine(std::string_view line);    // throws FileError
     void WriteBytes(std::string_view bytes);  // as they are, without a line break; throws FileError
+    // WriteBytes, leaving bytes empty; a buffer of bytes is taken over rather than copied.
+    void WriteAndClear(std::string& bytes);
     void SetLineBreak(std::string_view lineBreak) { lineBreak_ = lineBreak; }
     void Commit();  // throws FileError; the target then holds the lines
 

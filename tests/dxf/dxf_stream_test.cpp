@@ -95,7 +95,11 @@ TEST(DxfStream, DrawsRunsOfStraightFeedsAsTheWholeTableDoes) {
              "G01X-.5Y+99", "G01X.5Y-0", "G91 G01X1Y1", "G01X1Y1", "G90 G01X2Y2",
              "G01X1234567890123456789Y1", "G01X2Y2", "/G01X3Y3", "G01X4Y4",
              "G0X5Y5", "X5.5Y5.5", "G01X6Y6", "X6.5Y6.5", "X7Y7 ", "G1X7.5Y7.5", "Y8",
-             "G01X6Y6", "G81 X1 Y1 Z-2 R1 F100", "X2Y2", "G01X7Y7", "G01X8Y8"}) {
+             "G01X6Y6", "G81 X1 Y1 Z-2 R1 F100", "X2Y2", "G01X7Y7", "G01X8Y8",
+             // texts that print as they stand, and some that look so but do not
+             "G01X-49.5152Y0.0000", "G01X-0.0000Y+1.0000", "G01X01.0000Y.5000",
+             "G01X-.5000Y1.00000", "G01X-0.0001Y10.000", "G01X123456789012.3456Y-1.2345",
+             "G01X1234567890123.4567Y99999999999.9999", "G01X5Y-5.", "G01X0.00005Y-7.0000"}) {
         // clang-format on
         runs.Add(line);
     }

@@ -153,43 +153,50 @@ TEST(StraightFeeds, ARunReadAsItsLastLineLeavesTheTableAsEveryLineDoes) {
     for (const auto& path : OurPrograms()) {
         programs.emplace_back().LoadFromFile(path);
     }
+    // A second pair of delimiters that starts with a character of straight feeds: "X9" opens
+    // a comment, "9X" closes it.
+    programs.push_back(
+        LinesOf({"G90 G1 X0 Y0 F100", "G01X1Y2", "G01X9Y1", "G01X2Y3 9X", "G01X3Y4", "X4Y5"}));
+    const bool oddDelimiters[] = {false, true};
     for (const TStringList& lines : programs) {
-        kNcGeometry every;
-        kNcGeometry folded;
-        String runLine;
-        std::optional<kNcGeometry::StraightFeed> run;
-        const auto endRun = [&] {
-            if (run) {
-                folded.AddBlock(runLine);
-                run.reset();
-                ExpectSameLastRow(every, folded, runLine);
+        for (const bool odd : oddDelimiters) {
+            kNcGeometry every(6, "(", ")", odd ? "X9" : "", odd ? "9X" : "");
+            kNcGeometry folded(6, "(", ")", odd ? "X9" : "", odd ? "9X" : "");
+            String runLine;
+            std::optional<kNcGeometry::StraightFeed> run;
+            const auto endRun = [&] {
+                if (run) {
+                    folded.AddBlock(runLine);
+                    run.reset();
+                    ExpectSameLastRow(every, folded, runLine);
+                }
+            };
+            try {
+                for (int i = 0; i < lines.Count(); ++i) {
+                    std::optional<kNcGeometry::StraightFeed> feed = folded.StraightFeedOf(lines[i]);
+                    if (feed && run &&
+                        (feed->axes != run->axes || feed->setsMotion != run->setsMotion)) {
+                        endRun();
+                        feed = folded.StraightFeedOf(lines[i]);
+                    }
+                    if (!feed) {
+                        endRun();
+                    }
+                    every.AddBlock(lines[i]);
+                    if (feed) {
+                        folded.WidenExtents(*feed);
+                        runLine = String(lines[i]);
+                        run = feed;
+                        continue;
+                    }
+                    folded.AddBlock(lines[i]);
+                }
+            } catch (const RunError&) {
+                continue;
             }
-        };
-        try {
-            for (int i = 0; i < lines.Count(); ++i) {
-                std::optional<kNcGeometry::StraightFeed> feed = folded.StraightFeedOf(lines[i]);
-                if (feed && run &&
-                    (feed->axes != run->axes || feed->setsMotion != run->setsMotion)) {
-                    endRun();
-                    feed = folded.StraightFeedOf(lines[i]);
-                }
-                if (!feed) {
-                    endRun();
-                }
-                every.AddBlock(lines[i]);
-                if (feed) {
-                    folded.WidenExtents(*feed);
-                    runLine = String(lines[i]);
-                    run = feed;
-                    continue;
-                }
-                folded.AddBlock(lines[i]);
-            }
-        } catch (const RunError&) {
-            continue;
+            endRun();
+            ExpectSameLastRow(every, folded, "the end");
         }
-        endRun();
-        ExpectSameLastRow(every, folded, "the end");
     }
 }
 

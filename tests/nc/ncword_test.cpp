@@ -400,6 +400,27 @@ TEST(ValueOfText, ReadsRandomDecimalsLikeTextToNumber) {
     }
 }
 
+TEST(ReadValueAt, ReadsAsValueTextAtAndValueOfTextDo) {
+    std::mt19937 random(11);
+    const std::string pieces[] = {"0", "7", "25", ".", "-", "+", "$1", "X", " ", "123456789"};
+    std::uniform_int_distribution<int> piece(0, std::size(pieces) - 1);
+    for (int n = 0; n < 100000; ++n) {
+        std::string block = "X";
+        for (int count = std::uniform_int_distribution<int>(0, 6)(random); count > 0; --count) {
+            block += pieces[piece(random)];
+        }
+        for (std::size_t start : {std::size_t{1}, block.size(), block.size() + 3}) {
+            const ValueRead read = ReadValueAt(block, start);
+            const std::string_view text = ValueTextAt(block, start);
+            ASSERT_EQ(read.text, text) << block << " at " << start;
+            ASSERT_EQ(read.text.data(), text.empty() ? read.text.data() : text.data()) << block;
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(read.value),
+                      std::bit_cast<std::uint64_t>(ValueOfText(text)))
+                << block << " at " << start;
+        }
+    }
+}
+
 TEST(TruncateToInt, TruncatesTowardZeroWithinTheIntRange) {
     struct Case {
         double value;

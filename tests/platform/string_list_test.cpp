@@ -106,11 +106,23 @@ TEST(AtomicTextFile, AFileOfManyBuffersArrivesWholeOrNotAtAll) {
         AtomicTextFile writer(file);
         writer.SetLineBreak("\n");
         std::string written;
+        for (std::size_t size : {2000000, 300}) {
+            std::string chunk(size, 'z');
+            written += chunk;
+            writer.WriteAndClear(chunk);
+        }
         for (int line = 0; line < 400000; ++line) {
             std::string text = std::to_string(line);
             text += "G01X1.2345Y-6.789";
             writer.WriteLine(text);
             written += text + "\n";
+            if (line % 100000 == 99999) {
+                // Chunks handed over whole, larger and smaller than a buffer, among the lines.
+                std::string chunk(line % 200000 == 99999 ? 1500000 : 300, 'a' + line % 7);
+                written += chunk;
+                writer.WriteAndClear(chunk);
+                EXPECT_TRUE(chunk.empty());
+            }
         }
         if (commit) {
             writer.Commit();
