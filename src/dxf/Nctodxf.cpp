@@ -87,20 +87,17 @@ bool PrintsAsItStands(std::string_view text) {
     return sign == 0 || text.find_first_not_of("0.", 1) != std::string_view::npos;
 }
 
-// Appends "\n<code>\n<value>", the value as its text where that prints as it stands.
-void AppendCoordinateGroup(String& out, std::string_view code, double value,
-                           std::string_view text) {
-    if (!PrintsAsItStands(text)) {
-        AppendGroups(out, {{code, value}});
-        return;
+// Writes "\n<code>\n<value>" at out, the value as its text where that prints as it stands;
+// answers the end, or nullptr for a value the units cannot hold. Needs 5 + kUnitsTextRoom bytes.
+char* WriteCoordinateGroup(char* out, std::string_view code, double value, std::string_view text) {
+    *out++ = '\n';
+    out = std::copy(code.begin(), code.end(), out);
+    *out++ = '\n';
+    if (PrintsAsItStands(text)) {
+        return std::copy(text.begin(), text.end(), out);
     }
-    char group[5 + kUnitsTextRoom];
-    char* end = group;
-    *end++ = '\n';
-    end = std::copy(code.begin(), code.end(), end);
-    *end++ = '\n';
-    end = std::copy(text.begin(), text.end(), end);
-    out.append(group, static_cast<std::size_t>(end - group));
+    std::int64_t units = 0;
+    return RoundToUnits(value, kDecimals, units) ? WriteUnits(out, units, kDecimals) : nullptr;
 }
 
 // The entity writers replace out's content, so that one buffer serves a whole drawing. A LINE
@@ -308,14 +305,22 @@ bool kNcToDxf::DrawStraightFeed(const kNcGeometry::StraightFeed& feed, int compe
     } else {
         out.append(pen.startGroups);
     }
-    const std::size_t end = out.size();
-    AppendCoordinateGroup(out, " 11", x, feed.text[0]);
-    const std::size_t yGroup = out.size() - end;
-    AppendCoordinateGroup(out, " 21", y, feed.text[1]);
+    char groups[2 * (5 + kUnitsTextRoom)];
+    char* const yGroup = WriteCoordinateGroup(groups, " 11", x, feed.text[0]);
+    const char* const end =
+        yGroup != nullptr ? WriteCoordinateGroup(yGroup, " 21", y, feed.text[1]) : nullptr;
     // The next LINE starts with the same groups, numbered " 10" and " 20".
-    pen.startGroups.assign(out, end);
+    if (end != nullptr) {
+        out.append(groups, static_cast<std::size_t>(end - groups));
+        pen.startGroups.assign(groups, static_cast<std::size_t>(end - groups));
+        pen.startGroups[yGroup - groups + 3] = '0';
+    } else {
+        const std::size_t start = out.size();
+        AppendGroups(out, {{" 11", x}, {" 21", y}});
+        pen.startGroups.assign(out, start);
+        pen.startGroups[pen.startGroups.find("\n 21\n") + 3] = '0';
+    }
     pen.startGroups[3] = '0';
-    pen.startGroups[yGroup + 3] = '0';
     pen.x = x;
     pen.y = y;
     return true;
