@@ -1,7 +1,8 @@
 // Arbitrary bytes as an NC program, drawn as read and as converted, the way the output files
-// are made: no drawing may hold a number written as inf or nan, and the drawing made line by
-// line as the command line makes it (runs of straight feeds read as their last line) is the
-// one drawn from the whole table.
+// are made: no drawing may hold a number written as inf or nan, and the drawings made as the
+// command line makes them (the original from the rows of the table it converts, the converted
+// program line by line with runs of straight feeds read as their last line) are the ones drawn
+// from whole tables.
 
 #include <unistd.h>
 #include <cstddef>
@@ -30,26 +31,54 @@ void CheckDrawing(const TStringList& drawing) {
     }
 }
 
-void CheckStreamedDrawing(const TStringList& lines, const TStringList& drawing) {
+// Draws with draw into a stream whose drawing ends with table's extents; answers its bytes.
+template <typename Draw>
+std::string StreamedBytes(kNcGeometry& table, const Draw& draw) {
     static const std::string path =
         (std::filesystem::temp_directory_path() / ("fuzz_dxf_" + std::to_string(getpid()) + ".dxf"))
             .string();
-    kNcGeometry streamed;
-    const kNcToDxf templates(&streamed, CHORDMILL_TEMPLATE_DIR);
+    const kNcToDxf templates(&table, CHORDMILL_TEMPLATE_DIR);
     DxfStream stream(templates, path);
-    for (int i = 0; i < lines.Count(); ++i) {
-        stream.ReadLine(streamed, lines[i]);
-    }
-    stream.Save(streamed);
+    draw(stream);
+    stream.Save(table);
     std::ifstream file(path, std::ios::binary);
     std::ostringstream bytes;
     bytes << file.rdbuf();
-    std::string expected;
+    return bytes.str();
+}
+
+std::string BytesOf(const TStringList& drawing) {
+    std::string bytes;
     for (int entry = 0; entry < drawing.Count(); ++entry) {
-        expected.append(drawing[entry]).append("\r\n");
+        bytes.append(drawing[entry]).append("\r\n");
     }
-    if (bytes.str() != expected) {
+    return bytes;
+}
+
+void CheckStreamedDrawing(const TStringList& lines, const TStringList& drawing) {
+    kNcGeometry streamed;
+    const std::string bytes = StreamedBytes(streamed, [&](DxfStream& stream) {
+        for (int i = 0; i < lines.Count(); ++i) {
+            stream.ReadLine(streamed, lines[i]);
+        }
+    });
+    if (bytes != BytesOf(drawing)) {
         Violated("the drawing made line by line is the one drawn from the whole table", "");
+    }
+}
+
+// The command line draws the original from the rows of the table it converts as they are
+// read: the initial row first, where the drawing above read the initial-state text as a line.
+void CheckDrawingOfRows(const TStringList& texts, const TStringList& drawing) {
+    kNcGeometry table;
+    const std::string bytes = StreamedBytes(table, [&](DxfStream& stream) {
+        stream.DrawRow(table, 0);
+        for (int i = 1; i < texts.Count(); ++i) {
+            stream.DrawRow(table, table.AddBlock(texts[i]) - 1);
+        }
+    });
+    if (bytes != BytesOf(drawing)) {
+        Violated("the original drawn from the rows of the table read is the one drawn anew", "");
     }
 }
 
@@ -81,6 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writer.MakeDxf(drawing);
     CheckDrawing(drawing);
     CheckStreamedDrawing(*program.GetTexts(), drawing);
+    CheckDrawingOfRows(*program.GetTexts(), drawing);
 
     drawn.Reset();
     drawing.Clear();

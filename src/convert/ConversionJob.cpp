@@ -64,15 +64,18 @@ JobResult ConversionJob::ConvertToFiles(kNcGeometry& table, const String& target
     FileSink fileSink(file);
     std::optional<StreamedDrawings> drawings;
     std::optional<TeeSink> drawnToo;
+    RowRead drawOriginal;
     if (withDrawings) {
-        drawings.emplace(table.GetTextView(0), names_);
+        drawings.emplace(table, names_);
         drawnToo.emplace(fileSink, drawings->Converted());
+        drawOriginal = [&drawings](const kNcGeometry& read, int row) {
+            drawings->DrawOriginalRow(read, row);
+        };
     }
     LineSink& sink = drawnToo ? static_cast<LineSink&>(*drawnToo) : fileSink;
     JobResult result;
-    const StreamedProgram program =
-        chordmill::ConvertStreaming(table, names_.fileToRead, tolerance_, RowPump(), sink,
-                                    result.report, drawings ? &drawings->Original() : nullptr);
+    const StreamedProgram program = chordmill::ConvertStreaming(
+        table, names_.fileToRead, tolerance_, RowPump(), sink, result.report, drawOriginal);
     result.holdsBlock = program.holdsBlock;
     result.inch = program.inch;
     if (!result.holdsBlock || result.report.HasErrors()) {
@@ -81,7 +84,7 @@ JobResult ConversionJob::ConvertToFiles(kNcGeometry& table, const String& target
     file.Commit();
     written = 1;
     if (drawings) {
-        drawings->Save(&written);
+        drawings->Save(table, &written);
     }
     return result;
 }

@@ -128,25 +128,26 @@ class StreamedDrawings::Drawing : public LineSink {
     DxfStream stream_;
 };
 
-StreamedDrawings::StreamedDrawings(std::string_view initialText, const OutputNames& names)
-    : original_(std::make_unique<Drawing>(names.OriginalDxfPath())),
+StreamedDrawings::StreamedDrawings(const kNcGeometry& table, const OutputNames& names)
+    : originalTemplates_(&table),
+      original_(originalTemplates_, names.OriginalDxfPath()),
       converted_(std::make_unique<Drawing>(names.ConvertedDxfPath())),
       convertedInBackground_(std::make_unique<BackgroundSink>(*converted_)) {
-    original_->AddLine(initialText);
+    original_.DrawRow(table, 0);
 }
 
 StreamedDrawings::~StreamedDrawings() = default;
 
-LineSink& StreamedDrawings::Original() {
-    return *original_;
+void StreamedDrawings::DrawOriginalRow(const kNcGeometry& table, int row) {
+    original_.DrawRow(table, row);
 }
 
 LineSink& StreamedDrawings::Converted() {
     return *convertedInBackground_;
 }
 
-void StreamedDrawings::Save(std::size_t* saved) {
-    original_->Save();
+void StreamedDrawings::Save(kNcGeometry& table, std::size_t* saved) {
+    original_.Save(table);
     if (saved != nullptr) {
         ++*saved;
     }

@@ -6,7 +6,9 @@
 
 #include "convert/BackgroundSink.h"
 #include "convert/LineSink.h"
-
+#include "dxf/DxfStream.h"
+#include "dxf/Nctodxf.h"
+#include "interpreter/Ncgeometry.h"
 #include "platform/Progress.h"
 #include "platform/String.h"
 #include "platform/TStringList.h"
@@ -50,26 +52,29 @@ void WriteDxfFiles(const TStringList& originalLines, const TStringList& converte
                    std::size_t* saved = nullptr);
 
 // The drawings of WriteDxfFiles, made while the program is converted instead of from two
-// tables of the whole programs: the lines read and the converted lines arrive through the two
-// sinks as they are produced, and Save writes the same two drawings.
+// tables of the whole programs: the original is drawn from the rows of the table that the
+// conversion reads, as they are read, the converted program from its lines as they are
+// produced. Save writes the same two drawings.
 class StreamedDrawings {
   public:
-    // The original drawing starts with initialText, as WriteDxfFiles draws the table's lines
-    // from its initial-state text on. The drawings are written to the names' DXF paths as
-    // they are drawn, under temporary names until Save.
-    StreamedDrawings(std::string_view initialText, const OutputNames& names);
+    // table is the conversion's, before it reads the program: its initial row is drawn first,
+    // as WriteDxfFiles draws the table's lines from its initial-state text on. The drawings
+    // are written to the names' DXF paths as they are drawn, under temporary names until Save.
+    StreamedDrawings(const kNcGeometry& table, const OutputNames& names);
     ~StreamedDrawings();
     StreamedDrawings(const StreamedDrawings&) = delete;
     StreamedDrawings& operator=(const StreamedDrawings&) = delete;
 
-    LineSink& Original();
+    // Draws a row just read into the table.
+    void DrawOriginalRow(const kNcGeometry& table, int row);
     LineSink& Converted();
     // Throws FileError as WriteDxfFiles does; saved counts the drawings in place.
-    void Save(std::size_t* saved);
+    void Save(kNcGeometry& table, std::size_t* saved);
 
   private:
     class Drawing;
-    std::unique_ptr<Drawing> original_;
+    kNcToDxf originalTemplates_;
+    DxfStream original_;
     std::unique_ptr<Drawing> converted_;
     // The converted program is some fifteen times longer: it is drawn on the second core.
     std::unique_ptr<BackgroundSink> convertedInBackground_;

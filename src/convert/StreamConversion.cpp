@@ -16,7 +16,7 @@ constexpr int kForgetEvery = 4096;
 
 StreamedProgram ConvertStreaming(kNcGeometry& geometry, const String& path, double tolerance,
                                  const MessagePump& pump, LineSink& converted,
-                                 ConversionReport& report, LineSink* read) {
+                                 ConversionReport& report, const RowRead& rowRead) {
     LineReader reader(path);
     // This thread reads and decides; the pipeline writes the lines and makes the chords.
     ChordPipeline chords(converted);
@@ -34,12 +34,9 @@ StreamedProgram ConvertStreaming(kNcGeometry& geometry, const String& path, doub
                 // The first line has shown the file's line break, or there is no other line.
                 // No line has reached converted yet, so it is set here.
                 converted.SetLineBreak(reader.LineBreak());
-                if (read != nullptr) {
-                    read->SetLineBreak(reader.LineBreak());
-                }
             }
-            if (read != nullptr) {
-                read->AddLine(line);
+            if (rowRead) {
+                rowRead(geometry, row);
             }
             if (!program.holdsBlock) {
                 program.holdsBlock = !RemoveBlanks(line).empty();

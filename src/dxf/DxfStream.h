@@ -25,12 +25,14 @@ class DxfStream {
     // the table ends as reading every line would leave it, for a fraction of the cost.
     // Throws what reading throws.
     int ReadLine(kNcGeometry& geometry, std::string_view line);
+    // Draws a row of a table read elsewhere, as the rows arrive; Save then ends the drawing
+    // with that table.
+    void DrawRow(const kNcGeometry& geometry, int row);
     // Ends the drawing of the geometry whose lines were read, as kNcToDxf::MakeDxf would draw
     // it, and puts it in place of path atomically. Throws FileError.
     void Save(kNcGeometry& geometry);
 
   private:
-    void DrawRow(const kNcGeometry& geometry, int row);
     void AddEntity(std::string_view entity);
     // Ends the entity at the end of the buffer.
     void EndEntity();

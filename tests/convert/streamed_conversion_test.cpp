@@ -109,9 +109,9 @@ TEST(StreamedConversion, ConvertsEveryProgramAsTheWholeTableDoes) {
             kNcGeometry geometry;
             try {
                 StringListSink sink(streamed.converted);
-                StringListSink readSink(read);
-                program = ConvertStreaming(geometry, path, tolerance, {}, sink, streamed.report,
-                                           &readSink);
+                program = ConvertStreaming(
+                    geometry, path, tolerance, {}, sink, streamed.report,
+                    [&read](const kNcGeometry& table, int row) { read.Add(table.GetText(row)); });
             } catch (const RunError&) {
                 streamed.ended = true;
             }
@@ -128,6 +128,52 @@ TEST(StreamedConversion, ConvertsEveryProgramAsTheWholeTableDoes) {
             }
         }
     }
+}
+
+// The command line draws while it converts: the original from the rows of the table it
+// converts, the converted program from its lines. Both drawings must be those that drawing the
+// two whole programs makes, also past the rows the conversion forgets.
+TEST(StreamedConversion, DrawsWhatDrawingTheWholeProgramsDraws) {
+    const MessageRecorder quiet;
+    const TempDir dir;
+    std::vector<std::string> paths = {dir.Write("long.nc", HalfCircles(3000) + "G01 X5 Y-5\n")};
+    for (const auto& path : OurPrograms()) {
+        paths.push_back(path.string());
+    }
+    int drawn = 0;
+    for (const std::string& path : paths) {
+        OutputNames names = NamesForInput(path);
+        names.workingFolder = dir.path().string();
+        kNcGeometry table;
+        TStringList converted;
+        try {
+            table.ReadFile(path, nullptr, nullptr, {});
+            StringListSink sink(converted);
+            ConversionReport report;
+            ConvertBlocks(table, 0.01, {}, sink, report);
+            if (report.HasErrors()) {
+                continue;
+            }
+        } catch (const RunError&) {
+            continue;
+        }
+        names.originalDxfName = "whole.dxf";
+        names.convertedDxfName = "whole_R.dxf";
+        WriteDxfFiles(*table.GetTexts(), converted, names);
+
+        names.originalDxfName = "streamed.dxf";
+        names.convertedDxfName = "streamed_R.dxf";
+        kNcGeometry streamedTable;
+        std::size_t written = 0;
+        ConversionJob(names, 0.01, {}, {})
+            .ConvertToFiles(streamedTable, dir / "streamed.nc", true, written);
+        ASSERT_EQ(written, 3u) << path;
+        EXPECT_EQ(TempDir::Read(dir / "streamed.dxf"), TempDir::Read(dir / "whole.dxf")) << path;
+        EXPECT_EQ(TempDir::Read(dir / "streamed_R.dxf"), TempDir::Read(dir / "whole_R.dxf"))
+            << path;
+        ++drawn;
+    }
+    EXPECT_GE(drawn, 10);
 }
 
 // The chords are written on a second thread: what converted throws there reaches the caller,
