@@ -69,6 +69,8 @@ void CheckStreamedDrawing(const TStringList& lines, const TStringList& drawing) 
 
 // The command line draws the original from the rows of the table it converts as they are
 // read: the initial row first, where the drawing above read the initial-state text as a line.
+// The two differ only where the conversion refuses a block, and nothing is written then: an
+// arc on the first line has no known start in the table converted.
 void CheckDrawingOfRows(const TStringList& texts, const TStringList& drawing) {
     kNcGeometry table;
     const std::string bytes = StreamedBytes(table, [&](DxfStream& stream) {
@@ -110,7 +112,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writer.MakeDxf(drawing);
     CheckDrawing(drawing);
     CheckStreamedDrawing(*program.GetTexts(), drawing);
-    CheckDrawingOfRows(*program.GetTexts(), drawing);
+    if (!report.HasErrors()) {
+        CheckDrawingOfRows(*program.GetTexts(), drawing);
+    }
 
     drawn.Reset();
     drawing.Clear();

@@ -84,7 +84,8 @@ bool PrintsAsItStands(std::string_view text) {
         !IsDigit(text[sign]) || (text[sign] == '0' && point > sign + 1)) {
         return false;
     }
-    return sign == 0 || text.find_first_not_of("0.", 1) != std::string_view::npos;
+    return sign == 0 ||
+           std::any_of(text.begin() + 1, text.end(), [](char c) { return c != '0' && c != '.'; });
 }
 
 // Writes "\n<code>\n<value>" at out, the value as its text where that prints as it stands;

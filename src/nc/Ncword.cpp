@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <cstring>
 #include <iterator>
 #include <utility>
 
@@ -54,6 +55,26 @@ bool ComputedValueAt(std::string_view text, std::size_t start) {
 
 namespace {
 
+// Four digit characters read at once into their value, for the four decimals that programs
+// mostly write; false when one of them is no digit.
+bool ReadFourDigits(const char* at, std::uint64_t& digits) {
+    if constexpr (std::endian::native != std::endian::little) {
+        return false;
+    }
+    std::uint32_t chunk = 0;
+    std::memcpy(&chunk, at, 4);
+    // Every byte 0x30 to 0x39: its high half 3, also after adding 6.
+    if ((chunk & 0xF0F0F0F0u) != 0x30303030u ||
+        ((chunk + 0x06060606u) & 0xF0F0F0F0u) != 0x30303030u) {
+        return false;
+    }
+    chunk -= 0x30303030u;                               // the first digit in the lowest byte
+    chunk = (chunk * 10 + (chunk >> 8)) & 0x00FF00FFu;  // two pairs of digits
+    chunk = (chunk * 100 + (chunk >> 16)) & 0x0000FFFFu;
+    digits = digits * 10000 + chunk;
+    return true;
+}
+
 // Reads a plain decimal from at on: a sign, digits, a point, digits, and answers where it
 // ends. A decimal of at most 15 digits is an integer below 2^53 divided by a power of ten of at
 // most 10^15, both exact doubles, so one division rounds it correctly, as TextToNumber does.
@@ -72,6 +93,9 @@ const char* ReadPlainDecimal(const char* at, const char* end, double& value) {
     std::ptrdiff_t decimals = 0;
     if (at != end && *at == '.') {
         const char* const decimalStart = ++at;
+        if (end - at >= 4 && ReadFourDigits(at, digits)) {
+            at += 4;
+        }
         for (unsigned digit; at != end && (digit = static_cast<unsigned char>(*at) - '0') < 10;
              ++at) {
             digits = digits * 10 + digit;

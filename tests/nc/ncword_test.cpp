@@ -402,7 +402,9 @@ TEST(ValueOfText, ReadsRandomDecimalsLikeTextToNumber) {
 
 TEST(ReadValueAt, ReadsAsValueTextAtAndValueOfTextDo) {
     std::mt19937 random(11);
-    const std::string pieces[] = {"0", "7", "25", ".", "-", "+", "$1", "X", " ", "123456789"};
+    // ":" and "/" stand right after and before the digits in ASCII.
+    const std::string pieces[] = {"0",  "7", "25", ".",         "-", "+",
+                                  "$1", "X", " ",  "123456789", ":", "/"};
     std::uniform_int_distribution<int> piece(0, std::size(pieces) - 1);
     for (int n = 0; n < 100000; ++n) {
         std::string block = "X";
