@@ -15,18 +15,6 @@ kPoint& kPoint::operator=(const kPoint& src) {
     return *this;
 }
 
-double MaxOf(double a, double b) {
-    return a >= b ? a : b;
-}
-int MaxOf(int a, int b) {
-    return b > a ? b : a;
-}
-double MinOf(double a, double b) {
-    return a > b ? b : a;
-}
-int MinOf(int a, int b) {
-    return b < a ? b : a;
-}
 double ToDegree(double rad) {
     return rad * 57.29577951308232;
 }

@@ -19,10 +19,18 @@ class kPoint {
     double y;
 };
 
-double MaxOf(double a, double b);
-int MaxOf(int a, int b);
-double MinOf(double a, double b);
-int MinOf(int a, int b);
+inline double MaxOf(double a, double b) {
+    return a >= b ? a : b;
+}
+inline int MaxOf(int a, int b) {
+    return b > a ? b : a;
+}
+inline double MinOf(double a, double b) {
+    return a > b ? b : a;
+}
+inline int MinOf(int a, int b) {
+    return b < a ? b : a;
+}
 double ToDegree(double rad);
 double ToRadian(double deg);
 void SwapValues(double& a, double& b);
