@@ -57,7 +57,7 @@ namespace {
 
 // Four digit characters read at once into their value, for the four decimals that programs
 // mostly write; false when one of them is no digit.
-bool ReadFourDigits(const char* at, std::uint64_t& digits) {
+inline bool ReadFourDigits(const char* at, std::uint64_t& digits) {
     if constexpr (std::endian::native != std::endian::little) {
         return false;
     }
@@ -79,7 +79,7 @@ bool ReadFourDigits(const char* at, std::uint64_t& digits) {
 // ends. A decimal of at most 15 digits is an integer below 2^53 divided by a power of ten of at
 // most 10^15, both exact doubles, so one division rounds it correctly, as TextToNumber does.
 // Answers nullptr for no digit or more than 15, which TextToNumber reads.
-const char* ReadPlainDecimal(const char* at, const char* end, double& value) {
+inline const char* ReadPlainDecimal(const char* at, const char* end, double& value) {
     const bool negative = at != end && *at == '-';
     if (at != end && (*at == '-' || *at == '+')) {
         ++at;
