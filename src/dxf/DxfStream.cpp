@@ -36,12 +36,13 @@ void DxfStream::Begin() {
 }
 
 int DxfStream::ReadLine(kNcGeometry& geometry, std::string_view line) {
-    std::optional<kNcGeometry::StraightFeed> feed = geometry.StraightFeedOf(line);
+    std::optional<kNcGeometry::StraightFeed> feed =
+        geometry.StraightFeedOf(line, FeedContextOf(geometry));
     if (feed && !runLine_.empty() &&
         (feed->axes != runAxes_ || feed->setsMotion != runSetsMotion_)) {
         // What the run did not write is carried from its last line, which the table lacks.
         EndRun(geometry);
-        feed = geometry.StraightFeedOf(line);
+        feed = geometry.StraightFeedOf(line, FeedContextOf(geometry));
     }
     if (feed) {
         const int last = geometry.GetCount() - 1;
@@ -59,6 +60,15 @@ int DxfStream::ReadLine(kNcGeometry& geometry, std::string_view line) {
     const int row = geometry.AddBlock(line) - 1;
     DrawRow(geometry, row);
     return row;
+}
+
+const kNcGeometry::FeedContext& DxfStream::FeedContextOf(const kNcGeometry& geometry) {
+    // The table changes only by reading a line, which adds a row.
+    if (geometry.GetCount() != feedContextRows_) {
+        feedContext_ = geometry.ContextForFeeds();
+        feedContextRows_ = geometry.GetCount();
+    }
+    return feedContext_;
 }
 
 void DxfStream::EndRun(kNcGeometry& geometry) {

@@ -36,6 +36,8 @@ class DxfStream {
     void AddEntity(std::string_view entity);
     // Ends the entity at the end of the buffer.
     void EndEntity();
+    // What geometry's last row decides of the straight feeds read next, worked out once a row.
+    const kNcGeometry::FeedContext& FeedContextOf(const kNcGeometry& geometry);
     // Reads the last line of the run of straight feeds into geometry, which drew it already.
     void EndRun(kNcGeometry& geometry);
     // Opens the file anew with the header template in it.
@@ -51,6 +53,8 @@ class DxfStream {
     kNcToDxf::Pen pen_;
     String runLine_;  // the last straight feed of the run not read yet; empty without a run
     unsigned runAxes_ = 0;
+    kNcGeometry::FeedContext feedContext_;
+    int feedContextRows_ = -1;  // the rows of the table it was worked out for
     bool runSetsMotion_ = false;
 };
 

@@ -395,7 +395,28 @@ void kNcGeometry::ForgetRowsBefore(int row) {
         std::lower_bound(unformableArcRows.begin(), unformableArcRows.end(), row));
 }
 
-std::optional<kNcGeometry::StraightFeed> kNcGeometry::StraightFeedOf(std::string_view line) const {
+kNcGeometry::FeedContext kNcGeometry::ContextForFeeds() const {
+    FeedContext context;
+    const int last = rowCount - 1;
+    if (last < 1) {
+        return context;
+    }
+    context.commentState = GetCommentStateOf(last);
+    // Without a G word the block feeds only in the mode of G01 outside a canned cycle.
+    context.feeds = DistanceModeAt(last) == DistanceMode::Absolute &&
+                    IsAllCode(std::string_view(), context.commentState);
+    context.feedsWithoutG = GetMotion(last) == 1 && !IsCycle(last);
+    context.end[0] = endX.Get(last);
+    context.end[1] = endY.Get(last);
+    context.end[2] = endZ.Get(last);
+    return context;
+}
+
+std::optional<kNcGeometry::StraightFeed> kNcGeometry::StraightFeedOf(
+    std::string_view line, const FeedContext& context) const {
+    if (!context.feeds) {
+        return std::nullopt;
+    }
     StraightFeed feed;
     bool feeds = false;
     for (std::size_t at = 0; at < line.size();) {
@@ -426,19 +447,15 @@ std::optional<kNcGeometry::StraightFeed> kNcGeometry::StraightFeedOf(std::string
         feed.end[axis] = value.value;
         at += 1 + value.text.size();
     }
-    const int last = rowCount - 1;
-    // Without a G word the block feeds only in the mode of G01 outside a canned cycle. The
-    // characters read above start no delimiter unless the comment settings make them.
-    if (last < 1 || DistanceModeAt(last) != DistanceMode::Absolute ||
-        (!feeds && (GetMotion(last) != 1 || IsCycle(last))) ||
-        !IsAllCode(feedCharsStartDelimiters ? line : std::string_view(), GetCommentStateOf(last))) {
+    // The characters read above start no delimiter unless the comment settings make them.
+    if ((!feeds && !context.feedsWithoutG) ||
+        (feedCharsStartDelimiters && !IsAllCode(line, context.commentState))) {
         return std::nullopt;
     }
     feed.setsMotion = feeds;
-    const kDoubleList* ends[] = {&endX, &endY, &endZ};
     for (int axis = 0; axis < 3; ++axis) {
         if ((feed.axes & (1u << axis)) == 0) {
-            feed.end[axis] = ends[axis]->Get(last);
+            feed.end[axis] = context.end[axis];
         }
     }
     feed.xGiven = StartsPosition(feed.text[0]);

@@ -61,11 +61,24 @@ class kNcGeometry : public kNcXYZIJK,
         bool xGiven = false;       // X and Y as they widen the extents
         bool yGiven = false;
     };
+    // What the last row read decides of the straight feeds read next; it holds until the
+    // table reads another line, so a run of feeds asks for it once.
+    struct FeedContext {
+        bool feeds = false;          // a row was read, in absolute mode, with no comment open
+        bool feedsWithoutG = false;  // in G01 mode outside a canned cycle
+        CommentState commentState = CommentState::None;
+        double end[3] = {0, 0, 0};  // where the last row left the tool
+    };
+    FeedContext ContextForFeeds() const;
     // The straight feed that line would be, read next. Straight feeds that name the same axes,
     // all with G01 or all without, read one after another leave the table as reading the last
     // of them alone does, but for the extents, which WidenExtents takes: a run of them can be
     // read as its last line.
-    std::optional<StraightFeed> StraightFeedOf(std::string_view line) const;
+    std::optional<StraightFeed> StraightFeedOf(std::string_view line,
+                                               const FeedContext& context) const;
+    std::optional<StraightFeed> StraightFeedOf(std::string_view line) const {
+        return StraightFeedOf(line, ContextForFeeds());
+    }
     void WidenExtents(const StraightFeed& feed);
     // Frees the rows before row (row 0 stays the last row); reading on and every accessor
     // of the rows kept answer as before. A program read as a stream keeps only the rows the
