@@ -159,7 +159,7 @@ std::string UsageText() {
            "                       deviation, into FILE (.svg or .png; one input only)\n"
            "      --view VIEW      the picture's view: xy (default), xz, yz or iso\n"
            "      --picture-size WxH  the picture's size in pixels (default 1200x900)\n"
-           "  -q, --quiet          print only errors\n"
+           "  -q, --quiet          print only errors and warnings\n"
            "  -h, --help           show this help\n"
            "      --version        show the version\n"
            "\n"
