@@ -76,9 +76,6 @@ class kNcGeometry : public kNcXYZIJK,
     // read as its last line.
     std::optional<StraightFeed> StraightFeedOf(std::string_view line,
                                                const FeedContext& context) const;
-    std::optional<StraightFeed> StraightFeedOf(std::string_view line) const {
-        return StraightFeedOf(line, ContextForFeeds());
-    }
     void WidenExtents(const StraightFeed& feed);
     // Frees the rows before row (row 0 stays the last row); reading on and every accessor
     // of the rows kept answer as before. A program read as a stream keeps only the rows the

@@ -173,11 +173,12 @@ TEST(StraightFeeds, ARunReadAsItsLastLineLeavesTheTableAsEveryLineDoes) {
             };
             try {
                 for (int i = 0; i < lines.Count(); ++i) {
-                    std::optional<kNcGeometry::StraightFeed> feed = folded.StraightFeedOf(lines[i]);
+                    std::optional<kNcGeometry::StraightFeed> feed =
+                        folded.StraightFeedOf(lines[i], folded.ContextForFeeds());
                     if (feed && run &&
                         (feed->axes != run->axes || feed->setsMotion != run->setsMotion)) {
                         endRun();
-                        feed = folded.StraightFeedOf(lines[i]);
+                        feed = folded.StraightFeedOf(lines[i], folded.ContextForFeeds());
                     }
                     if (!feed) {
                         endRun();
