@@ -227,15 +227,31 @@ double ChordDeviation(const Arc& arc, double pu, double pv, double qu, double qv
 // positions, so that the increments of an arc add up exactly to the programmed one.
 class ChordWriter {
   public:
-    explicit ChordWriter(const Arc& arc) : arc_(arc), incremental_(arc.incremental) {
+    ChordWriter(const Arc& arc, std::string_view lead)
+        : arc_(arc), incremental_(arc.incremental), lead_(lead) {
         line_.reserve(96);
         printedU_ = arc.start[arc.frame.u];
         printedV_ = arc.start[arc.frame.v];
+        // The plane's two axes, and the third along a helix, in the order X, Y, Z.
+        for (int axis = 0; axis < 3; ++axis) {
+            if (axis == arc.frame.u || axis == arc.frame.v || arc.helix) {
+                writtenAxes_[writtenCount_++] = axis;
+            }
+        }
     }
 
-    void BeginLine(std::string_view lead) {
-        line_.clear();
-        line_ += lead;
+    void BeginFirstLine(std::string_view firstLead) {
+        line_.assign(firstLead);
+        leadInPlace_ = false;
+    }
+    // Every line after the first starts with the same lead, which stays in place.
+    void BeginLine() {
+        if (leadInPlace_) {
+            line_.resize(lead_.size());
+        } else {
+            line_.assign(lead_);
+            leadInPlace_ = true;
+        }
     }
 
     // Appends the axis words of a point; answers it as printed, in the plane.
@@ -244,11 +260,9 @@ class ChordWriter {
         char text[3 * (2 + kUnitsTextRoom)];
         char* end = text;
         double printed[3];
-        for (int axis = 0; axis < 3; ++axis) {
-            if (!Written(axis)) {
-                continue;
-            }
-            if (end != text) {
+        for (int i = 0; i < writtenCount_; ++i) {
+            const int axis = writtenAxes_[i];
+            if (i > 0) {
                 *end++ = ' ';
             }
             *end++ = kAxisLetters[axis];
@@ -273,11 +287,12 @@ class ChordWriter {
             end = WriteUnits(end, units, decimals);
         }
         line_.append(text, static_cast<std::size_t>(end - text));
-        lastU_ = Written(arc_.frame.u) ? printed[arc_.frame.u] : point[arc_.frame.u];
-        lastV_ = Written(arc_.frame.v) ? printed[arc_.frame.v] : point[arc_.frame.v];
+        lastU_ = printed[arc_.frame.u];
+        lastV_ = printed[arc_.frame.v];
     }
 
     void Append(std::string_view text) { line_ += text; }
+    void Append(char c) { line_ += c; }
 
     void EndLine(double span, ChordStats& stats) {
         ++stats.chordLines;
@@ -290,10 +305,6 @@ class ChordWriter {
     std::string_view Line() const { return line_; }
 
   private:
-    bool Written(int axis) const {
-        return axis == arc_.frame.u || axis == arc_.frame.v || arc_.helix;
-    }
-
     // Chord points are printed with four decimals; the closing line may use more.
     static std::int64_t ScaleBetween(int decimals) {
         return static_cast<std::int64_t>(kPowersOfTen[decimals - kChordDecimals]);
@@ -301,6 +312,10 @@ class ChordWriter {
 
     const Arc& arc_;
     const bool incremental_;
+    const std::string_view lead_;
+    int writtenAxes_[3]{};
+    int writtenCount_ = 0;
+    bool leadInPlace_ = false;
     String line_;
     std::int64_t offsetUnits_[3]{};  // printed increments so far, in chord units
     double printedU_, printedV_;     // the last point written, as printed
@@ -313,7 +328,7 @@ class ChordLines {
     explicit ChordLines(const ChordPlan& plan)
         : plan_(plan),
           arc_(plan.arc),
-          writer_(plan.arc),
+          writer_(plan.arc, plan.lead),
           walk_(arc_.centre[arc_.frame.u], arc_.centre[arc_.frame.v], arc_.radius, plan.startAngle,
                 plan.step),
           point_{arc_.start[kAxisX], arc_.start[kAxisY], arc_.start[kAxisZ]} {}
@@ -325,11 +340,19 @@ class ChordLines {
         }
         ++made_;
         const bool first = made_ == 1;
-        writer_.BeginLine(first ? plan_.firstLead : plan_.lead);
+        if (first) {
+            writer_.BeginFirstLine(plan_.firstLead);
+        } else {
+            writer_.BeginLine();
+        }
         if (made_ <= plan_.points) {
             WalkToNextPoint();
             writer_.AppendPoint(point_, kChordDecimals, nullptr);
-            writer_.Append(first ? std::string_view(plan_.firstTail) : std::string_view(" "));
+            if (first) {
+                writer_.Append(plan_.firstTail);
+            } else {
+                writer_.Append(' ');
+            }
             writer_.EndLine(std::fabs(plan_.step), stats);
             return true;
         }

@@ -190,34 +190,7 @@ String FormatInt(int value, int digits) {
     return result;
 }
 
-namespace {
-
-// The product below is within a quarter of a thousandth of the exact scaled value while it
-// stays under 2^40, so only values within that of a half need the exact path.
-bool RoundScaledQuickly(double value, int decimals, std::int64_t& units) {
-    if (decimals < 0 || decimals > 12) {
-        return false;
-    }
-    const double scaled = value * kPowersOfTen[decimals];
-    if (!(std::fabs(scaled) < 0x1p40)) {
-        return false;
-    }
-    // Below 2^40 the conversion truncates exactly, without the call std::trunc makes.
-    const auto whole = static_cast<std::int64_t>(scaled);
-    const double fraction = std::fabs(scaled - static_cast<double>(whole));
-    if (std::fabs(fraction - 0.5) < 1e-3) {
-        return false;
-    }
-    units = fraction > 0.5 ? whole + (scaled < 0 ? -1 : 1) : whole;
-    return true;
-}
-
-}  // namespace
-
-bool RoundToUnits(double value, int decimals, std::int64_t& units) {
-    if (RoundScaledQuickly(value, decimals, units)) {
-        return true;
-    }
+bool RoundToUnitsExactly(double value, int decimals, std::int64_t& units) {
     if (!std::isfinite(value) || decimals < 0 || decimals > 12 ||
         std::fabs(value) * kPowersOfTen[decimals] >= 9e18) {
         return false;

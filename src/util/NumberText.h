@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 
@@ -19,7 +20,9 @@ String ShortNumber(double value);
 void AppendReal(String& out, double value, int decimals);
 // value in units of ten to the power -decimals, rounded as FormatReal rounds; false when the
 // value is not finite or too large for exact whole units.
-bool RoundToUnits(double value, int decimals, std::int64_t& units);
+inline bool RoundToUnits(double value, int decimals, std::int64_t& units);
+// RoundToUnits by way of the printed digits, for values RoundScaledQuickly leaves.
+bool RoundToUnitsExactly(double value, int decimals, std::int64_t& units);
 // units of ten to the power -decimals printed as FormatReal prints them.
 void AppendUnits(String& out, std::int64_t units, int decimals);
 constexpr bool IsDigit(char c) {
@@ -32,5 +35,31 @@ inline constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,
 
 // The double nearest to ten to the power -digits.
 double PowerOfTenBelowOne(int digits);
+
+// RoundToUnits where that is quick, inline for the hot output paths; false where it cannot be
+// sure. The product is within a quarter of a thousandth of the exact scaled value while it
+// stays under 2^40, so only values within that of a half need the exact path.
+inline bool RoundScaledQuickly(double value, int decimals, std::int64_t& units) {
+    if (decimals < 0 || decimals > 12) {
+        return false;
+    }
+    const double scaled = value * kPowersOfTen[decimals];
+    if (!(std::fabs(scaled) < 0x1p40)) {
+        return false;
+    }
+    // Below 2^40 the conversion truncates exactly, without the call std::trunc makes.
+    const auto whole = static_cast<std::int64_t>(scaled);
+    const double fraction = std::fabs(scaled - static_cast<double>(whole));
+    if (std::fabs(fraction - 0.5) < 1e-3) {
+        return false;
+    }
+    units = fraction > 0.5 ? whole + (scaled < 0 ? -1 : 1) : whole;
+    return true;
+}
+
+inline bool RoundToUnits(double value, int decimals, std::int64_t& units) {
+    return RoundScaledQuickly(value, decimals, units) ||
+           RoundToUnitsExactly(value, decimals, units);
+}
 
 }  // namespace chordmill

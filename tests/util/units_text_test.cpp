@@ -48,6 +48,14 @@ TEST(WriteUnits, PrintsAsTheDivisionDoesAndStaysInItsRoom) {
                                   1234567,
                                   -10000,
                                   9999999,
+                                  99999999,
+                                  -99999999,
+                                  100000000,
+                                  -100000000,
+                                  999999,
+                                  1000000,
+                                  -99999,
+                                  100000,
                                   std::numeric_limits<std::int64_t>::max(),
                                   std::numeric_limits<std::int64_t>::min()};
     for (const std::int64_t units : cases) {
@@ -60,6 +68,28 @@ TEST(WriteUnits, PrintsAsTheDivisionDoesAndStaysInItsRoom) {
                 << units << " with " << decimals;
             EXPECT_EQ(std::string(text + kUnitsTextRoom, 8), "########");
         }
+    }
+}
+
+TEST(WriteUnits, PrintsEveryMagnitudeOfFourDecimalsAsTheDivisionDoes) {
+    // Four decimals take their own way; every count of whole digits, either side of each step.
+    std::uint64_t state = 12345;
+    for (int i = 0; i < 200000; ++i) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        const int digits = static_cast<int>((state >> 33) % 11);
+        const std::int64_t limit = static_cast<std::int64_t>(std::pow(10.0, digits));
+        std::int64_t units =
+            static_cast<std::int64_t>((state >> 8) % static_cast<std::uint64_t>(limit));
+        if (i % 7 == 0) {
+            units = limit - 1 + i % 3;
+        }
+        if (i % 2 == 1) {
+            units = -units;
+        }
+        char text[kUnitsTextRoom];
+        const char* end = WriteUnits(text, units, 4);
+        ASSERT_EQ(std::string(static_cast<const char*>(text), end), UnitsByDivision(units, 4))
+            << units;
     }
 }
 
