@@ -87,10 +87,17 @@ CopiedCodes CodesOfCopiedBlock(std::string_view code) {
             case 10:
             case 28:
             case 30:
+            case 52:
             case 53:
             case 65:
+            case 68:
             case 92:
                 codes.special = true;
+                break;
+            case 50:
+            case 51:
+                // Scaling and mirror settings; G50 alone only ends scaling.
+                codes.special = codes.special || number != 50;
                 break;
             default:
                 break;
@@ -158,6 +165,16 @@ void BlockConverter::ConvertRow(const kNcGeometry& geometry, int row) {
         Record(report_.errors, report_.errorCount, geometry, row,
                "the arc uses a value that only the control computes (" + String(computed) +
                    "): write it as a number");
+        return;
+    }
+    if (arc && arc->transform != ArcTransform::None) {
+        const String since = std::to_string(arc->transformRow);
+        Record(report_.errors, report_.errorCount, geometry, row,
+               arc->transform == ArcTransform::Polar
+                   ? "the arc is in polar coordinates (G16 on line " + since +
+                         "), which chords cannot follow: end them with G15 before the arc"
+                   : "the arc is scaled (G51 on line " + since +
+                         "), which chords cannot follow: end scaling with G50 before the arc");
         return;
     }
     if (arc && arc->startUnknownRow != 0) {

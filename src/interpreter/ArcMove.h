@@ -24,6 +24,9 @@ struct ArcMove {
     // the line that made it so and why (row 0 when the start is known).
     int startUnknownRow = 0;
     UnknownCause startUnknownCause = UnknownCause::None;
+    // Read in polar coordinates or under scaling, which chords cannot follow: since that line.
+    ArcTransform transform = ArcTransform::None;
+    int transformRow = 0;
 };
 
 }  // namespace chordmill

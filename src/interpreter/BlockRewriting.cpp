@@ -25,6 +25,11 @@ struct BlockCodes {
     bool coordinateSetting = false;   // G92
     bool dataSetting = false;         // G10, G92.1 and its kin
     bool macroCall = false;           // G65
+    // G52, G68, G51, G51.1, G50.1: their axis words are an origin, a centre or a mirror axis.
+    bool coordinateSystemSetting = false;
+    bool coordinateSystemChange = false;  // those and G50, G69, G15, G16
+    ModeSwitch polar = ModeSwitch::Kept;
+    ModeSwitch scaling = ModeSwitch::Kept;
     // The text holds "G4" or "G04", or "G90": every such text starts a G word.
     bool mentionsDwell = false;
     bool mentionsAbsolute = false;
@@ -51,6 +56,28 @@ BlockCodes CodesOf(const BlockWords& code) {
                 break;
             case 65:
                 codes.macroCall = true;
+                break;
+            case 15:
+            case 16:
+                codes.polar = number == 16 ? ModeSwitch::On : ModeSwitch::Off;
+                codes.coordinateSystemChange = true;
+                break;
+            case 50:
+            case 51:
+                // G50 and G51 scale; G50.1 and G51.1 mirror about the axes they name.
+                if (number == 50 || number == 51) {
+                    codes.scaling = number == 51 ? ModeSwitch::On : ModeSwitch::Off;
+                }
+                codes.coordinateSystemSetting = number != 50;
+                codes.coordinateSystemChange = true;
+                break;
+            case 52:
+            case 68:
+                codes.coordinateSystemSetting = true;
+                codes.coordinateSystemChange = true;
+                break;
+            case 69:
+                codes.coordinateSystemChange = true;
                 break;
             case 92:
                 (number == 92 ? codes.coordinateSetting : codes.dataSetting) = true;
@@ -127,6 +154,8 @@ const char* DescribeUnknownCause(UnknownCause cause) {
             return "canned cycle";
         case UnknownCause::ComputedValue:
             return "position computed by the control";
+        case UnknownCause::CoordinateSystem:
+            return "change of coordinate system";
     }
     return "";
 }
@@ -163,7 +192,8 @@ SpecialBlock RewriteSpecialBlocks(String& working, const BlockWords& written,
     }
     // Their axis words are not positions: only the G words (the distance mode of G91 G28
     // among them) are read.
-    if (codes.referenceReturn || codes.dataSetting || codes.macroCall) {
+    if (codes.referenceReturn || codes.dataSetting || codes.macroCall ||
+        codes.coordinateSystemSetting) {
         working = codes.gWords;
         found.rewritten = true;
         found.positionsAxes = false;
@@ -171,6 +201,14 @@ SpecialBlock RewriteSpecialBlocks(String& working, const BlockWords& written,
     if (codes.referenceReturn) {
         LeaveUnknown(found, found.namedAxes != 0 ? found.namedAxes : kAllAxes,
                      UnknownCause::ReferenceReturn);
+    }
+    if (codes.coordinateSystemChange) {
+        found.shiftedAxes = kAllAxes;
+        found.polar = codes.polar;
+        found.scaling = codes.scaling;
+    }
+    if (codes.coordinateSystemSetting) {
+        found.motionless = true;
     }
     if (codes.dataSetting || codes.macroCall) {
         // A work offset set or a macro run may shift or move every axis.

@@ -31,7 +31,16 @@ enum class UnknownCause : std::uint8_t {
     DataSetting,
     CannedCycle,
     ComputedValue,
+    CoordinateSystem,
 };
+
+// A way of reading positions that the chords of an arc cannot follow: in polar coordinates
+// (G16) X and Y are a radius and an angle; under scaling (G51) the control makes its own arc
+// of the scaled ends, which scaled chords do not trace.
+enum class ArcTransform : std::uint8_t { None, Polar, Scaling };
+
+// Whether a block turns a mode on, off, or leaves it as it was.
+enum class ModeSwitch : std::uint8_t { Kept, On, Off };
 
 // In words, to follow "after the" in a message.
 const char* DescribeUnknownCause(UnknownCause cause);
@@ -48,12 +57,18 @@ struct SpecialBlock {
     unsigned filledAxes = 0;         // axes the return to absolute mode filled in
     unsigned unknownAxes = 0;        // axes whose machine position the block leaves unknown
     UnknownCause cause = UnknownCause::None;
-    bool rewritten = false;  // the working text is no longer the code text
+    // Axes whose coordinates a new coordinate system changes (G52, G68, G51, polar
+    // coordinates and their ends); the block's own absolute positions still count.
+    unsigned shiftedAxes = 0;
+    ModeSwitch polar = ModeSwitch::Kept;    // G16 on, G15 off
+    ModeSwitch scaling = ModeSwitch::Kept;  // G51 on, G50 off
+    bool rewritten = false;                 // the working text is no longer the code text
 };
 
 // Turns the code text of a block into the working text that the word groups read, for the
 // blocks whose words do not say where the tool goes: a dwell's X is a time, a reference
-// return's axis words are not positions, data settings and macro calls move nothing, a tool
+// return's axis words are not positions, data settings, macro calls and the settings of a
+// coordinate system (G52, G68, G51, G51.1, G50.1) move nothing, a tool
 // change and a subprogram end move the tool without saying so, and a block that returns to
 // absolute mode carries the position reached so far (previousEnd: X, Y, Z) for every axis it
 // does not program. A coordinate setting (G92) is left for the motion to read. written holds

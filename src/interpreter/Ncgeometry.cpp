@@ -197,6 +197,8 @@ void kNcGeometry::Initialize(int changeCode, String open1, String close1, String
         unknownCause[axis] = UnknownCause::None;
     }
     cycle_ = CycleState{};
+    polarSince_ = 0;
+    scalingSince_ = 0;
     commentOpen[0] = std::move(open1);
     commentClose[0] = std::move(close1);
     commentOpen[1] = std::move(open2);
@@ -333,7 +335,7 @@ int kNcGeometry::AddBlock(std::string_view line) {
     const BlockWords written(working);
     SetAxisFlags(written);
     const double previousEnd[] = {endX.Get(row - 1), endY.Get(row - 1), endZ.Get(row - 1)};
-    const SpecialBlock special = RewriteSpecialBlocks(
+    SpecialBlock special = RewriteSpecialBlocks(
         working, written, {toolChangeCode, toolChangeX, toolChangeY, toolChangeZ}, previousEnd);
     if (special.dwell) {
         xGiven = false;
@@ -353,6 +355,7 @@ int kNcGeometry::AddBlock(std::string_view line) {
     kNcNumber::Parse(words);
     kNcFeed::Parse(words);
     kNcGCode::Parse(words);
+    FollowCoordinateSystem(row, special);
 
     toolDiameter.Add(state == CommentState::None ? toolDiameter.Get(row - 1)
                                                  : ToolDiameterOf(row, GetCommentText(row)));
@@ -615,11 +618,29 @@ void kNcGeometry::EvaluateArc(int row, const BlockWords& words, unsigned written
     // block that names no arc word (a tool change while G02 is in force) moves by itself.
     // A reference return, a machine move, a setting or a tool change moves by its own rules.
     const bool namesArcWords = namedAxes != 0 || offsetsWritten || !rText.empty();
-    if (row < 2 || !namesArcWords || !positionsAxes || IsMotionless(row) || IsCycle(row) ||
-        !(moving || fullCircle)) {
+    if (row < 2 || !namesArcWords || !positionsAxes || IsMotionless(row) || IsCycle(row)) {
         return;
     }
-    RecordArcRow(row, frame, writtenAxes, fullCircle);
+    // From a start the table does not know, an arc that seems to end where it starts may
+    // move all the same: it is recorded, to be refused.
+    if (moving || fullCircle || StartUnknownOf(row, frame, writtenAxes).first != 0) {
+        RecordArcRow(row, frame, writtenAxes, fullCircle);
+    }
+}
+
+std::pair<int, UnknownCause> kNcGeometry::StartUnknownOf(int row, const Frame& frame,
+                                                         unsigned writtenAxes) const {
+    if (DistanceModeAt(row) == DistanceMode::Incremental) {
+        return {0, UnknownCause::None};
+    }
+    // An absolute arc needs its start in the plane, and its start height when it names one.
+    const bool normalWritten = (writtenAxes & (1u << frame.normal)) != 0;
+    for (const int axis : {frame.u, frame.v, frame.normal}) {
+        if (unknownSince[axis] != 0 && (axis != frame.normal || normalWritten)) {
+            return {unknownSince[axis], unknownCause[axis]};
+        }
+    }
+    return {0, UnknownCause::None};
 }
 
 void kNcGeometry::RecordArcRow(int row, const Frame& frame, unsigned writtenAxes, bool fullCircle) {
@@ -634,16 +655,11 @@ void kNcGeometry::RecordArcRow(int row, const Frame& frame, unsigned writtenAxes
                                           : words[normal]->Get(row) - ends[normal]->Get(row - 1);
     const bool helix = normalWritten && std::fabs(normalMove) > kSameHeight;
 
-    ArcRow arc{row, 0, UnknownCause::None, 0};
-    if (!incremental) {
-        // An absolute arc needs its start in the plane, and its start height when it names one.
-        for (const int axis : {frame.u, frame.v, normal}) {
-            if (unknownSince[axis] != 0 && (axis != normal || normalWritten)) {
-                arc.startUnknownRow = unknownSince[axis];
-                arc.startUnknownCause = unknownCause[axis];
-                break;
-            }
-        }
+    const auto [unknownRow, cause] = StartUnknownOf(row, frame, writtenAxes);
+    ArcRow arc{row, unknownRow, cause, 0, ArcTransform::None, 0};
+    if (polarSince_ != 0 || scalingSince_ != 0) {
+        arc.transform = polarSince_ != 0 ? ArcTransform::Polar : ArcTransform::Scaling;
+        arc.transformRow = polarSince_ != 0 ? polarSince_ : scalingSince_;
     }
     arc.flags =
         static_cast<std::uint8_t>((MotionAt(row) == Motion::ClockwiseArc ? kArcClockwise : 0) |
@@ -687,12 +703,32 @@ void kNcGeometry::FollowCannedCycle(int row, const SpecialBlock& special, const 
     cycle_.returnKnown = toR ? cycle_.rKnown : cycle_.initialKnown && cycle_.rKnown;
 }
 
+void kNcGeometry::FollowCoordinateSystem(int row, SpecialBlock& special) {
+    // Where the tool stands in the coordinates of another work offset, the table cannot know.
+    if (workOffset.Get(row) != workOffset.Get(row - 1) ||
+        extraWorkOffset.Get(row) != extraWorkOffset.Get(row - 1)) {
+        special.shiftedAxes = 0b111;
+    }
+    if (special.polar != ModeSwitch::Kept) {
+        polarSince_ = special.polar == ModeSwitch::On ? row : 0;
+    }
+    if (special.scaling != ModeSwitch::Kept) {
+        scalingSince_ = special.scaling == ModeSwitch::On ? row : 0;
+    }
+}
+
 void kNcGeometry::TrackKnownAxes(int row, const SpecialBlock& special) {
     const bool absolute = DistanceModeAt(row) == DistanceMode::Absolute;
     for (int axis = 0; axis < 3; ++axis) {
         const unsigned bit = 1u << axis;
         const bool readable = (special.namedAxes & ~special.unreadableAxes & bit) != 0;
-        if (readable && (special.coordinateSetting || (absolute && special.positionsAxes))) {
+        // In polar coordinates the axis words are no place in the table's coordinates.
+        if ((special.shiftedAxes & bit) != 0 || (polarSince_ != 0 && readable)) {
+            unknownSince[axis] = row;
+            unknownCause[axis] = UnknownCause::CoordinateSystem;
+        }
+        if (readable && polarSince_ == 0 &&
+            (special.coordinateSetting || (absolute && special.positionsAxes))) {
             unknownSince[axis] = 0;
             unknownCause[axis] = UnknownCause::None;
         }
@@ -774,6 +810,8 @@ std::optional<ArcMove> kNcGeometry::GetArc(int row) const {
     arc.blockDelete = (found->flags & kArcBlockDelete) != 0;
     arc.startUnknownRow = found->startUnknownRow;
     arc.startUnknownCause = found->startUnknownCause;
+    arc.transform = found->transform;
+    arc.transformRow = found->transformRow;
     return arc;
 }
 

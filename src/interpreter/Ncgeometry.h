@@ -160,8 +160,14 @@ class kNcGeometry : public kNcXYZIJK,
     void EvaluateArc(int row, const BlockWords& words, unsigned writtenAxes, unsigned namedAxes,
                      bool positionsAxes);
     void RecordArcRow(int row, const Frame& frame, unsigned writtenAxes, bool fullCircle);
+    // For an absolute arc whose start the program leaves unknown, the line that made it so
+    // and why; {0, None} when the start is known.
+    std::pair<int, UnknownCause> StartUnknownOf(int row, const Frame& frame,
+                                                unsigned writtenAxes) const;
     void FollowCannedCycle(int row, const SpecialBlock& special, const BlockWords& words,
                            const double* start, double* end);
+    // Notes a new coordinate system: the work offset selected, polar coordinates, scaling.
+    void FollowCoordinateSystem(int row, SpecialBlock& special);
     void TrackKnownAxes(int row, const SpecialBlock& special);
     void ResetExtents();
 
@@ -171,6 +177,8 @@ class kNcGeometry : public kNcXYZIJK,
         int startUnknownRow;
         UnknownCause startUnknownCause;
         std::uint8_t flags;
+        ArcTransform transform;
+        int transformRow;
     };
 
     TStringList texts;
@@ -198,6 +206,9 @@ class kNcGeometry : public kNcXYZIJK,
         bool returnKnown = false;
     };
     CycleState cycle_;
+    // The lines that turned on polar coordinates and scaling, while they are in force (0: off).
+    int polarSince_ = 0;
+    int scalingSince_ = 0;
     int rowCount = 0;
     String commentOpen[3];
     String commentClose[3];

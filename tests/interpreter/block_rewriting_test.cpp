@@ -33,6 +33,13 @@ const RewriteCase kRewrites[] = {
     {"G30G91Z0.", "G30G91", false, false},
     {"G10L2P1X5.Y-3.Z0.", "G10", false, false},
     {"G65P9000X1.A2.", "G65", false, false},
+    // So do the settings of a coordinate system: an origin, a centre, a mirror axis.
+    {"G52X5.Y-3.", "G52", false, false},
+    {"G68X0.Y0.R30.", "G68", false, false},
+    {"G51X0.Y0.P2.", "G51", false, false},
+    {"G51.1X10.", "G51.1", false, false},
+    {"G50.1X0.", "G50.1", false, false},
+    {"G69G00X1.", "G69G00X1.", false, false},  // their ends still move
     {"T5M06", "T5M06X0.000Y0.000Z500.000", false, true},
     {"M6T5", "M6T5X0.000Y0.000Z500.000", false, true},
     {"T5M06Z100.", "T5M06Z100.X0.000Y0.000Z500.000", false, true},
@@ -164,14 +171,14 @@ TEST(SpecialBlocks, CoordinateSettingDeclaresThePositionAndMovesNothing) {
 
 TEST(SpecialBlocks, DataSettingsAndMacroCallsMoveNothing) {
     kNcGeometry geometry;
-    AddBlocks(geometry,
-              {"G90G01X10.Y4.Z2.", "G10L2P1X100.Y50.Z-300.", "G65P9000X1.Y2.", "G21G91G01X1."});
-    for (int row : {2, 3}) {
+    AddBlocks(geometry, {"G90G01X10.Y4.Z2.", "G10L2P1X100.Y50.Z-300.", "G65P9000X1.Y2.", "G52X5.",
+                         "G68X0.Y0.R30.", "G51X0.Y0.P2.", "G51.1X1.", "G50.1X0.", "G21G91G01X1."});
+    for (int row = 2; row <= 8; ++row) {
         EXPECT_EQ(PositionOfRow(geometry, row), PositionOfRow(geometry, 1)) << row;
         EXPECT_FALSE(geometry.IsMove(row)) << row;
         EXPECT_TRUE(geometry.IsMotionless(row)) << row;
     }
-    EXPECT_EQ(geometry.GetX(4), 11.0);
+    EXPECT_EQ(geometry.GetX(9), 11.0);
 }
 
 TEST(SpecialBlocks, ReturnToAbsoluteModeMovesToTheProgrammedPosition) {
