@@ -59,6 +59,109 @@ bool NamesArcWord(std::string_view code) {
     return code.find_first_of(kArcLetters) != std::string_view::npos;
 }
 
+// A word whose value stands at at, written as it is (C30., A#1): empty when none stands there.
+std::string_view WordAt(std::string_view code, std::size_t letter) {
+    const std::string_view value = ValueTextAt(code, letter + 1);
+    if (!value.empty()) {
+        return code.substr(letter, 1 + value.size());
+    }
+    return ComputedValueAt(code, letter + 1)
+               ? code.substr(letter, ComputedValueEnd(code, letter + 1) - letter)
+               : std::string_view();
+}
+
+// A corner rounding or chamfer (,R2. or ,C1.): the control puts it between this block's move
+// and the next one.
+std::string_view CornerWord(std::string_view code) {
+    for (std::size_t at = code.find(','); at != std::string_view::npos;
+         at = code.find(',', at + 1)) {
+        if (at + 1 < code.size() && (code[at + 1] == 'R' || code[at + 1] == 'C')) {
+            const std::string_view word = WordAt(code, at + 1);
+            if (!word.empty()) {
+                return code.substr(at, 1 + word.size());
+            }
+        }
+    }
+    return {};
+}
+
+// A word of an arc block that its chords would drop: another axis that moves with the arc,
+// or P, which some controls read as a number of turns.
+std::string_view DroppedArcWord(std::string_view code) {
+    constexpr std::string_view kDroppedLetters = "ABCUVWP";
+    for (std::size_t at = code.find_first_of(kDroppedLetters); at != std::string_view::npos;
+         at = code.find_first_of(kDroppedLetters, at + 1)) {
+        if ((at > 0 && code[at - 1] == ',') || code.substr(0, at).ends_with("G54.1")) {
+            continue;  // a chamfer, which CornerWord finds, or the number of a work offset
+        }
+        const std::string_view word = WordAt(code, at);
+        if (!word.empty()) {
+            return word;
+        }
+    }
+    return {};
+}
+
+// Why the chords of an arc cannot move the machine as the arc does; empty when they can.
+String WhyChordsCannotReplace(const kNcGeometry& geometry, const ArcMove& arc,
+                              std::string_view code, std::string_view computed) {
+    if (!computed.empty()) {
+        return "the arc uses a value that only the control computes (" + String(computed) +
+               "): write it as a number";
+    }
+    const String since = std::to_string(arc.chordlessSince);
+    switch (arc.chordless) {
+        case ChordlessMode::Polar:
+            return "the arc is in polar coordinates (G16 on line " + since +
+                   "), which chords cannot follow: end them with G15 before the arc";
+        case ChordlessMode::Scaling:
+            return "the arc is scaled (G51 on line " + since +
+                   "), which chords cannot follow: end scaling with G50 before the arc";
+        case ChordlessMode::InverseTime:
+            return "the arc is fed in inverse time (G93 on line " + since +
+                   "), where every chord would need a feed of its own: feed it in G94";
+        case ChordlessMode::None:
+            break;
+    }
+    if (arc.startUnknownRow != 0) {
+        return "start not known after the " + String(DescribeUnknownCause(arc.startUnknownCause)) +
+               " on line " + std::to_string(arc.startUnknownRow) +
+               ": give the position in absolute coordinates (G90) before the arc";
+    }
+    if (arc.centresDisagree) {
+        return String(
+            "R and I/J/K put the centre in different places, and controls differ on "
+            "which counts: give only one of them");
+    }
+    const std::string_view dropped = DroppedArcWord(code);
+    if (!dropped.empty()) {
+        const String letter(1, dropped.front());
+        return letter == "P" ? "the arc holds " + String(dropped) +
+                                   ", which some controls read as a number of turns: write "
+                                   "each turn as a block of its own"
+                             : "the arc also moves " + letter + " (" + String(dropped) +
+                                   "), which its chords cannot share: move " + letter +
+                                   " in a block of its own";
+    }
+    const std::string_view corner = CornerWord(code);
+    if (!corner.empty()) {
+        return "the block rounds or chamfers the corner after the arc (" + String(corner) +
+               "), which its chords would lose: program the corner as a block of its own";
+    }
+    // The corner of the block before would fall between it and the first chord instead.
+    if (arc.row > 1 && geometry.GetTextView(arc.row - 1).find(',') != std::string_view::npos) {
+        const String before = geometry.GetCodeText(arc.row - 1);
+        const std::string_view cornerBefore = CornerWord(before);
+        if (!cornerBefore.empty()) {
+            return "the block before rounds or chamfers its corner into the arc (" +
+                   String(cornerBefore) +
+                   "), which would then meet the first chord: program the corner as a block "
+                   "of its own";
+        }
+    }
+    return {};
+}
+
 // What the G words of a copied block do to the motion of the converted program.
 struct CopiedCodes {
     bool setsArc = false;  // G02 or G03
@@ -85,8 +188,11 @@ CopiedCodes CodesOfCopiedBlock(std::string_view code) {
                 break;
             case 4:
             case 10:
+            case 27:
             case 28:
+            case 29:
             case 30:
+            case 31:
             case 52:
             case 53:
             case 65:
@@ -145,6 +251,12 @@ void BlockConverter::ConvertRow(const kNcGeometry& geometry, int row) {
                "a number is too large to be a position");
         return;
     }
+    if (geometry.IsArcVariant(row) && NamesArcWord(geometry.GetCodeText(row))) {
+        Record(report_.errors, report_.errorCount, geometry, row,
+               "the block moves on a curve of the control's own (G02.x, G03.x), which this "
+               "program does not convert: write it as G01, G02 or G03 blocks");
+        return;
+    }
     if (!IsArc(geometry.MotionAt(row))) {
         outputOnArc_ = false;
         converted_.AddCopied(geometry.GetTextView(row));
@@ -161,28 +273,12 @@ void BlockConverter::ConvertRow(const kNcGeometry& geometry, int row) {
     }
     const std::optional<ArcMove> arc = codes.special ? std::nullopt : geometry.GetArc(row);
     const std::string_view computed = ComputedArcWord(code);
-    if (arc && !computed.empty()) {
-        Record(report_.errors, report_.errorCount, geometry, row,
-               "the arc uses a value that only the control computes (" + String(computed) +
-                   "): write it as a number");
-        return;
-    }
-    if (arc && arc->transform != ArcTransform::None) {
-        const String since = std::to_string(arc->transformRow);
-        Record(report_.errors, report_.errorCount, geometry, row,
-               arc->transform == ArcTransform::Polar
-                   ? "the arc is in polar coordinates (G16 on line " + since +
-                         "), which chords cannot follow: end them with G15 before the arc"
-                   : "the arc is scaled (G51 on line " + since +
-                         "), which chords cannot follow: end scaling with G50 before the arc");
-        return;
-    }
-    if (arc && arc->startUnknownRow != 0) {
-        Record(report_.errors, report_.errorCount, geometry, row,
-               "start not known after the " + String(DescribeUnknownCause(arc->startUnknownCause)) +
-                   " on line " + std::to_string(arc->startUnknownRow) +
-                   ": give the position in absolute coordinates (G90) before the arc");
-        return;
+    if (arc) {
+        String refused = WhyChordsCannotReplace(geometry, *arc, code, computed);
+        if (!refused.empty()) {
+            Record(report_.errors, report_.errorCount, geometry, row, std::move(refused));
+            return;
+        }
     }
     if (!arc) {
         outputOnArc_ = codes.setsArc || (outputOnArc_ && !codes.special);

@@ -24,9 +24,11 @@ struct ArcMove {
     // the line that made it so and why (row 0 when the start is known).
     int startUnknownRow = 0;
     UnknownCause startUnknownCause = UnknownCause::None;
-    // Read in polar coordinates or under scaling, which chords cannot follow: since that line.
-    ArcTransform transform = ArcTransform::None;
-    int transformRow = 0;
+    // A mode in force that chords cannot follow, and the line that set it.
+    ChordlessMode chordless = ChordlessMode::None;
+    int chordlessSince = 0;
+    // The block gives R and I/J/K, and they put the centre in different places.
+    bool centresDisagree = false;
 };
 
 }  // namespace chordmill

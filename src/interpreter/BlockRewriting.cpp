@@ -20,7 +20,8 @@ bool Contains(std::string_view text, std::string_view part) {
 
 // The G codes of a block that change what its axis words mean, found in one pass.
 struct BlockCodes {
-    bool referenceReturn = false;     // G28, G30
+    bool referenceReturn = false;     // G28, G30, and G27 and G29 that go by the reference
+    bool skip = false;                // G31: the move ends where a signal stops it
     bool machineCoordinates = false;  // G53
     bool coordinateSetting = false;   // G92
     bool dataSetting = false;         // G10, G92.1 and its kin
@@ -30,6 +31,7 @@ struct BlockCodes {
     bool coordinateSystemChange = false;  // those and G50, G69, G15, G16
     ModeSwitch polar = ModeSwitch::Kept;
     ModeSwitch scaling = ModeSwitch::Kept;
+    ModeSwitch inverseTime = ModeSwitch::Kept;
     // The text holds "G4" or "G04", or "G90": every such text starts a G word.
     bool mentionsDwell = false;
     bool mentionsAbsolute = false;
@@ -47,9 +49,19 @@ BlockCodes CodesOf(const BlockWords& code) {
             case 10:
                 codes.dataSetting = true;
                 break;
+            case 27:
             case 28:
+            case 29:
             case 30:
                 codes.referenceReturn = true;
+                break;
+            case 31:
+                codes.skip = true;
+                break;
+            case 93:
+            case 94:
+            case 95:
+                codes.inverseTime = number == 93 ? ModeSwitch::On : ModeSwitch::Off;
                 break;
             case 53:
                 codes.machineCoordinates = true;
@@ -156,6 +168,8 @@ const char* DescribeUnknownCause(UnknownCause cause) {
             return "position computed by the control";
         case UnknownCause::CoordinateSystem:
             return "change of coordinate system";
+        case UnknownCause::Skip:
+            return "skip move";
     }
     return "";
 }
@@ -192,7 +206,7 @@ SpecialBlock RewriteSpecialBlocks(String& working, const BlockWords& written,
     }
     // Their axis words are not positions: only the G words (the distance mode of G91 G28
     // among them) are read.
-    if (codes.referenceReturn || codes.dataSetting || codes.macroCall ||
+    if (codes.referenceReturn || codes.skip || codes.dataSetting || codes.macroCall ||
         codes.coordinateSystemSetting) {
         working = codes.gWords;
         found.rewritten = true;
@@ -202,6 +216,10 @@ SpecialBlock RewriteSpecialBlocks(String& working, const BlockWords& written,
         LeaveUnknown(found, found.namedAxes != 0 ? found.namedAxes : kAllAxes,
                      UnknownCause::ReferenceReturn);
     }
+    if (codes.skip) {
+        LeaveUnknown(found, found.namedAxes, UnknownCause::Skip);
+    }
+    found.inverseTime = codes.inverseTime;
     if (codes.coordinateSystemChange) {
         found.shiftedAxes = kAllAxes;
         found.polar = codes.polar;

@@ -18,6 +18,9 @@ namespace {
 constexpr double kNoToolDiameter = -999.0;
 // Programs round R words; an R this much shorter than half the chord still means a semicircle.
 constexpr double kSemicircleSlack = 0.002;
+// A block that gives both R and I/J/K must put the centre this close to one place: what
+// rounding the printed words leaves, no more.
+constexpr double kCentresAgree = 0.001;
 // An arc that ends this close to its start in its plane is a whole turn.
 constexpr double kSamePoint = 1e-9;
 // Heights closer than this are one height: far below any printed digit, far above what sums
@@ -36,6 +39,7 @@ constexpr std::uint8_t kArcFullCircle = 2;
 constexpr std::uint8_t kArcHelix = 4;
 constexpr std::uint8_t kArcIncremental = 8;
 constexpr std::uint8_t kArcBlockDelete = 16;
+constexpr std::uint8_t kArcCentresDisagree = 32;
 
 // Block delete: the line starts with "/" after blanks.
 bool StartsWithBlockDelete(std::string_view line) {
@@ -199,6 +203,7 @@ void kNcGeometry::Initialize(int changeCode, String open1, String close1, String
     cycle_ = CycleState{};
     polarSince_ = 0;
     scalingSince_ = 0;
+    inverseTimeSince_ = 0;
     commentOpen[0] = std::move(open1);
     commentClose[0] = std::move(close1);
     commentOpen[1] = std::move(open2);
@@ -355,7 +360,7 @@ int kNcGeometry::AddBlock(std::string_view line) {
     kNcNumber::Parse(words);
     kNcFeed::Parse(words);
     kNcGCode::Parse(words);
-    FollowCoordinateSystem(row, special);
+    FollowModes(row, special);
 
     toolDiameter.Add(state == CommentState::None ? toolDiameter.Get(row - 1)
                                                  : ToolDiameterOf(row, GetCommentText(row)));
@@ -579,14 +584,18 @@ void kNcGeometry::EvaluateArc(int row, const BlockWords& words, unsigned written
     const bool offsetsWritten =
         !offsetA.ExtractValueText(words).empty() || !offsetB.ExtractValueText(words).empty();
     const std::string_view rText = words.ValueText('R');
-    if (moving && !offsetsWritten && !rText.empty()) {
+    bool centresDisagree = false;
+    if (!rText.empty() && (moving || offsetsWritten)) {
         const CentreFromR centre =
             CentreOfRadiusArc(sA, sB, eA, eB, TextToNumber(rText, 1), clockwise, mirrored);
-        if (centre.formed) {
+        if (!offsetsWritten && centre.formed) {
             p = centre.a - sA;
             q = centre.b - sB;
             r = centre.radius;
         }
+        // One control takes R, another I/J/K, another stops: only the same centre is safe.
+        const double apart = Hypot(centre.a - (sA + p), centre.b - (sB + q));
+        centresDisagree = offsetsWritten && !(centre.formed && apart <= kCentresAgree);
     }
     const bool planarMotion = sA != eA || sB != eB;
     if (moving && r == 0 && (planarMotion || !rText.empty())) {
@@ -624,7 +633,7 @@ void kNcGeometry::EvaluateArc(int row, const BlockWords& words, unsigned written
     // From a start the table does not know, an arc that seems to end where it starts may
     // move all the same: it is recorded, to be refused.
     if (moving || fullCircle || StartUnknownOf(row, frame, writtenAxes).first != 0) {
-        RecordArcRow(row, frame, writtenAxes, fullCircle);
+        RecordArcRow(row, frame, writtenAxes, fullCircle, centresDisagree);
     }
 }
 
@@ -643,7 +652,8 @@ std::pair<int, UnknownCause> kNcGeometry::StartUnknownOf(int row, const Frame& f
     return {0, UnknownCause::None};
 }
 
-void kNcGeometry::RecordArcRow(int row, const Frame& frame, unsigned writtenAxes, bool fullCircle) {
+void kNcGeometry::RecordArcRow(int row, const Frame& frame, unsigned writtenAxes, bool fullCircle,
+                               bool centresDisagree) {
     const bool incremental = DistanceModeAt(row) == DistanceMode::Incremental;
     const kNcWord* words[] = {&x, &y, &z};
     const kDoubleList* ends[] = {&endX, &endY, &endZ};
@@ -656,16 +666,23 @@ void kNcGeometry::RecordArcRow(int row, const Frame& frame, unsigned writtenAxes
     const bool helix = normalWritten && std::fabs(normalMove) > kSameHeight;
 
     const auto [unknownRow, cause] = StartUnknownOf(row, frame, writtenAxes);
-    ArcRow arc{row, unknownRow, cause, 0, ArcTransform::None, 0};
-    if (polarSince_ != 0 || scalingSince_ != 0) {
-        arc.transform = polarSince_ != 0 ? ArcTransform::Polar : ArcTransform::Scaling;
-        arc.transformRow = polarSince_ != 0 ? polarSince_ : scalingSince_;
+    ArcRow arc{row, unknownRow, cause, 0, ChordlessMode::None, 0};
+    const std::pair<ChordlessMode, int> modes[] = {{ChordlessMode::Polar, polarSince_},
+                                                   {ChordlessMode::Scaling, scalingSince_},
+                                                   {ChordlessMode::InverseTime, inverseTimeSince_}};
+    for (const auto& [mode, since] : modes) {
+        if (since != 0) {
+            arc.chordless = mode;
+            arc.chordlessSince = since;
+            break;
+        }
     }
     arc.flags =
         static_cast<std::uint8_t>((MotionAt(row) == Motion::ClockwiseArc ? kArcClockwise : 0) |
                                   (fullCircle ? kArcFullCircle : 0) | (helix ? kArcHelix : 0) |
                                   (incremental ? kArcIncremental : 0) |
-                                  (StartsWithBlockDelete(texts[row]) ? kArcBlockDelete : 0));
+                                  (StartsWithBlockDelete(texts[row]) ? kArcBlockDelete : 0) |
+                                  (centresDisagree ? kArcCentresDisagree : 0));
     arcRows.push_back(arc);
 }
 
@@ -703,7 +720,7 @@ void kNcGeometry::FollowCannedCycle(int row, const SpecialBlock& special, const 
     cycle_.returnKnown = toR ? cycle_.rKnown : cycle_.initialKnown && cycle_.rKnown;
 }
 
-void kNcGeometry::FollowCoordinateSystem(int row, SpecialBlock& special) {
+void kNcGeometry::FollowModes(int row, SpecialBlock& special) {
     // Where the tool stands in the coordinates of another work offset, the table cannot know.
     if (workOffset.Get(row) != workOffset.Get(row - 1) ||
         extraWorkOffset.Get(row) != extraWorkOffset.Get(row - 1)) {
@@ -714,6 +731,9 @@ void kNcGeometry::FollowCoordinateSystem(int row, SpecialBlock& special) {
     }
     if (special.scaling != ModeSwitch::Kept) {
         scalingSince_ = special.scaling == ModeSwitch::On ? row : 0;
+    }
+    if (special.inverseTime != ModeSwitch::Kept) {
+        inverseTimeSince_ = special.inverseTime == ModeSwitch::On ? row : 0;
     }
 }
 
@@ -810,8 +830,9 @@ std::optional<ArcMove> kNcGeometry::GetArc(int row) const {
     arc.blockDelete = (found->flags & kArcBlockDelete) != 0;
     arc.startUnknownRow = found->startUnknownRow;
     arc.startUnknownCause = found->startUnknownCause;
-    arc.transform = found->transform;
-    arc.transformRow = found->transformRow;
+    arc.chordless = found->chordless;
+    arc.chordlessSince = found->chordlessSince;
+    arc.centresDisagree = (found->flags & kArcCentresDisagree) != 0;
     return arc;
 }
 

@@ -104,7 +104,14 @@ class kNcGeometry : public kNcXYZIJK,
         return TruncateToInt(motion.Get(LastRowFor(row)));
     }
     DistanceMode DistanceModeAt(int row) const { return DistanceModeOf(GetDistanceMode(row)); }
-    Motion MotionAt(int row) const { return MotionOf(GetMotion(row)); }
+    // G02.x or G03.x (G02.2 involute, G02.4 3D arc): a curve of the control's own, no arc.
+    bool IsArcVariant(int row) const {
+        const double code = motion.Get(LastRowFor(row));
+        return code > 2 && code < 4 && code != 3;
+    }
+    Motion MotionAt(int row) const {
+        return IsArcVariant(row) ? Motion::Other : MotionOf(GetMotion(row));
+    }
     CommentState GetCommentStateOf(int row) const;
     bool IsMove(int row) const;
     // IsMove, with the first line measured from row 0.
@@ -159,15 +166,17 @@ class kNcGeometry : public kNcXYZIJK,
     void EvaluateMotion(int row, const SpecialBlock& special, const BlockWords& words);
     void EvaluateArc(int row, const BlockWords& words, unsigned writtenAxes, unsigned namedAxes,
                      bool positionsAxes);
-    void RecordArcRow(int row, const Frame& frame, unsigned writtenAxes, bool fullCircle);
+    void RecordArcRow(int row, const Frame& frame, unsigned writtenAxes, bool fullCircle,
+                      bool centresDisagree);
     // For an absolute arc whose start the program leaves unknown, the line that made it so
     // and why; {0, None} when the start is known.
     std::pair<int, UnknownCause> StartUnknownOf(int row, const Frame& frame,
                                                 unsigned writtenAxes) const;
     void FollowCannedCycle(int row, const SpecialBlock& special, const BlockWords& words,
                            const double* start, double* end);
-    // Notes a new coordinate system: the work offset selected, polar coordinates, scaling.
-    void FollowCoordinateSystem(int row, SpecialBlock& special);
+    // Notes a new coordinate system (another work offset, polar coordinates, scaling) and
+    // the modes that chords cannot follow.
+    void FollowModes(int row, SpecialBlock& special);
     void TrackKnownAxes(int row, const SpecialBlock& special);
     void ResetExtents();
 
@@ -177,8 +186,8 @@ class kNcGeometry : public kNcXYZIJK,
         int startUnknownRow;
         UnknownCause startUnknownCause;
         std::uint8_t flags;
-        ArcTransform transform;
-        int transformRow;
+        ChordlessMode chordless;
+        int chordlessSince;
     };
 
     TStringList texts;
@@ -206,9 +215,11 @@ class kNcGeometry : public kNcXYZIJK,
         bool returnKnown = false;
     };
     CycleState cycle_;
-    // The lines that turned on polar coordinates and scaling, while they are in force (0: off).
+    // The lines that turned on polar coordinates, scaling and inverse time feed, while they
+    // are in force (0: off).
     int polarSince_ = 0;
     int scalingSince_ = 0;
+    int inverseTimeSince_ = 0;
     int rowCount = 0;
     String commentOpen[3];
     String commentClose[3];

@@ -104,6 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {"G90G00X50.Y50.Z5.", "G55G00X10.Y0.", "G03X0.Y-10.I-10.J0.F100."},
                   {"G90G00X50.Y50.Z5.", "G55G00X10.Y0.", "G01X-10.0000 Y0.0000 F100.",
                    "G01X0.0000 Y-10.0000"}},
+        StateCase{"R and I/J/K that put the centre in one place",
+                  {"G90G00X10.Y0.Z5.", "G03X0.Y-10.I-10.J0.R-10.F100."},
+                  {"G90G00X10.Y0.Z5.", "G01X-10.0000 Y0.0000 F100.", "G01X0.0000 Y-10.0000"}},
         StateCase{
             "the work offset in force, named again",
             {"G90G54G00X10.Y0.Z5.", "G54", "G03X0.Y-10.I-10.J0.F100."},
@@ -229,6 +232,57 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     "the first block is an arc whose start is not known"}));
 
+class CannotFollow : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(CannotFollow, TheArcIsRefusedWithItsLineAndWhy) {
+    const RefusedCase& c = GetParam();
+    ConversionReport report;
+    Convert(c.program, 0.002, &report);
+    ASSERT_EQ(report.errorCount, 1);
+    EXPECT_EQ(report.errors[0].line, c.line);
+    EXPECT_NE(report.errors[0].reason.find(c.reason), std::string::npos) << report.errors[0].reason;
+}
+
+// Chords of these would not move the machine as the block does, on one control or another.
+INSTANTIATE_TEST_SUITE_P(
+    MachineState, CannotFollow,
+    ::testing::Values(RefusedCase{"R and I/J/K that disagree",
+                                  {"G90G00X10.Y0.Z5.", "G02X-10.Y0.I-10.J0.R12.F100."},
+                                  2,
+                                  "R and I/J/K put the centre in different places"},
+                      RefusedCase{"R beside the offsets of a whole turn, which R cannot make",
+                                  {"G90G00X10.Y0.Z5.", "G02X10.Y0.I-10.J0.R10.F100."},
+                                  2,
+                                  "R and I/J/K put the centre in different places"},
+                      RefusedCase{"an involute",
+                                  {"G90G00X10.Y0.Z5.", "G02.2X0.Y10.I-10.J0.F100.", "M09"},
+                                  2,
+                                  "a curve of the control's own (G02.x, G03.x)"},
+                      RefusedCase{"another axis that turns along the arc",
+                                  {"G90G00X10.Y0.Z5.", "G03X0.Y10.I-10.J0.A30.F100."},
+                                  2,
+                                  "the arc also moves A (A30.)"},
+                      RefusedCase{"a number of turns",
+                                  {"G90G00X10.Y0.Z5.", "G03X0.Y10.I-10.J0.P2F100."},
+                                  2,
+                                  "P2, which some controls read as a number of turns"},
+                      RefusedCase{"inverse time feed",
+                                  {"G90G00X10.Y0.Z5.", "G93G01X11.F10.", "G02X0.Y10.I-11.J0.F5."},
+                                  3,
+                                  "fed in inverse time (G93 on line 2)"},
+                      RefusedCase{"a chamfer after the arc",
+                                  {"G90G00X10.Y0.Z5.", "G03X0.Y10.I-10.J0.,C1.F100.", "G01X0.Y20."},
+                                  2,
+                                  "the corner after the arc (,C1.)"},
+                      RefusedCase{"a corner rounded into the arc",
+                                  {"G90G00X0.Y0.Z5.", "G01X10.,R2.F100.", "G03X0.Y10.I-10.J0."},
+                                  3,
+                                  "its corner into the arc (,R2.)"},
+                      RefusedCase{"a skip move",
+                                  {"G90G00X10.Y0.Z5.", "G31X20.F100.", "G03X0.Y10.I-10.J0."},
+                                  3,
+                                  "start not known after the skip move on line 2"}));
+
 TEST(MachineState, SpecialMovesWhileAnArcIsModalAreCopied) {
     // Their axis words move the tool in rapid or set data: no arc, whatever mode is in force.
     const std::vector<std::string> program = {"G90G01X10.Y0.F100.",
@@ -240,6 +294,8 @@ TEST(MachineState, SpecialMovesWhileAnArcIsModalAreCopied) {
                                               "G52X5.",
                                               "G68R30.",
                                               "G51.1X0.",
+                                              "G27X0.",
+                                              "G31X5.",
                                               "G50.1X0.",
                                               "G10L2P1X3.",
                                               "G53Z5.I-10."};
