@@ -138,9 +138,15 @@ CarriedWords CarriedWordsOf(std::string_view code, std::string_view comments) {
             continue;
         }
         std::size_t length = 1 + value.size();
-        if (letter == 'G' && value == "54.1" && at + length < code.size() &&
-            code[at + length] == 'P') {
-            length += 1 + ValueTextAt(code, at + length + 1).size();
+        if (letter == 'G' && value == "54.1") {
+            // Its P goes with it, blanks between included: without P it selects offset 1.
+            std::size_t p = at + length;
+            while (p < code.size() && code[p] == ' ') {
+                ++p;
+            }
+            if (p < code.size() && code[p] == 'P') {
+                length = p + 1 + ValueTextAt(code, p + 1).size() - at;
+            }
         }
         const std::string_view word = code.substr(at, length);
         at += length - 1;

@@ -91,7 +91,9 @@ std::string_view DroppedArcWord(std::string_view code) {
     constexpr std::string_view kDroppedLetters = "ABCUVWP";
     for (std::size_t at = code.find_first_of(kDroppedLetters); at != std::string_view::npos;
          at = code.find_first_of(kDroppedLetters, at + 1)) {
-        if ((at > 0 && code[at - 1] == ',') || code.substr(0, at).ends_with("G54.1")) {
+        const std::string_view before = code.substr(0, at);
+        if (before.ends_with(',') ||
+            before.substr(0, before.find_last_not_of(' ') + 1).ends_with("G54.1")) {
             continue;  // a chamfer, which CornerWord finds, or the number of a work offset
         }
         const std::string_view word = WordAt(code, at);
@@ -120,6 +122,9 @@ String WhyChordsCannotReplace(const kNcGeometry& geometry, const ArcMove& arc,
         case ChordlessMode::InverseTime:
             return "the arc is fed in inverse time (G93 on line " + since +
                    "), where every chord would need a feed of its own: feed it in G94";
+        case ChordlessMode::AbsoluteCentres:
+            return "the arc's centre is a place (G90.1 on line " + since +
+                   "), which this program does not read: give I, J and K from the start (G91.1)";
         case ChordlessMode::None:
             break;
     }

@@ -32,6 +32,8 @@ struct BlockCodes {
     ModeSwitch polar = ModeSwitch::Kept;
     ModeSwitch scaling = ModeSwitch::Kept;
     ModeSwitch inverseTime = ModeSwitch::Kept;
+    ModeSwitch absoluteCentres = ModeSwitch::Kept;
+    ModeSwitch inch = ModeSwitch::Kept;
     // The text holds "G4" or "G04", or "G90": every such text starts a G word.
     bool mentionsDwell = false;
     bool mentionsAbsolute = false;
@@ -62,6 +64,16 @@ BlockCodes CodesOf(const BlockWords& code) {
             case 94:
             case 95:
                 codes.inverseTime = number == 93 ? ModeSwitch::On : ModeSwitch::Off;
+                break;
+            case 20:
+            case 21:
+                codes.inch = number == 20 ? ModeSwitch::On : ModeSwitch::Off;
+                break;
+            case 90:
+            case 91:
+                if (number != 90 && number != 91) {
+                    codes.absoluteCentres = number < 91 ? ModeSwitch::On : ModeSwitch::Off;
+                }
                 break;
             case 53:
                 codes.machineCoordinates = true;
@@ -168,6 +180,8 @@ const char* DescribeUnknownCause(UnknownCause cause) {
             return "position computed by the control";
         case UnknownCause::CoordinateSystem:
             return "change of coordinate system";
+        case UnknownCause::UnitChange:
+            return "change of units";
         case UnknownCause::Skip:
             return "skip move";
     }
@@ -220,6 +234,8 @@ SpecialBlock RewriteSpecialBlocks(String& working, const BlockWords& written,
         LeaveUnknown(found, found.namedAxes, UnknownCause::Skip);
     }
     found.inverseTime = codes.inverseTime;
+    found.absoluteCentres = codes.absoluteCentres;
+    found.inch = codes.inch;
     if (codes.coordinateSystemChange) {
         found.shiftedAxes = kAllAxes;
         found.polar = codes.polar;

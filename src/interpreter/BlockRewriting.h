@@ -32,6 +32,7 @@ enum class UnknownCause : std::uint8_t {
     CannedCycle,
     ComputedValue,
     CoordinateSystem,
+    UnitChange,
     Skip,
 };
 
@@ -39,7 +40,8 @@ enum class UnknownCause : std::uint8_t {
 // Y are a radius and an angle; under scaling (G51) the control makes its own arc of the
 // scaled ends, which scaled chords do not trace; in inverse time (G93) the feed of each block
 // is the time it takes, which every chord would need anew.
-enum class ChordlessMode : std::uint8_t { None, Polar, Scaling, InverseTime };
+// With absolute arc centres (G90.1) I, J and K are a place, which this program does not read.
+enum class ChordlessMode : std::uint8_t { None, Polar, Scaling, InverseTime, AbsoluteCentres };
 
 // Whether a block turns a mode on, off, or leaves it as it was.
 enum class ModeSwitch : std::uint8_t { Kept, On, Off };
@@ -62,10 +64,13 @@ struct SpecialBlock {
     // Axes whose coordinates a new coordinate system changes (G52, G68, G51, polar
     // coordinates and their ends); the block's own absolute positions still count.
     unsigned shiftedAxes = 0;
-    ModeSwitch polar = ModeSwitch::Kept;        // G16 on, G15 off
-    ModeSwitch scaling = ModeSwitch::Kept;      // G51 on, G50 off
-    ModeSwitch inverseTime = ModeSwitch::Kept;  // G93 on, G94 and G95 off
-    bool rewritten = false;                     // the working text is no longer the code text
+    UnknownCause shiftCause = UnknownCause::CoordinateSystem;
+    ModeSwitch polar = ModeSwitch::Kept;            // G16 on, G15 off
+    ModeSwitch scaling = ModeSwitch::Kept;          // G51 on, G50 off
+    ModeSwitch inverseTime = ModeSwitch::Kept;      // G93 on, G94 and G95 off
+    ModeSwitch absoluteCentres = ModeSwitch::Kept;  // G90.1 on, G91.1 off
+    ModeSwitch inch = ModeSwitch::Kept;             // G20 on, G21 off
+    bool rewritten = false;                         // the working text is no longer the code text
 };
 
 // Turns the code text of a block into the working text that the word groups read, for the

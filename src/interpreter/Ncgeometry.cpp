@@ -204,6 +204,8 @@ void kNcGeometry::Initialize(int changeCode, String open1, String close1, String
     polarSince_ = 0;
     scalingSince_ = 0;
     inverseTimeSince_ = 0;
+    absoluteCentresSince_ = 0;
+    inch_ = ModeSwitch::Kept;
     commentOpen[0] = std::move(open1);
     commentClose[0] = std::move(close1);
     commentOpen[1] = std::move(open2);
@@ -667,9 +669,11 @@ void kNcGeometry::RecordArcRow(int row, const Frame& frame, unsigned writtenAxes
 
     const auto [unknownRow, cause] = StartUnknownOf(row, frame, writtenAxes);
     ArcRow arc{row, unknownRow, cause, 0, ChordlessMode::None, 0};
-    const std::pair<ChordlessMode, int> modes[] = {{ChordlessMode::Polar, polarSince_},
-                                                   {ChordlessMode::Scaling, scalingSince_},
-                                                   {ChordlessMode::InverseTime, inverseTimeSince_}};
+    const std::pair<ChordlessMode, int> modes[] = {
+        {ChordlessMode::Polar, polarSince_},
+        {ChordlessMode::Scaling, scalingSince_},
+        {ChordlessMode::InverseTime, inverseTimeSince_},
+        {ChordlessMode::AbsoluteCentres, absoluteCentresSince_}};
     for (const auto& [mode, since] : modes) {
         if (since != 0) {
             arc.chordless = mode;
@@ -735,6 +739,17 @@ void kNcGeometry::FollowModes(int row, SpecialBlock& special) {
     if (special.inverseTime != ModeSwitch::Kept) {
         inverseTimeSince_ = special.inverseTime == ModeSwitch::On ? row : 0;
     }
+    if (special.absoluteCentres != ModeSwitch::Kept) {
+        absoluteCentresSince_ = special.absoluteCentres == ModeSwitch::On ? row : 0;
+    }
+    // The control converts the position to the new unit; the table keeps the old numbers.
+    if (special.inch != ModeSwitch::Kept) {
+        if (inch_ != ModeSwitch::Kept && inch_ != special.inch) {
+            special.shiftedAxes = 0b111;
+            special.shiftCause = UnknownCause::UnitChange;
+        }
+        inch_ = special.inch;
+    }
 }
 
 void kNcGeometry::TrackKnownAxes(int row, const SpecialBlock& special) {
@@ -745,7 +760,8 @@ void kNcGeometry::TrackKnownAxes(int row, const SpecialBlock& special) {
         // In polar coordinates the axis words are no place in the table's coordinates.
         if ((special.shiftedAxes & bit) != 0 || (polarSince_ != 0 && readable)) {
             unknownSince[axis] = row;
-            unknownCause[axis] = UnknownCause::CoordinateSystem;
+            unknownCause[axis] = (special.shiftedAxes & bit) != 0 ? special.shiftCause
+                                                                  : UnknownCause::CoordinateSystem;
         }
         if (readable && polarSince_ == 0 &&
             (special.coordinateSetting || (absolute && special.positionsAxes))) {

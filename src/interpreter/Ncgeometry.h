@@ -220,6 +220,9 @@ class kNcGeometry : public kNcXYZIJK,
     int polarSince_ = 0;
     int scalingSince_ = 0;
     int inverseTimeSince_ = 0;
+    int absoluteCentresSince_ = 0;
+    // G20 or G21 as the program last set it; Kept before it sets either.
+    ModeSwitch inch_ = ModeSwitch::Kept;
     int rowCount = 0;
     String commentOpen[3];
     String commentClose[3];

@@ -138,7 +138,8 @@ std::size_t kNcGCode::GroupOf(std::string_view valueText, double value) {
             return kPlane;
         case 90:
         case 91:
-            return kDistanceMode;
+            // G90.1 and G91.1 say how I, J and K are read, not the axis words.
+            return value == number ? kDistanceMode : kNoGroup;
         case 40:
         case 41:
         case 42:

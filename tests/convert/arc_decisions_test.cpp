@@ -479,6 +479,10 @@ INSTANTIATE_TEST_SUITE_P(
         CarriedCase{{"G01X10.Y0.F500.", "G54.1P2G41G03X0.Y10.I-10.J0.(A)(B)"},
                     kTolerance,
                     "G54.1P2G41G01X9.9920 Y0.3999 F500. (A)(B)"},
+        // Without its P, G54.1 would select the first extra offset.
+        CarriedCase{{"G01X10.Y0.F500.", "G54.1 P2 G03X0.Y10.I-10.J0."},
+                    kTolerance,
+                    "G54.1 P2G01X9.9920 Y0.3999 F500."},
         // Comments keep their bytes, whatever their encoding.
         CarriedCase{{"G01X10.Y0.F500.", "G03X0.Y10.I-10.J0.(\x83\x65\x83X\x83g)"},
                     kTolerance,
