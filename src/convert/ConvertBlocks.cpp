@@ -251,6 +251,15 @@ void BlockConverter::ConvertRow(const kNcGeometry& geometry, int row) {
                "the line holds NUL bytes, so the file is not an NC program text");
         return;
     }
+    if (geometry.HoldsLowerCaseWord(row)) {
+        const String code = geometry.GetCodeText(row);
+        const BlockWords words(code);
+        Record(report_.errors, report_.errorCount, geometry, row,
+               "the block holds a word in lower case (" +
+                   String(WordAt(code, words.LowerCaseWordAt())) +
+                   "), which this program does not read: write the words in capitals");
+        return;
+    }
     if (!PositionInRange(geometry, row)) {
         Record(report_.errors, report_.errorCount, geometry, row,
                "a number is too large to be a position");

@@ -196,6 +196,7 @@ void kNcGeometry::Initialize(int changeCode, String open1, String close1, String
     firstMotionlessRow = 0;
     arcRows = std::vector<ArcRow>();
     unformableArcRows = std::vector<int>();
+    lowerCaseRows = std::vector<int>();
     for (int axis = 0; axis < 3; ++axis) {
         unknownSince[axis] = 0;
         unknownCause[axis] = UnknownCause::None;
@@ -341,6 +342,9 @@ int kNcGeometry::AddBlock(std::string_view line) {
     // The words of the block are found in one pass, and once more only when it is rewritten.
     const BlockWords written(working);
     SetAxisFlags(written);
+    if (written.LowerCaseWordAt() != std::string_view::npos) {
+        lowerCaseRows.push_back(row);
+    }
     const double previousEnd[] = {endX.Get(row - 1), endY.Get(row - 1), endZ.Get(row - 1)};
     SpecialBlock special = RewriteSpecialBlocks(
         working, written, {toolChangeCode, toolChangeX, toolChangeY, toolChangeZ}, previousEnd);
@@ -400,9 +404,9 @@ void kNcGeometry::ForgetRowsBefore(int row) {
     arcRows.erase(arcRows.begin(),
                   std::lower_bound(arcRows.begin(), arcRows.end(), row,
                                    [](const ArcRow& arc, int at) { return arc.row < at; }));
-    unformableArcRows.erase(
-        unformableArcRows.begin(),
-        std::lower_bound(unformableArcRows.begin(), unformableArcRows.end(), row));
+    for (std::vector<int>* rows : {&unformableArcRows, &lowerCaseRows}) {
+        rows->erase(rows->begin(), std::lower_bound(rows->begin(), rows->end(), row));
+    }
 }
 
 kNcGeometry::FeedContext kNcGeometry::ContextForFeeds() const {
@@ -854,6 +858,10 @@ std::optional<ArcMove> kNcGeometry::GetArc(int row) const {
 
 bool kNcGeometry::IsArcUnformable(int row) const {
     return std::binary_search(unformableArcRows.begin(), unformableArcRows.end(), LastRowFor(row));
+}
+
+bool kNcGeometry::HoldsLowerCaseWord(int row) const {
+    return std::binary_search(lowerCaseRows.begin(), lowerCaseRows.end(), LastRowFor(row));
 }
 
 // ---- Accessors ----

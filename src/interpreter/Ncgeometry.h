@@ -123,6 +123,8 @@ class kNcGeometry : public kNcXYZIJK,
     std::optional<ArcMove> GetArc(int row) const;
     // A moving arc row whose centre could not be found (no offsets and no usable R word).
     bool IsArcUnformable(int row) const;
+    // A row whose code holds a word in lower case (g03), which no word reader takes.
+    bool HoldsLowerCaseWord(int row) const;
     String GetText(int row) const;  // throws std::out_of_range outside 0 .. GetCount() - 1
     std::string_view GetTextView(int row) const;
 
@@ -200,6 +202,7 @@ class kNcGeometry : public kNcXYZIJK,
     int firstMotionlessRow = 0;  // the row of motionless[0]
     std::vector<ArcRow> arcRows;
     std::vector<int> unformableArcRows;
+    std::vector<int> lowerCaseRows;
     // The line after which the machine's position on each axis is not known (0: known), and
     // why: absolute arcs cannot start from there.
     int unknownSince[3] = {0, 0, 0};

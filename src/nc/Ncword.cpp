@@ -137,7 +137,14 @@ BlockWords::BlockWords(std::string_view block) : block_(block) {
     std::fill(std::begin(first_), std::end(first_), kAbsent);
     for (std::size_t at = 0; at < block.size(); ++at) {
         const unsigned index = IndexOf(block[at]);
-        if (index >= 26 || first_[index] != kAbsent) {
+        if (index >= 26) {
+            if (block[at] >= 'a' && block[at] <= 'z' && lowerCaseWord_ == kAbsent &&
+                !ValueTextAt(block, at + 1).empty()) {
+                lowerCaseWord_ = at;
+            }
+            continue;
+        }
+        if (first_[index] != kAbsent) {
             continue;
         }
         first_[index] = at;

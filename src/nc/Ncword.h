@@ -74,6 +74,9 @@ class BlockWords {
                                         : block_.substr(first_[index] + 1, valueLength_[index]);
     }
 
+    // Where the first word written in lower case (g03) stands; npos when there is none.
+    std::size_t LowerCaseWordAt() const { return lowerCaseWord_; }
+
   private:
     static constexpr std::size_t kAbsent = std::string_view::npos;
     static unsigned IndexOf(char letter) { return static_cast<unsigned char>(letter) - 'A'; }
@@ -81,6 +84,7 @@ class BlockWords {
     std::string_view block_;
     std::size_t first_[26];
     std::size_t valueLength_[26];
+    std::size_t lowerCaseWord_ = kAbsent;
 };
 
 // Calls visit(word, value) for every word of code with the address letter and a number: the
