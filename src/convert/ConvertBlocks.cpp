@@ -88,9 +88,12 @@ std::string_view CornerWord(std::string_view code) {
 // A word of an arc block that its chords would drop: another axis that moves with the arc,
 // or P, which some controls read as a number of turns.
 std::string_view DroppedArcWord(std::string_view code) {
-    constexpr std::string_view kDroppedLetters = "ABCUVWP";
-    for (std::size_t at = code.find_first_of(kDroppedLetters); at != std::string_view::npos;
-         at = code.find_first_of(kDroppedLetters, at + 1)) {
+    for (std::size_t at = 0; at < code.size(); ++at) {
+        const char c = code[at];
+        // One pass over the block: find_first_of would search the letters for every byte.
+        if (!(c == 'A' || c == 'B' || c == 'C' || c == 'U' || c == 'V' || c == 'W' || c == 'P')) {
+            continue;
+        }
         const std::string_view before = code.substr(0, at);
         if (before.ends_with(',') ||
             before.substr(0, before.find_last_not_of(' ') + 1).ends_with("G54.1")) {
