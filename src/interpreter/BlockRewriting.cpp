@@ -132,13 +132,13 @@ MCodes MCodesOf(const BlockWords& code, int toolChangeCode) {
 }
 
 // "G4" is also found in G40 to G49, so only a block whose G words read as a dwell is one.
-bool IsDwellWithTime(const BlockWords& words, const BlockCodes& codes) {
+bool HoldsDwell(const BlockWords& words, const BlockCodes& codes) {
     if (!codes.mentionsDwell) {
         return false;
     }
     kNcGCode block;
     block.Parse(words);
-    return TruncateToInt(block.nonModal.Get(1)) == 4 && words.Find('X') != std::string_view::npos;
+    return TruncateToInt(block.nonModal.Get(1)) == 4;
 }
 
 bool IsToolChange(std::string_view working, int code) {
@@ -206,7 +206,8 @@ SpecialBlock RewriteSpecialBlocks(String& working, const BlockWords& written,
     }
     const BlockCodes codes = CodesOf(written);
     const MCodes mCodes = MCodesOf(written, toolChange.code);
-    const bool dwell = IsDwellWithTime(written, codes);
+    found.holdsDwell = HoldsDwell(written, codes);
+    const bool dwell = found.holdsDwell && written.Find('X') != std::string_view::npos;
     const bool namesM = written.Find('M') != String::npos;  // rewriting adds no M word
 
     if (dwell) {

@@ -52,6 +52,7 @@ const char* DescribeUnknownCause(UnknownCause cause);
 // Which special blocks RewriteSpecialBlocks found, and what they do to the position.
 struct SpecialBlock {
     bool dwell = false;              // the block's X was a dwell time, not a position
+    bool holdsDwell = false;         // G04, with a time in X or not
     bool toolChange = false;         // the block changes the tool
     bool motionless = false;         // it sets data or calls a macro: the tool stays
     bool coordinateSetting = false;  // G92: the axes it names take its values (motionless)

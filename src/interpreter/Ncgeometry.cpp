@@ -553,8 +553,9 @@ void kNcGeometry::EvaluateMotion(int row, const SpecialBlock& special, const Blo
         Widen(minY, maxY, end[1], end[1]);
     }
     if (IsArc(MotionAt(row))) {
+        // A dwell moves on no arc, whatever offsets it holds.
         EvaluateArc(row, words, written, special.namedAxes & ~special.unreadableAxes,
-                    special.positionsAxes);
+                    special.positionsAxes && !special.holdsDwell);
     } else {
         centerX.Add(0);
         centerY.Add(0);

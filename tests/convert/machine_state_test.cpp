@@ -110,6 +110,11 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{"G91.1 reads I, J and K from the start, as always, and leaves G90 in force",
                   {"G90G00X10.Y0.Z5.", "G91.1G03X0.Y-10.I-10.J0.F100."},
                   {"G90G00X10.Y0.Z5.", "G91.1G01X-10.0000 Y0.0000 F100.", "G01X0.0000 Y-10.0000"}},
+        StateCase{
+            "a dwell holds no arc, and the arcs after it are arcs",
+            {"G90G00X10.Y0.Z5.", "G01F100.", "G03", "G04I5.J0.", "G04P500", "G03X0.Y-10.I-10.J0."},
+            {"G90G00X10.Y0.Z5.", "G01F100.", "G03", "G04I5.J0.", "G04P500",
+             "G01X-10.0000 Y0.0000 F100.", "G01X0.0000 Y-10.0000"}},
         StateCase{"lower case in a comment is no word",
                   {"G90G00X10.Y0.Z5.(x10 roughing)", "G03X0.Y-10.I-10.J0.F100.(r10)"},
                   {"G90G00X10.Y0.Z5.(x10 roughing)", "G01X-10.0000 Y0.0000 F100. (r10)",
