@@ -118,6 +118,8 @@ struct MCodes {
     bool toolChange = false;
     bool subprogramCall = false;  // M98
     bool subprogramEnd = false;   // M99
+    // M02, M30: what follows in the file (a subprogram) starts wherever its caller stands.
+    bool programEnd = false;
 };
 
 MCodes MCodesOf(const BlockWords& code, int toolChangeCode) {
@@ -127,6 +129,7 @@ MCodes MCodesOf(const BlockWords& code, int toolChangeCode) {
         codes.toolChange = codes.toolChange || number == toolChangeCode;
         codes.subprogramCall = codes.subprogramCall || number == 98;
         codes.subprogramEnd = codes.subprogramEnd || number == 99;
+        codes.programEnd = codes.programEnd || number == 2 || number == 30;
     });
     return codes;
 }
@@ -170,6 +173,8 @@ const char* DescribeUnknownCause(UnknownCause cause) {
             return "subprogram call";
         case UnknownCause::SubprogramEnd:
             return "subprogram end";
+        case UnknownCause::ProgramEnd:
+            return "program end";
         case UnknownCause::MacroCall:
             return "macro call";
         case UnknownCause::DataSetting:
@@ -271,6 +276,9 @@ SpecialBlock RewriteSpecialBlocks(String& working, const BlockWords& written,
         working += 'Z';
         AppendReal(working, toolChange.z, 3);
         found.rewritten = true;
+    }
+    if (mCodes.programEnd) {
+        LeaveUnknown(found, kAllAxes, UnknownCause::ProgramEnd);
     }
     if (mCodes.toolChange || mCodes.subprogramCall || mCodes.subprogramEnd) {
         found.positionsAxes = false;

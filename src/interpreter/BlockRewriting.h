@@ -27,6 +27,7 @@ enum class UnknownCause : std::uint8_t {
     ToolChange,
     SubprogramCall,
     SubprogramEnd,
+    ProgramEnd,
     MacroCall,
     DataSetting,
     CannedCycle,
