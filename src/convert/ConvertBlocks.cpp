@@ -1,5 +1,6 @@
 #include "convert/ConvertBlocks.h"
 
+#include <array>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -88,10 +89,16 @@ std::string_view CornerWord(std::string_view code) {
 // A word of an arc block that its chords would drop: another axis that moves with the arc,
 // or P, which some controls read as a number of turns.
 std::string_view DroppedArcWord(std::string_view code) {
+    // One pass over the block: find_first_of would search the letters for every byte.
+    static constexpr auto kDropped = [] {
+        std::array<bool, 256> dropped{};
+        for (const char letter : std::string_view("ABCUVWP")) {
+            dropped[static_cast<unsigned char>(letter)] = true;
+        }
+        return dropped;
+    }();
     for (std::size_t at = 0; at < code.size(); ++at) {
-        const char c = code[at];
-        // One pass over the block: find_first_of would search the letters for every byte.
-        if (!(c == 'A' || c == 'B' || c == 'C' || c == 'U' || c == 'V' || c == 'W' || c == 'P')) {
+        if (!kDropped[static_cast<unsigned char>(code[at])]) {
             continue;
         }
         const std::string_view before = code.substr(0, at);

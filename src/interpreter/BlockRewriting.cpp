@@ -34,6 +34,7 @@ struct BlockCodes {
     ModeSwitch inverseTime = ModeSwitch::Kept;
     ModeSwitch absoluteCentres = ModeSwitch::Kept;
     ModeSwitch inch = ModeSwitch::Kept;
+    bool namesWorkOffset = false;
     // The text holds "G4" or "G04", or "G90": every such text starts a G word.
     bool mentionsDwell = false;
     bool mentionsAbsolute = false;
@@ -64,6 +65,14 @@ BlockCodes CodesOf(const BlockWords& code) {
             case 94:
             case 95:
                 codes.inverseTime = number == 93 ? ModeSwitch::On : ModeSwitch::Off;
+                break;
+            case 54:
+            case 55:
+            case 56:
+            case 57:
+            case 58:
+            case 59:
+                codes.namesWorkOffset = true;
                 break;
             case 20:
             case 21:
@@ -242,6 +251,7 @@ SpecialBlock RewriteSpecialBlocks(String& working, const BlockWords& written,
     found.inverseTime = codes.inverseTime;
     found.absoluteCentres = codes.absoluteCentres;
     found.inch = codes.inch;
+    found.namesWorkOffset = codes.namesWorkOffset;
     if (codes.coordinateSystemChange) {
         found.shiftedAxes = kAllAxes;
         found.polar = codes.polar;

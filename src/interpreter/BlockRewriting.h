@@ -67,6 +67,7 @@ struct SpecialBlock {
     // coordinates and their ends); the block's own absolute positions still count.
     unsigned shiftedAxes = 0;
     UnknownCause shiftCause = UnknownCause::CoordinateSystem;
+    bool namesWorkOffset = false;                   // G54 to G59, G54.1: another may be selected
     ModeSwitch polar = ModeSwitch::Kept;            // G16 on, G15 off
     ModeSwitch scaling = ModeSwitch::Kept;          // G51 on, G50 off
     ModeSwitch inverseTime = ModeSwitch::Kept;      // G93 on, G94 and G95 off

@@ -731,8 +731,8 @@ void kNcGeometry::FollowCannedCycle(int row, const SpecialBlock& special, const 
 
 void kNcGeometry::FollowModes(int row, SpecialBlock& special) {
     // Where the tool stands in the coordinates of another work offset, the table cannot know.
-    if (workOffset.Get(row) != workOffset.Get(row - 1) ||
-        extraWorkOffset.Get(row) != extraWorkOffset.Get(row - 1)) {
+    if (special.namesWorkOffset && (workOffset.Get(row) != workOffset.Get(row - 1) ||
+                                    extraWorkOffset.Get(row) != extraWorkOffset.Get(row - 1))) {
         special.shiftedAxes = 0b111;
     }
     if (special.polar != ModeSwitch::Kept) {

@@ -105,12 +105,10 @@ class kNcGeometry : public kNcXYZIJK,
     }
     DistanceMode DistanceModeAt(int row) const { return DistanceModeOf(GetDistanceMode(row)); }
     // G02.x or G03.x (G02.2 involute, G02.4 3D arc): a curve of the control's own, no arc.
-    bool IsArcVariant(int row) const {
-        const double code = motion.Get(LastRowFor(row));
-        return code > 2 && code < 4 && code != 3;
-    }
+    bool IsArcVariant(int row) const { return IsArcVariantCode(motion.Get(LastRowFor(row))); }
     Motion MotionAt(int row) const {
-        return IsArcVariant(row) ? Motion::Other : MotionOf(GetMotion(row));
+        const double code = motion.Get(LastRowFor(row));
+        return IsArcVariantCode(code) ? Motion::Other : MotionOf(TruncateToInt(code));
     }
     CommentState GetCommentStateOf(int row) const;
     bool IsMove(int row) const;
@@ -157,6 +155,7 @@ class kNcGeometry : public kNcXYZIJK,
                     String open3, String close3);
     void ReserveFor(int lines);
     int LastRowFor(int row) const { return row == 0 ? rowCount - 1 : row; }
+    static bool IsArcVariantCode(double code) { return code > 2 && code < 4 && code != 3; }
     CommentState PreviousCommentState(int row) const;
     // Whether the whole of line, after a line of previousState, is code: no comment opens,
     // closes or goes on in it.
