@@ -208,6 +208,7 @@ CopiedCodes CodesOfCopiedBlock(std::string_view code) {
             case 29:
             case 30:
             case 31:
+            case 38:
             case 52:
             case 53:
             case 65:

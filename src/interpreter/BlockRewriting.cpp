@@ -20,8 +20,8 @@ bool Contains(std::string_view text, std::string_view part) {
 
 // The G codes of a block that change what its axis words mean, found in one pass.
 struct BlockCodes {
-    bool referenceReturn = false;     // G28, G30, and G27 and G29 that go by the reference
-    bool skip = false;                // G31: the move ends where a signal stops it
+    bool referenceReturn = false;  // G28, G30, and G27 and G29 that go by the reference
+    bool skip = false;  // G31 and the probe moves G38.x: the move ends where a signal stops it
     bool machineCoordinates = false;  // G53
     bool coordinateSetting = false;   // G92
     bool dataSetting = false;         // G10, G92.1 and its kin
@@ -59,6 +59,7 @@ BlockCodes CodesOf(const BlockWords& code) {
                 codes.referenceReturn = true;
                 break;
             case 31:
+            case 38:
                 codes.skip = true;
                 break;
             case 93:

@@ -309,6 +309,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"a skip move",
                                   {"G90G00X10.Y0.Z5.", "G31X20.F100.", "G03X0.Y10.I-10.J0."},
                                   3,
+                                  "start not known after the skip move on line 2"},
+                      RefusedCase{"a probe move",
+                                  {"G90G00X10.Y0.Z5.", "G38.2X20.F100.", "G03X0.Y10.I-10.J0."},
+                                  3,
                                   "start not known after the skip move on line 2"}));
 
 TEST(MachineState, SpecialMovesWhileAnArcIsModalAreCopied) {
