@@ -135,6 +135,10 @@ String WhyChordsCannotReplace(const kNcGeometry& geometry, const ArcMove& arc,
         case ChordlessMode::AbsoluteCentres:
             return "the arc's centre is a place (G90.1 on line " + since +
                    "), which this program does not read: give I, J and K from the start (G91.1)";
+        case ChordlessMode::Jumps:
+            return "the program jumps on line " + since +
+                   " (GOTO, WHILE), so the arc may run again from another place: write the "
+                   "program without jumps";
         case ChordlessMode::None:
             break;
     }
@@ -262,6 +266,12 @@ void BlockConverter::ConvertRow(const kNcGeometry& geometry, int row) {
                "the line holds NUL bytes, so the file is not an NC program text");
         return;
     }
+    if (geometry.JumpsToLabel(row) && arcsConverted_ > 0) {
+        Record(report_.errors, report_.errorCount, geometry, row,
+               "the program jumps (GOTO), and a jump back would run the arcs before it again "
+               "from another place: write the program without jumps");
+        return;
+    }
     if (geometry.HoldsLowerCaseWord(row)) {
         const String code = geometry.GetCodeText(row);
         const BlockWords words(code);
@@ -348,6 +358,7 @@ void BlockConverter::ConvertArc(const kNcGeometry& geometry, int row, const ArcM
                "the end point is off the arc's circle by " + FormatReal(EndPointOffCircle(arc), 4));
     }
     NoteChordCount(report_, geometry, row, plan.LineCount());
+    ++arcsConverted_;
     converted_.AddChords(std::move(plan));
 }
 

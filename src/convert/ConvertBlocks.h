@@ -73,6 +73,7 @@ class BlockConverter {
     // Whether the converted program is in G02/G03 mode: chords leave it in G01, a copied
     // block that writes G02 or G03 puts it back.
     bool outputOnArc_ = false;
+    long long arcsConverted_ = 0;
 };
 
 // Walks rows 1 to the last: arc blocks become their chords, every other block is copied as

@@ -169,6 +169,36 @@ void LeaveUnknown(SpecialBlock& found, unsigned axes, UnknownCause cause) {
 
 }  // namespace
 
+namespace {
+
+// name followed by a digit somewhere in code: END1, DO2.
+bool HoldsNumbered(std::string_view code, std::string_view name) {
+    for (std::size_t at = code.find(name); at != std::string_view::npos;
+         at = code.find(name, at + 1)) {
+        if (at + name.size() < code.size() && IsDigit(code[at + name.size()])) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+ProgramJump JumpOf(const BlockWords& code) {
+    // Every statement holds an O or an E: most blocks need no search.
+    if (code.Find('O') == std::string_view::npos && code.Find('E') == std::string_view::npos) {
+        return ProgramJump::None;
+    }
+    const std::string_view text = code.Block();
+    if (text.find("GOTO") != std::string_view::npos) {
+        return ProgramJump::Goto;
+    }
+    return text.find("WHILE") != std::string_view::npos || HoldsNumbered(text, "END") ||
+                   HoldsNumbered(text, "DO")
+               ? ProgramJump::Loop
+               : ProgramJump::None;
+}
+
 const char* DescribeUnknownCause(UnknownCause cause) {
     switch (cause) {
         case UnknownCause::None:

@@ -42,7 +42,19 @@ enum class UnknownCause : std::uint8_t {
 // scaled ends, which scaled chords do not trace; in inverse time (G93) the feed of each block
 // is the time it takes, which every chord would need anew.
 // With absolute arc centres (G90.1) I, J and K are a place, which this program does not read.
-enum class ChordlessMode : std::uint8_t { None, Polar, Scaling, InverseTime, AbsoluteCentres };
+// After a jump in the program (GOTO, WHILE) a block may run again from another place.
+enum class ChordlessMode : std::uint8_t {
+    None,
+    Polar,
+    Scaling,
+    InverseTime,
+    AbsoluteCentres,
+    Jumps
+};
+
+// The macro statements that make the program run other than line after line.
+enum class ProgramJump : std::uint8_t { None, Loop, Goto };  // WHILE, DOn, ENDn; GOTO n
+ProgramJump JumpOf(const BlockWords& code);
 
 // Whether a block turns a mode on, off, or leaves it as it was.
 enum class ModeSwitch : std::uint8_t { Kept, On, Off };

@@ -197,6 +197,7 @@ void kNcGeometry::Initialize(int changeCode, String open1, String close1, String
     arcRows = std::vector<ArcRow>();
     unformableArcRows = std::vector<int>();
     lowerCaseRows = std::vector<int>();
+    gotoRows = std::vector<int>();
     for (int axis = 0; axis < 3; ++axis) {
         unknownSince[axis] = 0;
         unknownCause[axis] = UnknownCause::None;
@@ -206,6 +207,7 @@ void kNcGeometry::Initialize(int changeCode, String open1, String close1, String
     scalingSince_ = 0;
     inverseTimeSince_ = 0;
     absoluteCentresSince_ = 0;
+    jumpsSince_ = 0;
     inch_ = ModeSwitch::Kept;
     commentOpen[0] = std::move(open1);
     commentClose[0] = std::move(close1);
@@ -345,6 +347,13 @@ int kNcGeometry::AddBlock(std::string_view line) {
     if (written.LowerCaseWordAt() != std::string_view::npos) {
         lowerCaseRows.push_back(row);
     }
+    const ProgramJump jump = JumpOf(written);
+    if (jump != ProgramJump::None && jumpsSince_ == 0) {
+        jumpsSince_ = row;
+    }
+    if (jump == ProgramJump::Goto) {
+        gotoRows.push_back(row);
+    }
     const double previousEnd[] = {endX.Get(row - 1), endY.Get(row - 1), endZ.Get(row - 1)};
     SpecialBlock special = RewriteSpecialBlocks(
         working, written, {toolChangeCode, toolChangeX, toolChangeY, toolChangeZ}, previousEnd);
@@ -404,7 +413,7 @@ void kNcGeometry::ForgetRowsBefore(int row) {
     arcRows.erase(arcRows.begin(),
                   std::lower_bound(arcRows.begin(), arcRows.end(), row,
                                    [](const ArcRow& arc, int at) { return arc.row < at; }));
-    for (std::vector<int>* rows : {&unformableArcRows, &lowerCaseRows}) {
+    for (std::vector<int>* rows : {&unformableArcRows, &lowerCaseRows, &gotoRows}) {
         rows->erase(rows->begin(), std::lower_bound(rows->begin(), rows->end(), row));
     }
 }
@@ -678,7 +687,8 @@ void kNcGeometry::RecordArcRow(int row, const Frame& frame, unsigned writtenAxes
         {ChordlessMode::Polar, polarSince_},
         {ChordlessMode::Scaling, scalingSince_},
         {ChordlessMode::InverseTime, inverseTimeSince_},
-        {ChordlessMode::AbsoluteCentres, absoluteCentresSince_}};
+        {ChordlessMode::AbsoluteCentres, absoluteCentresSince_},
+        {ChordlessMode::Jumps, jumpsSince_}};
     for (const auto& [mode, since] : modes) {
         if (since != 0) {
             arc.chordless = mode;
@@ -863,6 +873,10 @@ bool kNcGeometry::IsArcUnformable(int row) const {
 
 bool kNcGeometry::HoldsLowerCaseWord(int row) const {
     return std::binary_search(lowerCaseRows.begin(), lowerCaseRows.end(), LastRowFor(row));
+}
+
+bool kNcGeometry::JumpsToLabel(int row) const {
+    return std::binary_search(gotoRows.begin(), gotoRows.end(), LastRowFor(row));
 }
 
 // ---- Accessors ----

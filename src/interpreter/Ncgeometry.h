@@ -123,6 +123,8 @@ class kNcGeometry : public kNcXYZIJK,
     bool IsArcUnformable(int row) const;
     // A row whose code holds a word in lower case (g03), which no word reader takes.
     bool HoldsLowerCaseWord(int row) const;
+    // A row that jumps with GOTO, to a line before it or after it.
+    bool JumpsToLabel(int row) const;
     String GetText(int row) const;  // throws std::out_of_range outside 0 .. GetCount() - 1
     std::string_view GetTextView(int row) const;
 
@@ -202,6 +204,7 @@ class kNcGeometry : public kNcXYZIJK,
     std::vector<ArcRow> arcRows;
     std::vector<int> unformableArcRows;
     std::vector<int> lowerCaseRows;
+    std::vector<int> gotoRows;
     // The line after which the machine's position on each axis is not known (0: known), and
     // why: absolute arcs cannot start from there.
     int unknownSince[3] = {0, 0, 0};
@@ -223,6 +226,7 @@ class kNcGeometry : public kNcXYZIJK,
     int scalingSince_ = 0;
     int inverseTimeSince_ = 0;
     int absoluteCentresSince_ = 0;
+    int jumpsSince_ = 0;  // the first jump of the program (GOTO, WHILE)
     // G20 or G21 as the program last set it; Kept before it sets either.
     ModeSwitch inch_ = ModeSwitch::Kept;
     int rowCount = 0;
