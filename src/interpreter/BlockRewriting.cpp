@@ -167,10 +167,6 @@ void LeaveUnknown(SpecialBlock& found, unsigned axes, UnknownCause cause) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 // name followed by a digit somewhere in code: END1, DO2.
 bool HoldsNumbered(std::string_view code, std::string_view name) {
     for (std::size_t at = code.find(name); at != std::string_view::npos;
