@@ -140,9 +140,9 @@ struct RefusedCase {
     const char* reason;
 };
 
-class StartNotKnown : public ::testing::TestWithParam<RefusedCase> {};
+class Refused : public ::testing::TestWithParam<RefusedCase> {};
 
-TEST_P(StartNotKnown, TheArcIsRefusedWithItsLineAndWhy) {
+TEST_P(Refused, TheArcIsRefusedWithItsLineAndWhy) {
     const RefusedCase& c = GetParam();
     ConversionReport report;
     Convert(c.program, 0.002, &report);
@@ -152,7 +152,7 @@ TEST_P(StartNotKnown, TheArcIsRefusedWithItsLineAndWhy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    MachineState, StartNotKnown,
+    StartNotKnown, Refused,
     ::testing::Values(
         RefusedCase{"a reference return",
                     {"G90G00X10.Y0.Z5.", "G28X0.Y0.", "G03X0.Y-10.I-10.J0.F100."},
@@ -252,20 +252,9 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     "the first block is an arc whose start is not known"}));
 
-class CannotFollow : public ::testing::TestWithParam<RefusedCase> {};
-
-TEST_P(CannotFollow, TheArcIsRefusedWithItsLineAndWhy) {
-    const RefusedCase& c = GetParam();
-    ConversionReport report;
-    Convert(c.program, 0.002, &report);
-    ASSERT_EQ(report.errorCount, 1);
-    EXPECT_EQ(report.errors[0].line, c.line);
-    EXPECT_NE(report.errors[0].reason.find(c.reason), std::string::npos) << report.errors[0].reason;
-}
-
 // Chords of these would not move the machine as the block does, on one control or another.
 INSTANTIATE_TEST_SUITE_P(
-    MachineState, CannotFollow,
+    CannotFollow, Refused,
     ::testing::Values(RefusedCase{"R and I/J/K that disagree",
                                   {"G90G00X10.Y0.Z5.", "G02X-10.Y0.I-10.J0.R12.F100."},
                                   2,
