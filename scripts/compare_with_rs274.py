@@ -53,14 +53,31 @@ def canonical_moves(path, tool_table):
 
 
 def arc_geometry(numbers, plane):
-    """End point (x, y, z), centre in the plane's two axes and the plane's axis indexes."""
+    """End point (x, y, z), the centre and the indexes of the plane's two axes, both in the
+    order rs274 gives them (for XZ: Z, then X), in which its rotation counts positive
+    counter-clockwise."""
     first_end, second_end, first_centre, second_centre, _, axis_end = numbers[:6]
+    centre = (first_centre, second_centre)
     if plane == "XY":
-        return (first_end, second_end, axis_end), (first_centre, second_centre), (0, 1)
+        return (first_end, second_end, axis_end), centre, (0, 1)
     if plane == "YZ":
-        return (axis_end, first_end, second_end), (first_centre, second_centre), (1, 2)
-    # XZ: rs274 orders its arc words as Z, X
-    return (second_end, axis_end, first_end), (second_centre, first_centre), (0, 2)
+        return (axis_end, first_end, second_end), centre, (1, 2)
+    return (second_end, axis_end, first_end), centre, (2, 0)
+
+
+def spiral_radius(start, point, end, centre, axes, rotation):
+    """The radius the control moves at point's angle: an end point off the circle makes the
+    radius change evenly with the angle turned, from the start's to the end's."""
+    def angle(p):
+        return math.atan2(p[axes[1]] - centre[1], p[axes[0]] - centre[0])
+
+    def radius(p):
+        return math.dist((p[axes[0]], p[axes[1]]), centre)
+
+    turn = 1 if rotation > 0 else -1
+    sweep = (turn * (angle(end) - angle(start))) % (2 * math.pi) or 2 * math.pi
+    fraction = min(1.0, (turn * (angle(point) - angle(start))) % (2 * math.pi) / sweep)
+    return radius(start) + fraction * (radius(end) - radius(start))
 
 
 def same_point(a, b):
@@ -95,11 +112,7 @@ def compare(original, converted, tolerance):
             i, j = i + 1, j + 1
             continue
         end, centre, axes = arc_geometry(numbers, plane)
-        # The radius to the start (the chords'), or to the end; an end point rounded off the
-        # circle makes the two differ.
-        radii = [math.dist((end[axes[0]], end[axes[1]]), centre)]
-        if start is not None:
-            radii.append(math.dist((start[axes[0]], start[axes[1]]), centre))
+        rotation, arc_start = numbers[4], start
         while True:
             if j >= len(converted):
                 return f"move {i}: the chords of an arc end early"
@@ -110,13 +123,13 @@ def compare(original, converted, tolerance):
             j += 1
             if same_point(point, end):
                 break
-            off = min(abs(math.dist((point[axes[0]], point[axes[1]]), centre) - radius)
-                      for radius in radii)
-            # rs274 prints the centre with four decimals too, and an end point rounded off the
-            # circle leaves its radius between those to the start and to the end.
+            # Without a start (the first move) the end's radius is all there is.
+            expected = (math.dist((end[axes[0]], end[axes[1]]), centre) if arc_start is None
+                        else spiral_radius(arc_start, point, end, centre, axes, rotation))
+            off = abs(math.dist((point[axes[0]], point[axes[1]]), centre) - expected)
+            # rs274 prints the centre with four decimals too.
             if off > 0.00022:
                 return f"move {i}: chord vertex {point} lies {off:.6f} off the arc"
-            start = point
         # A last vertex that prints on the end point leaves a closing chord that ends there too.
         while (j < len(converted) and converted[j][0] == "STRAIGHT_FEED"
                and same_point(converted[j][1][:3], end)):

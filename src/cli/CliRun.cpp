@@ -106,7 +106,7 @@ class Converter {
         }
         if (report_.warningCount > 0) {
             err_ << "warning: " << report_.warningCount
-                 << " arcs end off their circle; converted as programmed:\n"
+                 << " arcs end off their circle; converted as the spiral that controls move:\n"
                  << DescribeIssues(names_.fileToRead, report_.warnings, report_.warningCount,
                                    kListedIssues);
         }

@@ -197,12 +197,16 @@ double Hypot2(double a, double b) {
 // How far the chord p-q, as printed, and the arc that spans the given angle between its ends
 // stray from each other: at the chord's ends off the circle, where the chord passes nearest
 // the centre, or, for an arc of more than half a turn, where it bulges away beyond the centre.
-double ChordDeviation(const Arc& arc, double pu, double pv, double qu, double qv, double span) {
+// On a spiral the ends have radii of their own, rp and rq. Its chords tilt: they pass nearest
+// the centre short of their middle, but stray farthest near the middle, where the spiral's
+// radius is about the mean. The bounds for long chords take the larger radius.
+double ChordDeviation(const Arc& arc, double pu, double pv, double qu, double qv, double span,
+                      double rp, double rq) {
     const double cu = arc.centre[arc.frame.u];
     const double cv = arc.centre[arc.frame.v];
-    const double r = arc.radius;
-    const double atEnds =
-        std::max(std::fabs(Hypot2(pu - cu, pv - cv) - r), std::fabs(Hypot2(qu - cu, qv - cv) - r));
+    const double r = std::max(rp, rq);
+    const double atEnds = std::max(std::fabs(Hypot2(pu - cu, pv - cv) - rp),
+                                   std::fabs(Hypot2(qu - cu, qv - cv) - rq));
     const double du = qu - pu;
     const double dv = qv - pv;
     const double lengthSquared = du * du + dv * dv;
@@ -226,7 +230,12 @@ double ChordDeviation(const Arc& arc, double pu, double pv, double qu, double qv
     const double leftOfChord = (du * (cv - pv) - dv * (cu - pu)) / std::sqrt(lengthSquared);
     const double inside =
         span > 90 ? (arc.clockwise ? -leftOfChord : leftOfChord) : std::fabs(leftOfChord);
-    return std::max(atEnds, r - inside);
+    const double nearest = rp + (rq - rp) * foot - inside;
+    if (rp == rq) {
+        return std::max(atEnds, nearest);
+    }
+    const double atMiddle = (rp + rq) / 2 - Hypot2((pu + qu) / 2 - cu, (pv + qv) / 2 - cv);
+    return std::max({atEnds, nearest, atMiddle});
 }
 
 // Builds the chord lines: positions as printed, absolute or as increments of the printed
@@ -238,6 +247,7 @@ class ChordWriter {
         line_.reserve(96);
         printedU_ = arc.start[arc.frame.u];
         printedV_ = arc.start[arc.frame.v];
+        printedRadius_ = arc.radius;
         // The plane's two axes, and the third along a helix, in the order X, Y, Z.
         for (int axis = 0; axis < 3; ++axis) {
             if (axis == arc.frame.u || axis == arc.frame.v || arc.helix) {
@@ -300,12 +310,15 @@ class ChordWriter {
     void Append(std::string_view text) { line_ += text; }
     void Append(char c) { line_ += c; }
 
-    void EndLine(double span, ChordStats& stats) {
+    // radius: the arc's at the point just appended.
+    void EndLine(double span, double radius, ChordStats& stats) {
         ++stats.chordLines;
-        stats.maxDeviation = std::max(
-            stats.maxDeviation, ChordDeviation(arc_, printedU_, printedV_, lastU_, lastV_, span));
+        stats.maxDeviation =
+            std::max(stats.maxDeviation, ChordDeviation(arc_, printedU_, printedV_, lastU_, lastV_,
+                                                        span, printedRadius_, radius));
         printedU_ = lastU_;
         printedV_ = lastV_;
+        printedRadius_ = radius;
     }
 
     std::string_view Line() const { return line_; }
@@ -325,8 +338,19 @@ class ChordWriter {
     String line_;
     std::int64_t offsetUnits_[3]{};  // printed increments so far, in chord units
     double printedU_, printedV_;     // the last point written, as printed
+    double printedRadius_;           // the arc's radius there
     double lastU_ = 0, lastV_ = 0;
 };
+
+// An end point off the arc's circle makes controls move on a spiral whose radius changes
+// evenly with the angle turned, from the start's to the end's: the scale it grows by per
+// degree.
+double SpiralGrowth(const ChordPlan& plan) {
+    if (!(plan.arc.radius > 0) || plan.sweep == 0) {
+        return 0;
+    }
+    return (plan.endRadius / plan.arc.radius - 1) / plan.sweep;
+}
 
 // Makes the planned lines one after the other, the closing line last.
 class ChordLines {
@@ -336,7 +360,7 @@ class ChordLines {
           arc_(plan.arc),
           writer_(plan.arc, plan.lead),
           walk_(arc_.centre[arc_.frame.u], arc_.centre[arc_.frame.v], arc_.radius, plan.startAngle,
-                plan.step),
+                plan.step, SpiralGrowth(plan), std::max(1.0, plan.endRadius / arc_.radius)),
           point_{arc_.start[kAxisX], arc_.start[kAxisY], arc_.start[kAxisZ]} {}
 
     // Makes the next line; false after the closing line.
@@ -359,7 +383,7 @@ class ChordLines {
             } else {
                 writer_.Append(' ');
             }
-            writer_.EndLine(std::fabs(plan_.step), stats);
+            writer_.EndLine(std::fabs(plan_.step), walk_.Radius(), stats);
             return true;
         }
         // The closing line goes to the programmed end point, with the block's own precision.
@@ -370,7 +394,7 @@ class ChordLines {
         }
         writer_.EndLine(
             std::fabs(plan_.sweep) - static_cast<double>(plan_.points) * std::fabs(plan_.step),
-            stats);
+            plan_.endRadius, stats);
         return true;
     }
 
@@ -516,10 +540,14 @@ ArcProblem PlanChords(const kNcGeometry& geometry, const ArcMove& arc, std::stri
         sweep = endAngle - startAngle;
     }
 
+    // A spiral's chords are as long as those of its larger end's circle.
+    const double endRadius =
+        arc.fullCircle ? r : Hypot2(arc.end[u] - arc.centre[u], arc.end[v] - arc.centre[v]);
+    const double largerRadius = std::max(r, endRadius);
     double step = 0;
     long long points = 0;
-    if (r > 0 && tolerance < 2 * r && sweep != 0) {
-        step = StepDegrees(r, tolerance);
+    if (r > 0 && tolerance < 2 * largerRadius && sweep != 0) {
+        step = StepDegrees(largerRadius, tolerance);
         if (!(step > 0) || !std::isfinite(step)) {
             return ArcProblem::NoStep;
         }
@@ -534,6 +562,7 @@ ArcProblem PlanChords(const kNcGeometry& geometry, const ArcMove& arc, std::stri
     }
 
     plan.arc = arc;
+    plan.endRadius = endRadius;
     plan.startAngle = startAngle;
     plan.sweep = sweep;
     plan.step = step;

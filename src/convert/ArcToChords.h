@@ -35,6 +35,7 @@ String DescribeArcProblem(const ArcMove& arc, std::string_view code, ArcProblem 
 struct ChordPlan {
     ArcMove arc;
     double startAngle = 0;   // in degrees, of the start seen from the centre
+    double endRadius = 0;    // from the centre to the end point; the spiral's last radius
     double sweep = 0;        // in degrees, negative clockwise
     double step = 0;         // in degrees between chord points, signed as sweep
     long long points = 0;    // chord points before the closing line

@@ -20,25 +20,28 @@ constexpr double kSumError = 4.5e-16;
 }  // namespace
 
 CircleWalk::CircleWalk(double centreU, double centreV, double radius, double startDegrees,
-                       double stepDegrees)
+                       double stepDegrees, double growth, double largestScale)
     : centreU_(centreU),
       centreV_(centreV),
       radius_(radius),
+      startDegrees_(startDegrees),
       stepDegrees_(stepDegrees),
+      growth_(growth),
       cosStep_(std::cos(ToRadian(stepDegrees))),
       sinStep_(std::sin(ToRadian(stepDegrees))),
       degrees_(startDegrees),
-      fixedError_(radius * kExactError +
-                  (std::max(std::fabs(centreU), std::fabs(centreV)) + radius) * kSumError),
-      turnError_(radius * kTurnError),
-      angleError_(radius * kRadiansOfDegreesError) {}
+      // The scale multiplies what the turns stray; its own product rounds alike in both ways.
+      fixedError_(radius * largestScale * kExactError +
+                  (std::max(std::fabs(centreU), std::fabs(centreV)) + radius * largestScale) *
+                      kSumError),
+      turnError_(radius * largestScale * kTurnError),
+      angleError_(radius * largestScale * kRadiansOfDegreesError) {}
 
 void CircleWalk::TakeExact() {
     const double radians = ToRadian(degrees_);
     du_ = radius_ * std::cos(radians);
     dv_ = radius_ * std::sin(radians);
-    u_ = centreU_ + du_;
-    v_ = centreV_ + dv_;
+    Place();
     turnsSinceExact_ = 0;
     turnsError_ = 0;
 }

@@ -782,12 +782,13 @@ bool TChordmill_Form1::ShowResult(const ConversionReport& report, double toleran
     ShowToolPath();
     TabSet1Click();  // the tab may have been changed while the run handled events
     if (report.warningCount > 0) {
-        ShowMessageDlg(
-            DialogButtons::Ok,
-            {"Arcs whose end point lies off their circle: " + std::to_string(report.warningCount) +
-                 ". They were converted as programmed; check them before machining:",
-             DescribeIssues(names_.fileToRead, report.warnings, report.warningCount,
-                            kListedIssues)});
+        ShowMessageDlg(DialogButtons::Ok, {"Arcs whose end point lies off their circle: " +
+                                               std::to_string(report.warningCount) +
+                                               ". They were converted as the spiral that controls "
+                                               "move from the start's radius to "
+                                               "the end's; check them before machining:",
+                                           DescribeIssues(names_.fileToRead, report.warnings,
+                                                          report.warningCount, kListedIssues)});
     }
     const String coarse =
         ToleranceWarning(report, tolerance, IsInchProgram(geometry_), names_.fileToRead);

@@ -538,13 +538,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct OffCircleCase {
     double radius;
-    const char* block;  // from (radius, 0) about the origin
+    const char* block;  // a quarter turn from (radius, 0) about the origin
     bool warned;
 };
 
 class OffCircle : public ::testing::TestWithParam<OffCircleCase> {};
 
-TEST_P(OffCircle, IsConvertedAndWarnedBeyondWhatControlsAccept) {
+// Controls that accept such an arc move on a spiral: the radius changes evenly with the angle
+// turned, from the start's to the end's. So do the chords.
+TEST_P(OffCircle, FollowsTheSpiralAndIsWarnedBeyondWhatControlsAccept) {
     const OffCircleCase& c = GetParam();
     const std::string start = "G90G01X" + FormatReal(c.radius, 3) + "Y0.F100.";
     ConversionReport report;
@@ -552,6 +554,14 @@ TEST_P(OffCircle, IsConvertedAndWarnedBeyondWhatControlsAccept) {
     EXPECT_EQ(report.errorCount, 0);
     EXPECT_EQ(report.chords.arcs, 1);
     EXPECT_GT(out.size(), 2u);
+    const auto path = ArcPath(out, 1);
+    const double endRadius = std::hypot(path.back()[0], path.back()[1]);
+    for (const auto& vertex : path) {
+        const double turned = ToDegree(std::atan2(vertex[1], vertex[0]));
+        const double spiral = c.radius + (endRadius - c.radius) * turned / 90;
+        EXPECT_NEAR(std::hypot(vertex[0], vertex[1]), spiral, 0.0000708) << turned;
+    }
+    EXPECT_LE(report.chords.maxDeviation, 1.05 * kTolerance);
     ASSERT_EQ(report.warningCount, c.warned ? 1 : 0);
     if (c.warned) {
         EXPECT_EQ(report.warnings[0].line, 2);

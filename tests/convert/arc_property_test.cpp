@@ -191,17 +191,26 @@ class ArcGenerator {
 
 // How far apart the arc between the angles a0 and a1 (degrees about the centre c, a1 - a0
 // the signed span) and the chord p-q are: the farthest any point of one is from the other.
+// The arc is a spiral when its end lies off the start's circle: its radius changes evenly
+// with the angle, from startRadius at startAngle to endRadius a sweep later.
 class ChordGauge {
   public:
-    ChordGauge(double cu, double cv, double radius) : cu_(cu), cv_(cv), radius_(radius) {}
+    ChordGauge(double cu, double cv, double startRadius, double endRadius, double startAngle,
+               double sweep)
+        : cu_(cu),
+          cv_(cv),
+          startRadius_(startRadius),
+          endRadius_(endRadius),
+          startAngle_(startAngle),
+          sweep_(sweep) {}
 
     double Deviation(double a0, double a1, const double p[2], const double q[2]) const {
         low_ = std::min(a0, a1);
         high_ = std::max(a0, a1);
-        ends_[0][0] = cu_ + radius_ * std::cos(Radians(a0));
-        ends_[0][1] = cv_ + radius_ * std::sin(Radians(a0));
-        ends_[1][0] = cu_ + radius_ * std::cos(Radians(a1));
-        ends_[1][1] = cv_ + radius_ * std::sin(Radians(a1));
+        ends_[0][0] = cu_ + RadiusAt(a0) * std::cos(Radians(a0));
+        ends_[0][1] = cv_ + RadiusAt(a0) * std::sin(Radians(a0));
+        ends_[1][0] = cu_ + RadiusAt(a1) * std::cos(Radians(a1));
+        ends_[1][1] = cv_ + RadiusAt(a1) * std::sin(Radians(a1));
         const double du = q[0] - p[0];
         const double dv = q[1] - p[1];
         const double lengthSquared = du * du + dv * dv;
@@ -212,8 +221,8 @@ class ChordGauge {
         const double middle = Degrees(std::atan2((p[1] + q[1]) / 2 - cv_, (p[0] + q[0]) / 2 - cu_));
         for (double angle : {a0, a1, normal, normal + 180, middle + 180}) {
             if (InSpan(angle)) {
-                const double x = cu_ + radius_ * std::cos(Radians(angle));
-                const double y = cv_ + radius_ * std::sin(Radians(angle));
+                const double x = cu_ + RadiusAt(angle) * std::cos(Radians(angle));
+                const double y = cv_ + RadiusAt(angle) * std::sin(Radians(angle));
                 farthest = std::max(farthest, ToSegment(x, y, p, q));
             }
         }
@@ -229,8 +238,14 @@ class ChordGauge {
 
   private:
     // The direction, turned by whole turns into the span where that reaches it.
-    bool InSpan(double angle) const {
-        return angle + 360 * std::ceil((low_ - angle) / 360) <= high_ + 1e-12;
+    double IntoSpan(double angle) const { return angle + 360 * std::ceil((low_ - angle) / 360); }
+    bool InSpan(double angle) const { return IntoSpan(angle) <= high_ + 1e-12; }
+    double RadiusAt(double angle) const {
+        if (sweep_ == 0) {
+            return startRadius_;
+        }
+        return startRadius_ + (endRadius_ - startRadius_) *
+                                  std::clamp((IntoSpan(angle) - startAngle_) / sweep_, 0.0, 1.0);
     }
 
     static double ToSegment(double x, double y, const double p[2], const double q[2]) {
@@ -246,13 +261,13 @@ class ChordGauge {
         const double du = point[0] - cu_;
         const double dv = point[1] - cv_;
         if ((du != 0 || dv != 0) && InSpan(Degrees(std::atan2(dv, du)))) {
-            return std::fabs(std::hypot(du, dv) - radius_);
+            return std::fabs(std::hypot(du, dv) - RadiusAt(Degrees(std::atan2(dv, du))));
         }
         return std::min(std::hypot(point[0] - ends_[0][0], point[1] - ends_[0][1]),
                         std::hypot(point[0] - ends_[1][0], point[1] - ends_[1][1]));
     }
 
-    double cu_, cv_, radius_;
+    double cu_, cv_, startRadius_, endRadius_, startAngle_, sweep_;
     mutable double low_ = 0, high_ = 0;
     mutable double ends_[2][2]{};
 };
@@ -381,10 +396,21 @@ void CheckArc(const GeneratedArc& arc, Figures& figures) {
     EXPECT_NEAR(sweep, arc.intendedSweep, angleSlack) << arc.program[2];
 
     const double resolutionAngle = Degrees(kPrintingResolution / radius) + 1e-7;
-    const bool chordsPossible = arc.tolerance < 2 * radius;
+    // The end point, rounded to the program's decimals, lies a little off the start's circle:
+    // the chords follow the spiral from one radius to the other, with the larger one's step.
+    const double endRadius = wholeTurn
+                                 ? radius
+                                 : std::hypot(static_cast<double>(arc.end[frame.u]) * unit - cu,
+                                              static_cast<double>(arc.end[frame.v]) * unit - cv);
+    const double stepRadius = std::max(radius, endRadius);
+    const auto spiralRadius = [&](double turnedDegrees) {
+        return radius + (endRadius - radius) * turnedDegrees / sweep;
+    };
+    const bool chordsPossible = arc.tolerance < 2 * stepRadius;
     // Below about 0.0014 the step leaves room for the rounding of the printed points.
     const double sagitta = std::min(arc.tolerance, 1.05 * arc.tolerance - kPrintingResolution);
-    const double step = chordsPossible ? Degrees(2 * std::acos((radius - sagitta) / radius)) : 360;
+    const double step =
+        chordsPossible ? Degrees(2 * std::acos((stepRadius - sagitta) / stepRadius)) : 360;
     const double stepsInSweep = std::fabs(sweep) / step;
     if (std::fabs(stepsInSweep - std::round(stepsInSweep)) > 1e-6) {
         EXPECT_EQ(count - 1, static_cast<int>(stepsInSweep)) << arc.program[2];
@@ -395,8 +421,8 @@ void CheckArc(const GeneratedArc& arc, Figures& figures) {
     const double rise = static_cast<double>(arc.end[frame.normal] - arc.start[frame.normal]) * unit;
     for (int k = 1; k + 1 < static_cast<int>(vertices.size()); ++k) {
         const auto& vertex = vertices[k];
-        const double offCircle =
-            std::fabs(std::hypot(vertex[frame.u] - cu, vertex[frame.v] - cv) - radius);
+        const double offCircle = std::fabs(std::hypot(vertex[frame.u] - cu, vertex[frame.v] - cv) -
+                                           spiralRadius(direction * k * step));
         EXPECT_LE(offCircle, kPrintingResolution + kFloatMargin) << chords[k - 1];
         figures.worstVertexOffCircle = std::max(figures.worstVertexOffCircle, offCircle);
         // Equal steps of the angle whose chord strays by exactly the tolerance.
@@ -412,8 +438,8 @@ void CheckArc(const GeneratedArc& arc, Figures& figures) {
     // which may itself lie off the circle by the rounding of its decimals.
     const auto& endVertex = vertices.back();
     const double endOffCircle =
-        std::fabs(std::hypot(endVertex[frame.u] - cu, endVertex[frame.v] - cv) - radius);
-    const ChordGauge gauge(cu, cv, radius);
+        std::fabs(std::hypot(endVertex[frame.u] - cu, endVertex[frame.v] - cv) - endRadius);
+    const ChordGauge gauge(cu, cv, radius, endRadius, angleOf(vertices[0]), sweep);
     double measured = 0;
     bool longChord = false;
     for (std::size_t k = 1; k < vertices.size(); ++k) {
@@ -434,8 +460,11 @@ void CheckArc(const GeneratedArc& arc, Figures& figures) {
     // The report claims no less than what is measured. For a chord of about half a turn or
     // more it gives a bound that is exact for ends on the circle and may exceed the
     // measurement by as much as the ends lie off it.
-    EXPECT_GE(report.chords.maxDeviation, measured - kFloatMargin) << arc.program[2];
-    const double boundSlack = longChord ? kPrintingResolution + endOffCircle : 0;
+    // On a spiral its radius between a chord's ends is off by at most their difference.
+    const double spiralSlack =
+        std::fabs(endRadius - radius) * std::min(1.0, step / std::fabs(sweep));
+    EXPECT_GE(report.chords.maxDeviation, measured - kFloatMargin - spiralSlack) << arc.program[2];
+    const double boundSlack = (longChord ? kPrintingResolution + endOffCircle : 0) + spiralSlack;
     EXPECT_LE(report.chords.maxDeviation, measured + kFloatMargin + boundSlack) << arc.program[2];
 
     figures.worstDeviation = std::max(figures.worstDeviation, measured);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -12,18 +13,23 @@ namespace {
 
 struct Circle {
     double centreU, centreV, radius, startDegrees, stepDegrees;
+    double growth = 0;  // of the scale per degree: a spiral
 };
 
 // Walks the circle as the chords did before the walk: cosine and sine of every accumulated
 // angle. Checks every point against the bound, and that the exact points are exact to the bit.
 void ExpectWithinBound(const Circle& c, int points) {
-    CircleWalk walk(c.centreU, c.centreV, c.radius, c.startDegrees, c.stepDegrees);
+    const double lastScale = 1 + points * c.stepDegrees * c.growth;
+    CircleWalk walk(c.centreU, c.centreV, c.radius, c.startDegrees, c.stepDegrees, c.growth,
+                    std::max(1.0, lastScale));
     double angle = c.startDegrees;
     for (int k = 1; k <= points; ++k) {
         walk.Next();
         angle += c.stepDegrees;
-        const double u = c.centreU + c.radius * std::cos(ToRadian(angle));
-        const double v = c.centreV + c.radius * std::sin(ToRadian(angle));
+        const double scale = 1 + (angle - c.startDegrees) * c.growth;
+        const double u = c.centreU + c.radius * std::cos(ToRadian(angle)) * scale;
+        const double v = c.centreV + c.radius * std::sin(ToRadian(angle)) * scale;
+        ASSERT_DOUBLE_EQ(walk.Radius(), c.radius * scale);
         ASSERT_EQ(walk.Degrees(), angle);
         if (walk.ErrorBound() == 0) {
             ASSERT_EQ(walk.U(), u) << "point " << k;
@@ -42,6 +48,10 @@ TEST(CircleWalk, TurnedPointsStayWithinTheirBoundOfTheExactOnes) {
         {0, 0, 5000, 90, -0.0511},        // large, fine steps
         {3.5, 7.25, 1e-3, 45, 30},        // tiny
         {0, 0, 123.456, -90, 0.0001},     // many turns barely apart
+        // Spirals: an end point off the circle, outwards and inwards.
+        {-62.026, -3.207, 10.7, 143.1, -0.87, -2e-4},
+        {1000, -2000, 0.5, -179.9, 5.1, 3e-4},
+        {0, 0, 5000, 90, -0.0511, 1e-3},
     };
     for (const Circle& circle : circles) {
         ExpectWithinBound(circle, 3 * CircleWalk::kExactEvery + 7);

@@ -12,6 +12,25 @@
 
 namespace chordmill {
 
+// The radius a control moves at the direction of point: an end point off the circle makes it
+// change evenly with the angle turned, from the start's radius to the end's.
+inline double SpiralRadiusAt(const ArcMove& arc, const double point[3]) {
+    const Frame frame = arc.frame;
+    const auto angleOf = [&](const double p[3]) {
+        return std::atan2(p[frame.v] - arc.centre[frame.v], p[frame.u] - arc.centre[frame.u]);
+    };
+    const double endRadius = std::hypot(arc.end[frame.u] - arc.centre[frame.u],
+                                        arc.end[frame.v] - arc.centre[frame.v]);
+    const double turn = arc.clockwise ? -1 : 1;
+    const double fullTurn = 2 * std::acos(-1.0);
+    const auto turned = [&](const double p[3]) {
+        const double angle = std::fmod(turn * (angleOf(p) - angleOf(arc.start)), fullTurn);
+        return angle < 0 ? angle + fullTurn : angle;
+    };
+    const double sweep = arc.fullCircle || turned(arc.end) == 0 ? fullTurn : turned(arc.end);
+    return arc.radius + (endRadius - arc.radius) * std::min(1.0, turned(point) / sweep);
+}
+
 // Reads a converted program back and holds it against the program it came from: no block of
 // it moves on an arc any more, every block that was not an arc is copied and ends where it
 // did, and the chords of every arc keep their vertices on the arc and end on its end point.
@@ -94,8 +113,8 @@ inline std::string CheckConvertedMotion(const TStringList& original, const TStri
             const double vertex[3] = {after.GetX(out), after.GetY(out), after.GetZ(out)};
             const double off = std::fabs(std::hypot(vertex[frame.u] - arc->centre[frame.u],
                                                     vertex[frame.v] - arc->centre[frame.v]) -
-                                         arc->radius);
-            // Printed with four decimals; the end point may lie off the circle as programmed.
+                                         SpiralRadiusAt(*arc, vertex));
+            // Printed with four decimals.
             if (!samePosition(row, out) && off > 0.0000708 + 1e-9 * scale) {
                 return where("a chord vertex lies off its arc", row);
             }
