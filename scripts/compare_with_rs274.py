@@ -113,6 +113,18 @@ def compare(original, converted, tolerance):
             continue
         end, centre, axes = arc_geometry(numbers, plane)
         rotation, arc_start = numbers[4], start
+        previous = start
+
+        def chord_strays(point):
+            """Whether the chord from the previous vertex to point strays from the arc by more
+            than the tolerance (and the 5 % the rounding of its ends may add) at its middle."""
+            if previous is None:
+                return False
+            middle = tuple((a + b) / 2 for a, b in zip(previous, point))
+            off = abs(spiral_radius(arc_start, middle, end, centre, axes, rotation)
+                      - math.dist((middle[axes[0]], middle[axes[1]]), centre))
+            return off > 1.05 * tolerance + 0.00022
+
         while True:
             if j >= len(converted):
                 return f"move {i}: the chords of an arc end early"
@@ -121,6 +133,9 @@ def compare(original, converted, tolerance):
                 return f"move {i}: an arc became {other_kind}"
             point = tuple(other[:3])
             j += 1
+            if chord_strays(point):
+                return f"move {i}: the chord to {point} strays from the arc beyond the tolerance"
+            previous = point
             if same_point(point, end):
                 break
             # Without a start (the first move) the end's radius is all there is.
