@@ -112,22 +112,32 @@ double StepDegrees(double radius, double tolerance) {
     return 2 * ToDegree(std::acos((radius - sagitta) / radius));
 }
 
-// The words of the arc block that the first chord line carries besides the chord itself:
-// N and G words (other than G02/G03) before it, M, S, T, H, D words and comments after it.
+// The words of the arc block that the chord lines carry besides the chords themselves: N and G
+// words (other than G02/G03) before the first chord, M, S, T, H, D words and comments after
+// it; but the stops and ends (M00, M01, M02, M30, M60), which controls run once the block's
+// move is done, go after the closing chord.
 struct CarriedWords {
     String before;
     String after;
+    String afterMotion;
 };
 
-CarriedWords CarriedWordsOf(std::string_view code, std::string_view comments) {
+bool ActsAfterMotion(std::string_view mValue) {
+    const int number = TruncateToInt(TextToNumber(mValue, 1));
+    return number == 0 || number == 1 || number == 2 || number == 30 || number == 60;
+}
+
+void AppendWord(String& words, std::string_view word) {
+    if (!words.empty()) {
+        words += ' ';
+    }
+    words += word;
+}
+
+// The block's comments are not among them; they end the line they go on.
+CarriedWords CarriedWordsOf(std::string_view code) {
     CarriedWords words;
     String sequence;
-    const auto appendAfter = [&words](std::string_view word) {
-        if (!words.after.empty()) {
-            words.after += ' ';
-        }
-        words.after += word;
-    };
     for (std::size_t at = 0; at < code.size(); ++at) {
         const char letter = code[at];
         if (std::string_view("NGMSTHD").find(letter) == std::string_view::npos) {
@@ -157,15 +167,14 @@ CarriedWords CarriedWordsOf(std::string_view code, std::string_view comments) {
             }
         } else if (letter == 'N') {
             sequence += word;
+        } else if (letter == 'M' && ActsAfterMotion(value)) {
+            AppendWord(words.afterMotion, word);
         } else {
-            appendAfter(word);
+            AppendWord(words.after, word);
         }
     }
     // The sequence number leads wherever the block wrote it.
     words.before.insert(0, sequence);
-    if (!comments.empty()) {
-        appendAfter(comments);
-    }
     return words;
 }
 
@@ -392,6 +401,7 @@ class ChordLines {
         if (first) {
             writer_.Append(plan_.firstTail);
         }
+        writer_.Append(plan_.closingTail);
         writer_.EndLine(
             std::fabs(plan_.sweep) - static_cast<double>(plan_.points) * std::fabs(plan_.step),
             plan_.endRadius, stats);
@@ -567,7 +577,16 @@ ArcProblem PlanChords(const kNcGeometry& geometry, const ArcMove& arc, std::stri
     plan.sweep = sweep;
     plan.step = step;
     plan.points = points;
-    const CarriedWords carried = CarriedWordsOf(code, geometry.GetCommentText(row));
+    CarriedWords carried = CarriedWordsOf(code);
+    if (!carried.afterMotion.empty() && points > 0) {
+        plan.closingTail = " " + carried.afterMotion;
+    } else if (!carried.afterMotion.empty()) {
+        AppendWord(carried.after, carried.afterMotion);  // the closing line is the first
+    }
+    const String comments = geometry.GetCommentText(row);
+    if (!comments.empty()) {
+        AppendWord(carried.after, comments);
+    }
     const String deletePrefix(arc.blockDelete ? BlockDeletePrefix(geometry.GetTextView(row))
                                               : std::string_view());
     plan.lead = deletePrefix + "G01";

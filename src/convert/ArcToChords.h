@@ -44,6 +44,7 @@ struct ChordPlan {
     String firstLead;        // what the first line has before its axis words
     String lead;             // the same for every other line
     String firstTail;        // what the first line has after its axis words
+    String closingTail;      // what the closing line has after them, when it is not the first
 
     long long LineCount() const { return points + 1; }
 };

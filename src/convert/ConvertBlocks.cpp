@@ -183,9 +183,10 @@ String WhyChordsCannotReplace(const kNcGeometry& geometry, const ArcMove& arc,
 
 // What the G words of a copied block do to the motion of the converted program.
 struct CopiedCodes {
-    bool setsArc = false;  // G02 or G03
-    bool special = false;  // its axis words are no arc: dwell, data, reference, machine, G92
-    bool cycle = false;    // a canned cycle: its axis words are a hole
+    bool setsArc = false;     // G02 or G03
+    bool setsMotion = false;  // G00, G01, G02, G03 or G33
+    bool special = false;     // its axis words are no arc: dwell, data, reference, machine, G92
+    bool cycle = false;       // a canned cycle: its axis words are a hole
 };
 
 CopiedCodes CodesOfCopiedBlock(std::string_view code) {
@@ -199,11 +200,13 @@ CopiedCodes CodesOfCopiedBlock(std::string_view code) {
             case 2:
             case 3:
                 codes.setsArc = true;
+                codes.setsMotion = true;
                 break;
             case 0:
             case 1:
             case 33:
                 codes.setsArc = false;
+                codes.setsMotion = true;
                 break;
             case 4:
             case 10:
@@ -230,6 +233,14 @@ CopiedCodes CodesOfCopiedBlock(std::string_view code) {
         }
     });
     return codes;
+}
+
+bool CallsOrEndsSubprogram(std::string_view code) {
+    bool found = false;
+    ForEachWord(BlockWords(code), 'M', [&found](std::string_view, double number) {
+        found = found || TruncateToInt(number) == 98 || TruncateToInt(number) == 99;
+    });
+    return found;
 }
 
 bool PositionInRange(const kNcGeometry& geometry, int row) {
@@ -292,13 +303,22 @@ void BlockConverter::ConvertRow(const kNcGeometry& geometry, int row) {
                "program does not convert: write it as G01, G02 or G03 blocks");
         return;
     }
+    const String code = geometry.GetCodeText(row);
+    const CopiedCodes codes = CodesOfCopiedBlock(code);
+    // The table reads such a block as the jump it ends with, not as the arc it moves first.
+    const bool movesOnArc = codes.setsArc || (!codes.setsMotion && !codes.cycle && row > 1 &&
+                                              IsArc(geometry.MotionAt(row - 1)));
+    if (CallsOrEndsSubprogram(code) && NamesArcWord(code) && movesOnArc) {
+        Record(report_.errors, report_.errorCount, geometry, row,
+               "the arc shares the block with a subprogram call or end (M98, M99): write the "
+               "M code in a block of its own");
+        return;
+    }
     if (!IsArc(geometry.MotionAt(row))) {
         outputOnArc_ = false;
         converted_.AddCopied(geometry.GetTextView(row));
         return;
     }
-    const String code = geometry.GetCodeText(row);
-    const CopiedCodes codes = CodesOfCopiedBlock(code);
     // Which of the two takes the axis words is the control's guess too.
     if ((codes.special || codes.cycle) && codes.setsArc && NamesArcWord(code)) {
         Record(report_.errors, report_.errorCount, geometry, row,

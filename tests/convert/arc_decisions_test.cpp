@@ -534,6 +534,32 @@ INSTANTIATE_TEST_SUITE_P(
                       ClosingCase{"G03X12.345678912Y15.74I-20.J0.",
                                   "G01X12.345678912 Y15.740000000"}));
 
+// Stops and ends act once the block has moved: on the closing line, not the first.
+TEST(ArcDecisions, StopsAndEndsGoAfterTheClosingChord) {
+    const struct {
+        const char* block;
+        double tolerance;
+        const char* firstLine;
+        const char* closingLine;
+    } cases[] = {
+        {"G03X0.Y10.I-10.J0.M00(CHECK)", kTolerance, "G01X9.9920 Y0.3999 F500. (CHECK)",
+         "G01X0.0000 Y10.0000 M00"},
+        {"G03X0.Y10.I-10.J0.M30M09", kTolerance, "G01X9.9920 Y0.3999 F500. M09",
+         "G01X0.0000 Y10.0000 M30"},
+        {"G03X0.Y10.I-10.J0.M1M60", kTolerance, "G01X9.9920 Y0.3999 F500.",
+         "G01X0.0000 Y10.0000 M1 M60"},
+        // The closing line alone: the stop before the comment, which ends the line.
+        {"N5G03X0.Y10.I-10.J0.M01(END)", 20, "N5G01X0.0000 Y10.0000 M01 (END)",
+         "N5G01X0.0000 Y10.0000 M01 (END)"},
+    };
+    for (const auto& c : cases) {
+        const auto out = Convert({"G01X10.Y0.F500.", c.block}, c.tolerance);
+        ASSERT_GE(out.size(), 2u) << c.block;
+        EXPECT_EQ(out[1], c.firstLine) << c.block;
+        EXPECT_EQ(out.back(), c.closingLine) << c.block;
+    }
+}
+
 // ---- End point off the circle ----
 
 struct OffCircleCase {

@@ -312,7 +312,16 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"a probe move",
                                   {"G90G00X10.Y0.Z5.", "G38.2X20.F100.", "G03X0.Y10.I-10.J0."},
                                   3,
-                                  "start not known after the skip move on line 2"}));
+                                  "start not known after the skip move on line 2"},
+                      RefusedCase{"the end of a subprogram after the arc",
+                                  {"G90G00X10.Y0.Z5.", "G03X0.Y10.I-10.J0.F100.M99"},
+                                  2,
+                                  "a subprogram call or end (M98, M99)"},
+                      RefusedCase{
+                          "a subprogram call after an arc while G03 is in force",
+                          {"G90G00X10.Y0.Z5.", "G03X0.Y10.I-10.J0.F100.", "X-10.Y0.J-10.M98P100"},
+                          3,
+                          "a subprogram call or end (M98, M99)"}));
 
 TEST(MachineState, SpecialMovesWhileAnArcIsModalAreCopied) {
     // Their axis words move the tool in rapid or set data: no arc, whatever mode is in force.
