@@ -86,6 +86,26 @@ std::string_view CornerWord(std::string_view code) {
     return {};
 }
 
+// The second word of a letter of the arc's geometry that the block writes twice (X61. in
+// X60.X61.): the table reads the first, some controls the last, others stop.
+std::string_view RepeatedArcWord(std::string_view code) {
+    for (const char letter : kArcLetters) {
+        const std::size_t first = code.find(letter);
+        if (first == std::string_view::npos) {
+            continue;
+        }
+        for (std::size_t at = code.find(letter, first + 1); at != std::string_view::npos;
+             at = code.find(letter, at + 1)) {
+            // A corner's ,R is refused on its own.
+            const std::string_view word = WordAt(code, at);
+            if (!word.empty() && code[at - 1] != ',') {
+                return word;
+            }
+        }
+    }
+    return {};
+}
+
 // A word of an arc block that its chords would drop: another axis that moves with the arc,
 // or P, which some controls read as a number of turns.
 std::string_view DroppedArcWord(std::string_view code) {
@@ -166,6 +186,11 @@ String WhyChordsCannotReplace(const kNcGeometry& geometry, const ArcMove& arc,
     if (!corner.empty()) {
         return "the block rounds or chamfers the corner after the arc (" + String(corner) +
                "), which its chords would lose: program the corner as a block of its own";
+    }
+    const std::string_view repeated = RepeatedArcWord(code);
+    if (!repeated.empty()) {
+        return "the arc block writes " + String(1, repeated.front()) + " twice (the second is " +
+               String(repeated) + "), and controls differ on which counts: write it once";
     }
     // The corner of the block before would fall between it and the first chord instead.
     if (arc.row > 1 && geometry.GetTextView(arc.row - 1).find(',') != std::string_view::npos) {
