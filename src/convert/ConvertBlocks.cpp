@@ -268,6 +268,21 @@ bool CallsOrEndsSubprogram(std::string_view code) {
     return found;
 }
 
+// A block that moves on an arc and calls or ends a subprogram (M98, M99): the table reads it
+// as the jump it ends with, not as the arc it moves first.
+bool ArcBesideSubprogramJump(const kNcGeometry& geometry, int row) {
+    if (geometry.GetTextView(row).find('M') == std::string_view::npos) {
+        return false;
+    }
+    const String code = geometry.GetCodeText(row);
+    if (!CallsOrEndsSubprogram(code) || !NamesArcWord(code)) {
+        return false;
+    }
+    const CopiedCodes codes = CodesOfCopiedBlock(code);
+    return codes.setsArc ||
+           (!codes.setsMotion && !codes.cycle && row > 1 && IsArc(geometry.MotionAt(row - 1)));
+}
+
 bool PositionInRange(const kNcGeometry& geometry, int row) {
     return std::isfinite(geometry.GetX(row)) && std::isfinite(geometry.GetY(row)) &&
            std::isfinite(geometry.GetZ(row));
@@ -328,12 +343,7 @@ void BlockConverter::ConvertRow(const kNcGeometry& geometry, int row) {
                "program does not convert: write it as G01, G02 or G03 blocks");
         return;
     }
-    const String code = geometry.GetCodeText(row);
-    const CopiedCodes codes = CodesOfCopiedBlock(code);
-    // The table reads such a block as the jump it ends with, not as the arc it moves first.
-    const bool movesOnArc = codes.setsArc || (!codes.setsMotion && !codes.cycle && row > 1 &&
-                                              IsArc(geometry.MotionAt(row - 1)));
-    if (CallsOrEndsSubprogram(code) && NamesArcWord(code) && movesOnArc) {
+    if (ArcBesideSubprogramJump(geometry, row)) {
         Record(report_.errors, report_.errorCount, geometry, row,
                "the arc shares the block with a subprogram call or end (M98, M99): write the "
                "M code in a block of its own");
@@ -344,6 +354,8 @@ void BlockConverter::ConvertRow(const kNcGeometry& geometry, int row) {
         converted_.AddCopied(geometry.GetTextView(row));
         return;
     }
+    const String code = geometry.GetCodeText(row);
+    const CopiedCodes codes = CodesOfCopiedBlock(code);
     // Which of the two takes the axis words is the control's guess too.
     if ((codes.special || codes.cycle) && codes.setsArc && NamesArcWord(code)) {
         Record(report_.errors, report_.errorCount, geometry, row,
