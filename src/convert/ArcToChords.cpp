@@ -240,7 +240,9 @@ double ChordDeviation(const Arc& arc, double pu, double pv, double qu, double qv
     const double inside =
         span > 90 ? (arc.clockwise ? -leftOfChord : leftOfChord) : std::fabs(leftOfChord);
     const double nearest = rp + (rq - rp) * foot - inside;
-    if (rp == rq) {
+    // Below a micrometre of change per chord the two differ by less than 2e-9, even at the
+    // finest tolerance.
+    if (std::fabs(rq - rp) <= 1e-6) {
         return std::max(atEnds, nearest);
     }
     const double atMiddle = (rp + rq) / 2 - Hypot2((pu + qu) / 2 - cu, (pv + qv) / 2 - cv);

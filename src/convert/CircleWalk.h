@@ -40,16 +40,16 @@ class CircleWalk {
     double V() const { return v_; }
     double Degrees() const { return degrees_; }
     // The distance from the centre that the exact formula gives the current point.
-    double Radius() const { return radius_ * Scale(); }
+    double Radius() const { return radius_ * scale_; }
     // How far U() and V() may lie from the exact formula's values; 0 right after an exact one.
     double ErrorBound() const { return turnsSinceExact_ == 0 ? 0.0 : turnsError_ + fixedError_; }
 
   private:
     double Scale() const { return 1 + (degrees_ - startDegrees_) * growth_; }
     void Place() {
-        const double scale = Scale();
-        u_ = centreU_ + du_ * scale;
-        v_ = centreV_ + dv_ * scale;
+        scale_ = Scale();
+        u_ = centreU_ + du_ * scale_;
+        v_ = centreV_ + dv_ * scale_;
     }
 
     double centreU_, centreV_, radius_, startDegrees_, stepDegrees_, growth_;
@@ -57,6 +57,7 @@ class CircleWalk {
     double degrees_;
     double du_ = 0, dv_ = 0;  // from the centre to the point
     double u_ = 0, v_ = 0;
+    double scale_ = 1;
     int turnsSinceExact_ = kExactEvery - 1;
     double turnsError_ = 0;  // what the turns since the exact point may have strayed
     double fixedError_;      // what any point may lie off, exact ones included
