@@ -13,14 +13,20 @@
 namespace chordmill {
 
 // The radius a control moves at the direction of point: an end point off the circle makes it
-// change evenly with the angle turned, from the start's radius to the end's.
-inline double SpiralRadiusAt(const ArcMove& arc, const double point[3]) {
+// change evenly with the angle turned, from the start's radius to the end's. slope is that
+// change per radian, by which rounding the point also shifts the radius its direction gives.
+struct SpiralRadius {
+    double radius;
+    double slope;
+};
+
+inline SpiralRadius SpiralRadiusAt(const ArcMove& arc, const double point[3]) {
     const Frame frame = arc.frame;
     const auto angleOf = [&](const double p[3]) {
         return std::atan2(p[frame.v] - arc.centre[frame.v], p[frame.u] - arc.centre[frame.u]);
     };
-    const double endRadius = std::hypot(arc.end[frame.u] - arc.centre[frame.u],
-                                        arc.end[frame.v] - arc.centre[frame.v]);
+    const double endRadius =
+        std::hypot(arc.end[frame.u] - arc.centre[frame.u], arc.end[frame.v] - arc.centre[frame.v]);
     const double turn = arc.clockwise ? -1 : 1;
     const double fullTurn = 2 * std::acos(-1.0);
     const auto turned = [&](const double p[3]) {
@@ -28,7 +34,8 @@ inline double SpiralRadiusAt(const ArcMove& arc, const double point[3]) {
         return angle < 0 ? angle + fullTurn : angle;
     };
     const double sweep = arc.fullCircle || turned(arc.end) == 0 ? fullTurn : turned(arc.end);
-    return arc.radius + (endRadius - arc.radius) * std::min(1.0, turned(point) / sweep);
+    return {arc.radius + (endRadius - arc.radius) * std::min(1.0, turned(point) / sweep),
+            std::fabs(endRadius - arc.radius) / sweep};
 }
 
 // Reads a converted program back and holds it against the program it came from: no block of
@@ -111,11 +118,13 @@ inline std::string CheckConvertedMotion(const TStringList& original, const TStri
                 return where("a chord is no G01 move", row);
             }
             const double vertex[3] = {after.GetX(out), after.GetY(out), after.GetZ(out)};
-            const double off = std::fabs(std::hypot(vertex[frame.u] - arc->centre[frame.u],
-                                                    vertex[frame.v] - arc->centre[frame.v]) -
-                                         SpiralRadiusAt(*arc, vertex));
-            // Printed with four decimals.
-            if (!samePosition(row, out) && off > 0.0000708 + 1e-9 * scale) {
+            const double distance = std::hypot(vertex[frame.u] - arc->centre[frame.u],
+                                               vertex[frame.v] - arc->centre[frame.v]);
+            const SpiralRadius spiral = SpiralRadiusAt(*arc, vertex);
+            // Printed with four decimals, which may also turn the point's direction.
+            const double printing = 0.0000708 * (1 + spiral.slope / std::max(distance, 1e-9));
+            if (!samePosition(row, out) &&
+                std::fabs(distance - spiral.radius) > printing + 1e-9 * scale) {
                 return where("a chord vertex lies off its arc", row);
             }
             const int normal = frame.normal;
