@@ -89,19 +89,25 @@ std::string_view CornerWord(std::string_view code) {
 // The second word of a letter of the arc's geometry that the block writes twice (X61. in
 // X60.X61.): the table reads the first, some controls the last, others stop.
 std::string_view RepeatedArcWord(std::string_view code) {
-    for (const char letter : kArcLetters) {
-        const std::size_t first = code.find(letter);
-        if (first == std::string_view::npos) {
+    // One pass over the block: a search per letter would cost more than the block's bytes.
+    bool seen[kArcLetters.size()]{};
+    for (std::size_t at = 0; at < code.size(); ++at) {
+        const char c = code[at];
+        if (c < 'I' || c > 'Z') {
             continue;
         }
-        for (std::size_t at = code.find(letter, first + 1); at != std::string_view::npos;
-             at = code.find(letter, at + 1)) {
-            // A corner's ,R is refused on its own.
+        const std::size_t letter = kArcLetters.find(c);
+        // A corner's ,R is refused on its own.
+        if (letter == std::string_view::npos || (at > 0 && code[at - 1] == ',')) {
+            continue;
+        }
+        if (seen[letter]) {
             const std::string_view word = WordAt(code, at);
-            if (!word.empty() && code[at - 1] != ',') {
+            if (!word.empty()) {
                 return word;
             }
         }
+        seen[letter] = true;
     }
     return {};
 }
