@@ -289,6 +289,20 @@ bool ArcBesideSubprogramJump(const kNcGeometry& geometry, int row) {
            (!codes.setsMotion && !codes.cycle && row > 1 && IsArc(geometry.MotionAt(row - 1)));
 }
 
+// The first word of code that the control reads and the word readers do not, in words.
+String WhyWordIsUnread(std::string_view code) {
+    const std::size_t at = BlockWords(code).UnreadWordAt();
+    if (code[at] >= 'a' && code[at] <= 'z') {
+        return "the block holds a word in lower case (" + String(WordAt(code, at)) +
+               "), which this program does not read: write the words in capitals";
+    }
+    const std::size_t value = code.find_first_not_of(" \t", at + 1);
+    const String word(code.substr(at, value + ValueTextAt(code, value).size() - at));
+    return "the block holds " + word +
+           " with a blank inside the word, which controls read as one word and this program "
+           "does not: remove the blank";
+}
+
 bool PositionInRange(const kNcGeometry& geometry, int row) {
     return std::isfinite(geometry.GetX(row)) && std::isfinite(geometry.GetY(row)) &&
            std::isfinite(geometry.GetZ(row));
@@ -329,13 +343,9 @@ void BlockConverter::ConvertRow(const kNcGeometry& geometry, int row) {
                "from another place: write the program without jumps");
         return;
     }
-    if (geometry.HoldsLowerCaseWord(row)) {
-        const String code = geometry.GetCodeText(row);
-        const BlockWords words(code);
+    if (geometry.HoldsUnreadWord(row)) {
         Record(report_.errors, report_.errorCount, geometry, row,
-               "the block holds a word in lower case (" +
-                   String(WordAt(code, words.LowerCaseWordAt())) +
-                   "), which this program does not read: write the words in capitals");
+               WhyWordIsUnread(geometry.GetCodeText(row)));
         return;
     }
     if (!PositionInRange(geometry, row)) {

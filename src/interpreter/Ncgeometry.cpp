@@ -196,7 +196,7 @@ void kNcGeometry::Initialize(int changeCode, String open1, String close1, String
     firstMotionlessRow = 0;
     arcRows = std::vector<ArcRow>();
     unformableArcRows = std::vector<int>();
-    lowerCaseRows = std::vector<int>();
+    unreadWordRows = std::vector<int>();
     gotoRows = std::vector<int>();
     for (int axis = 0; axis < 3; ++axis) {
         unknownSince[axis] = 0;
@@ -344,8 +344,8 @@ int kNcGeometry::AddBlock(std::string_view line) {
     // The words of the block are found in one pass, and once more only when it is rewritten.
     const BlockWords written(working);
     SetAxisFlags(written);
-    if (written.LowerCaseWordAt() != std::string_view::npos) {
-        lowerCaseRows.push_back(row);
+    if (written.UnreadWordAt() != std::string_view::npos) {
+        unreadWordRows.push_back(row);
     }
     const ProgramJump jump = JumpOf(written);
     if (jump != ProgramJump::None && jumpsSince_ == 0) {
@@ -413,7 +413,7 @@ void kNcGeometry::ForgetRowsBefore(int row) {
     arcRows.erase(arcRows.begin(),
                   std::lower_bound(arcRows.begin(), arcRows.end(), row,
                                    [](const ArcRow& arc, int at) { return arc.row < at; }));
-    for (std::vector<int>* rows : {&unformableArcRows, &lowerCaseRows, &gotoRows}) {
+    for (std::vector<int>* rows : {&unformableArcRows, &unreadWordRows, &gotoRows}) {
         rows->erase(rows->begin(), std::lower_bound(rows->begin(), rows->end(), row));
     }
 }
@@ -871,8 +871,8 @@ bool kNcGeometry::IsArcUnformable(int row) const {
     return std::binary_search(unformableArcRows.begin(), unformableArcRows.end(), LastRowFor(row));
 }
 
-bool kNcGeometry::HoldsLowerCaseWord(int row) const {
-    return std::binary_search(lowerCaseRows.begin(), lowerCaseRows.end(), LastRowFor(row));
+bool kNcGeometry::HoldsUnreadWord(int row) const {
+    return std::binary_search(unreadWordRows.begin(), unreadWordRows.end(), LastRowFor(row));
 }
 
 bool kNcGeometry::JumpsToLabel(int row) const {

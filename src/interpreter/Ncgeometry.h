@@ -121,8 +121,9 @@ class kNcGeometry : public kNcXYZIJK,
     std::optional<ArcMove> GetArc(int row) const;
     // A moving arc row whose centre could not be found (no offsets and no usable R word).
     bool IsArcUnformable(int row) const;
-    // A row whose code holds a word in lower case (g03), which no word reader takes.
-    bool HoldsLowerCaseWord(int row) const;
+    // A row whose code holds a word that the control reads and no word reader takes: in lower
+    // case (g03), or with blanks inside (X 10.).
+    bool HoldsUnreadWord(int row) const;
     // A row that jumps with GOTO, to a line before it or after it.
     bool JumpsToLabel(int row) const;
     String GetText(int row) const;  // throws std::out_of_range outside 0 .. GetCount() - 1
@@ -203,7 +204,7 @@ class kNcGeometry : public kNcXYZIJK,
     int firstMotionlessRow = 0;  // the row of motionless[0]
     std::vector<ArcRow> arcRows;
     std::vector<int> unformableArcRows;
-    std::vector<int> lowerCaseRows;
+    std::vector<int> unreadWordRows;
     std::vector<int> gotoRows;
     // The line after which the machine's position on each axis is not known (0: known), and
     // why: absolute arcs cannot start from there.

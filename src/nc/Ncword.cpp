@@ -133,16 +133,45 @@ ValueRead ReadValueAt(std::string_view text, std::size_t start) {
     return {valueText, ValueOfText(valueText)};
 }
 
+namespace {
+
+bool IsAsciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// A letter at at that stands alone (not inside GOTO or GT), followed by blanks and a number.
+bool ValueBehindBlanks(std::string_view block, std::size_t at) {
+    if (at + 1 >= block.size() || !IsBlank(block[at + 1]) ||
+        (at > 0 && IsAsciiLetter(block[at - 1]))) {
+        return false;
+    }
+    std::size_t value = at + 1;
+    while (value < block.size() && IsBlank(block[value])) {
+        ++value;
+    }
+    return value < block.size() && (IsDigit(block[value]) || block[value] == '.' ||
+                                    block[value] == '+' || block[value] == '-');
+}
+
+}  // namespace
+
 BlockWords::BlockWords(std::string_view block) : block_(block) {
     std::fill(std::begin(first_), std::end(first_), kAbsent);
     for (std::size_t at = 0; at < block.size(); ++at) {
         const unsigned index = IndexOf(block[at]);
         if (index >= 26) {
-            if (block[at] >= 'a' && block[at] <= 'z' && lowerCaseWord_ == kAbsent &&
+            if (block[at] >= 'a' && block[at] <= 'z' && unreadWord_ == kAbsent &&
                 !ValueTextAt(block, at + 1).empty()) {
-                lowerCaseWord_ = at;
+                unreadWord_ = at;
             }
             continue;
+        }
+        if (unreadWord_ == kAbsent && ValueBehindBlanks(block, at)) {
+            unreadWord_ = at;
         }
         if (first_[index] != kAbsent) {
             continue;

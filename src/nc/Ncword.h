@@ -74,8 +74,10 @@ class BlockWords {
                                         : block_.substr(first_[index] + 1, valueLength_[index]);
     }
 
-    // Where the first word written in lower case (g03) stands; npos when there is none.
-    std::size_t LowerCaseWordAt() const { return lowerCaseWord_; }
+    // Where the first word stands that a control reads and the word readers do not: one in
+    // lower case (g03), or one with blanks between its letter and its value (X 10.). npos when
+    // there is none.
+    std::size_t UnreadWordAt() const { return unreadWord_; }
 
   private:
     static constexpr std::size_t kAbsent = std::string_view::npos;
@@ -84,7 +86,7 @@ class BlockWords {
     std::string_view block_;
     std::size_t first_[26];
     std::size_t valueLength_[26];
-    std::size_t lowerCaseWord_ = kAbsent;
+    std::size_t unreadWord_ = kAbsent;
 };
 
 // Calls visit(word, value) for every word of code with the address letter and a number: the

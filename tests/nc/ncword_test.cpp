@@ -284,6 +284,28 @@ TEST(BlockWords, FindWhatASearchOfTheBlockFinds) {
     EXPECT_EQ(word.GetLastText(), "Y2.");
 }
 
+// Words a control reads and the word readers do not: in lower case, or with blanks between
+// letter and value. Macro keywords before a number (GOTO 10, GT 3) are no such words.
+TEST(BlockWords, FindTheFirstWordThatIsNotRead) {
+    const struct {
+        const char* block;
+        std::size_t at;
+    } cases[] = {
+        {"G01X10.Y5.", std::string_view::npos},
+        {"G01 X10. Y5. F100.", std::string_view::npos},
+        {"G01 X 10. Y5.", 4},
+        {"G01X\t-1.", 3},
+        {"G 02X1.", 0},
+        {"G01X1.g03", 6},
+        {"IF[#1 GT 3] GOTO 10", std::string_view::npos},
+        {"WHILE[#1 LT 3] DO 1", std::string_view::npos},
+        {"G01 X Y2.", std::string_view::npos},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(BlockWords(c.block).UnreadWordAt(), c.at) << c.block;
+    }
+}
+
 TEST(kNcWord, RepeatedTextsShareOnePooledPair) {
     kNcWord word("X", 1);
     word.SetValue(0, 3);
