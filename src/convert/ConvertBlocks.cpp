@@ -296,9 +296,16 @@ String WhyWordIsUnread(std::string_view code) {
         return "the block holds a word in lower case (" + String(WordAt(code, at)) +
                "), which this program does not read: write the words in capitals";
     }
-    const std::size_t value = code.find_first_not_of(" \t", at + 1);
-    const String word(code.substr(at, value + ValueTextAt(code, value).size() - at));
-    return "the block holds " + word +
+    // The word runs on over blanks, signs and digits to the next letter.
+    std::size_t end = at + 1;
+    for (std::size_t next = end; next < code.size(); ++next) {
+        if (IsDigit(code[next]) || code[next] == '.' || code[next] == '-' || code[next] == '+') {
+            end = next + 1;
+        } else if (code[next] != ' ' && code[next] != '\t') {
+            break;
+        }
+    }
+    return "the block holds " + String(code.substr(at, end - at)) +
            " with a blank inside the word, which controls read as one word and this program "
            "does not: remove the blank";
 }

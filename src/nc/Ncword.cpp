@@ -157,6 +157,26 @@ bool ValueBehindBlanks(std::string_view block, std::size_t at) {
                                     block[value] == '+' || block[value] == '-');
 }
 
+// Blanks at at inside a number (X1 0.), which a control reads as one (X10.).
+bool NumberGoesOnBehindBlanks(std::string_view block, std::size_t at) {
+    const auto inNumber = [](char c) { return IsDigit(c) || c == '.'; };
+    if (at == 0 || !IsBlank(block[at]) || !inNumber(block[at - 1])) {
+        return false;
+    }
+    while (at < block.size() && IsBlank(block[at])) {
+        ++at;
+    }
+    return at < block.size() && inNumber(block[at]);
+}
+
+// Where the word that ends before at starts: its letter, or the block's start.
+std::size_t LetterBefore(std::string_view block, std::size_t at) {
+    while (at > 0 && !IsAsciiLetter(block[at - 1])) {
+        --at;
+    }
+    return at > 0 ? at - 1 : 0;
+}
+
 }  // namespace
 
 BlockWords::BlockWords(std::string_view block) : block_(block) {
@@ -167,6 +187,9 @@ BlockWords::BlockWords(std::string_view block) : block_(block) {
             if (block[at] >= 'a' && block[at] <= 'z' && unreadWord_ == kAbsent &&
                 !ValueTextAt(block, at + 1).empty()) {
                 unreadWord_ = at;
+            }
+            if (unreadWord_ == kAbsent && NumberGoesOnBehindBlanks(block, at)) {
+                unreadWord_ = LetterBefore(block, at);
             }
             continue;
         }

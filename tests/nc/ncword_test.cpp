@@ -300,6 +300,9 @@ TEST(BlockWords, FindTheFirstWordThatIsNotRead) {
         {"IF[#1 GT 3] GOTO 10", std::string_view::npos},
         {"WHILE[#1 LT 3] DO 1", std::string_view::npos},
         {"G01 X Y2.", std::string_view::npos},
+        {"G01 X1 0. Y2.", 4},
+        {"G01 X1. Y2. 5", 8},
+        {"#1 = [#2 + 1]", std::string_view::npos},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(BlockWords(c.block).UnreadWordAt(), c.at) << c.block;
