@@ -296,6 +296,11 @@ String WhyWordIsUnread(std::string_view code) {
         return "the block holds a word in lower case (" + String(WordAt(code, at)) +
                "), which this program does not read: write the words in capitals";
     }
+    if (code.substr(0, at).find(';') != std::string_view::npos) {
+        return "the block holds words after \";\" (" + String(WordAt(code, at)) +
+               "), which some controls read as a block of its own and others as a comment: "
+               "write them on a line of their own, or in brackets";
+    }
     // The word runs on over blanks, signs and digits to the next letter.
     std::size_t end = at + 1;
     for (std::size_t next = end; next < code.size(); ++next) {

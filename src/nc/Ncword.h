@@ -75,8 +75,8 @@ class BlockWords {
     }
 
     // Where the first word stands that a control reads and the word readers do not: one in
-    // lower case (g03), or one with blanks between its letter and its value (X 10.). npos when
-    // there is none.
+    // lower case (g03), one with blanks inside (X 10., X1 0.), or one after ";", which some
+    // controls read as the end of the block and others as a comment. npos when there is none.
     std::size_t UnreadWordAt() const { return unreadWord_; }
 
   private:

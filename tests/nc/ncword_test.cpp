@@ -303,6 +303,9 @@ TEST(BlockWords, FindTheFirstWordThatIsNotRead) {
         {"G01 X1 0. Y2.", 4},
         {"G01 X1. Y2. 5", 8},
         {"#1 = [#2 + 1]", std::string_view::npos},
+        {"G01X1.;", std::string_view::npos},
+        {"G01X1. ; ROUGH PASS 2", std::string_view::npos},
+        {"G01X1. ; M08", 9},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(BlockWords(c.block).UnreadWordAt(), c.at) << c.block;
