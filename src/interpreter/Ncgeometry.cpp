@@ -712,12 +712,26 @@ void kNcGeometry::FollowCannedCycle(int row, const SpecialBlock& special, const 
         cycle_.active = IsCycle(row) && cycle_.active;
         return;
     }
-    const int drillAxis = FrameOf(PlaneOf(GetPlane(row))).normal;
+    const Frame frame = FrameOf(PlaneOf(GetPlane(row)));
+    const int drillAxis = frame.normal;
     if (!cycle_.active) {
         cycle_ = CycleState{};
         cycle_.active = true;
         cycle_.initialLevel = start[drillAxis];
         cycle_.initialKnown = unknownSince[drillAxis] == 0;
+    }
+    // K (L on older controls) repeats the hole, in G91 a step further each time; K0 only
+    // stores the cycle, and the tool stays.
+    const std::string_view repeatText =
+        words.ValueText('K').empty() ? words.ValueText('L') : words.ValueText('K');
+    const int repeats = repeatText.empty() ? 1 : TruncateToInt(ValueOfText(repeatText));
+    cycle_.drillsNothing = repeats <= 0;
+    if (cycle_.drillsNothing) {
+        std::copy(start, start + 3, end);
+    } else if (DistanceModeAt(row) == DistanceMode::Incremental) {
+        for (const int axis : {frame.u, frame.v}) {
+            end[axis] = start[axis] + repeats * (end[axis] - start[axis]);
+        }
     }
     const std::string_view rText = words.ValueText('R');
     if (!rText.empty()) {
@@ -733,6 +747,9 @@ void kNcGeometry::FollowCannedCycle(int row, const SpecialBlock& special, const 
     const bool toR = TruncateToInt(returnLevel.Get(row)) == 99;
     if (!cycle_.rGiven) {
         cycle_.returnKnown = false;
+        return;
+    }
+    if (cycle_.drillsNothing) {
         return;
     }
     end[drillAxis] = toR ? cycle_.rLevel : std::max(cycle_.initialLevel, cycle_.rLevel);
@@ -790,7 +807,7 @@ void kNcGeometry::TrackKnownAxes(int row, const SpecialBlock& special) {
     }
     // A drilling cycle leaves the tool at its return level, which the table knows when its
     // R level and, for G98, the level it started from are known.
-    if (IsCycle(row) && !special.motionless && special.namedAxes != 0) {
+    if (IsCycle(row) && !special.motionless && special.namedAxes != 0 && !cycle_.drillsNothing) {
         const int drillAxis = FrameOf(PlaneOf(GetPlane(row))).normal;
         if (cycle_.returnKnown) {
             unknownSince[drillAxis] = 0;

@@ -219,6 +219,7 @@ class kNcGeometry : public kNcXYZIJK,
         bool rGiven = false;
         bool rKnown = false;
         bool returnKnown = false;
+        bool drillsNothing = false;  // the last block stored the cycle only (K0)
     };
     CycleState cycle_;
     // The lines that turned on polar coordinates, scaling and inverse time feed, while they
