@@ -123,7 +123,7 @@ def compare(original, converted, tolerance):
             middle = tuple((a + b) / 2 for a, b in zip(previous, point))
             off = abs(spiral_radius(arc_start, middle, end, centre, axes, rotation)
                       - math.dist((middle[axes[0]], middle[axes[1]]), centre))
-            return off > 1.05 * tolerance + 0.00022
+            return off > 1.05 * tolerance + 0.0003
 
         while True:
             if j >= len(converted):
@@ -142,8 +142,9 @@ def compare(original, converted, tolerance):
             expected = (math.dist((end[axes[0]], end[axes[1]]), centre) if arc_start is None
                         else spiral_radius(arc_start, point, end, centre, axes, rotation))
             off = abs(math.dist((point[axes[0]], point[axes[1]]), centre) - expected)
-            # rs274 prints the centre with four decimals too.
-            if off > 0.00022:
+            # rs274 prints the centre, start and end with four decimals too: each radius the
+            # spiral is drawn from may be off by a little.
+            if off > 0.0003:
                 return f"move {i}: chord vertex {point} lies {off:.6f} off the arc"
         # A last vertex that prints on the end point leaves a closing chord that ends there too.
         while (j < len(converted) and converted[j][0] == "STRAIGHT_FEED"
