@@ -33,6 +33,8 @@ class FileSink : public LineSink {
   public:
     explicit FileSink(AtomicTextFile& file) : file_(file) {}
     void AddLine(std::string_view line) override { file_.WriteLine(line); }
+    // Straight to the file: the chords are nearly every line written.
+    void AddArcLine(std::string_view line) override { file_.WriteLine(line); }
     void SetLineBreak(std::string_view lineBreak) override { file_.SetLineBreak(lineBreak); }
 
   private:

@@ -19,10 +19,6 @@ namespace chordmill {
 
 namespace fs = std::filesystem;
 
-namespace {
-constexpr std::size_t kBufferSize = 1 << 20;
-}
-
 // Writes the full buffers on the second core while the next one fills, and has the kernel
 // start putting each on the disk at once, so that the fsync of Commit finds little left.
 class AtomicTextFile::WriteBehind {
@@ -159,15 +155,8 @@ AtomicTextFile::~AtomicTextFile() {
     Discard();
 }
 
-void AtomicTextFile::WriteLine(std::string_view line) {
-    if (file_ == nullptr) {
-        throw FileError(target_, "Cannot write", "the file is already closed");
-    }
-    buffer_.append(line);
-    buffer_.append(lineBreak_);
-    if (buffer_.size() >= kBufferSize) {
-        Flush();
-    }
+void AtomicTextFile::ThrowClosed() const {
+    throw FileError(target_, "Cannot write", "the file is already closed");
 }
 
 void AtomicTextFile::WriteBytes(std::string_view bytes) {
