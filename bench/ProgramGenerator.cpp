@@ -1,5 +1,6 @@
 #include "ProgramGenerator.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <numbers>
@@ -212,8 +213,12 @@ class ProgramWriter {
     void Drilling() {
         const bool peck = Uniform(0, 1) == 0;
         const double depth = RoundToMicrons(Real(-30, -3));
-        Number().Word(Uniform(0, 1) == 0 ? "G98" : "G99").Word(peck ? "G83" : "G81");
-        Axis("X", Step(x_)).Axis("Y", Step(y_)).Axis("Z", depth).Axis("R", 2.0);
+        constexpr double kRLevel = 2.0;
+        const bool toR = Uniform(0, 1) == 1;
+        Number().Word(toR ? "G99" : "G98").Word(peck ? "G83" : "G81");
+        Axis("X", Step(x_)).Axis("Y", Step(y_)).Axis("Z", depth).Axis("R", kRLevel);
+        // Every hole ends at the return level: R with G99, the level it started from with G98.
+        z_ = toR ? kRLevel : std::max(z_, kRLevel);
         if (peck) {
             Axis("Q", 1.5);
         }

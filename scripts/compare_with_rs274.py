@@ -34,7 +34,7 @@ def canonical_moves(path, tool_table):
         target.write(text)
     result = subprocess.run(["rs274", "-g", "-t", tool_table, readable], capture_output=True,
                             text=True, check=False)
-    moves, plane = [], "XY"
+    moves, plane, position = [], "XY", None
     for line in result.stdout.splitlines():
         found = PLANE.search(line)
         if found:
@@ -42,6 +42,15 @@ def canonical_moves(path, tool_table):
         found = MOVE.search(line)
         if found:
             numbers = [float(v) for v in found.group(2).split(",")]
+            # A new motion mode without axis words makes it print a move that goes nowhere.
+            if found.group(1) in ("STRAIGHT_TRAVERSE", "STRAIGHT_FEED"):
+                if position == tuple(numbers[:3]):
+                    continue
+                position = tuple(numbers[:3])
+            elif found.group(1) == "ARC_FEED":
+                position = arc_geometry(numbers, plane)[0]
+            else:
+                position = None
             moves.append((found.group(1), numbers, plane))
     # It stops at the first block it cannot run and names it after a line without a number.
     lines = result.stdout.splitlines() + result.stderr.splitlines()
