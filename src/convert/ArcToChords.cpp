@@ -49,6 +49,17 @@ bool MovesInPlane(const Arc& arc) {
            arc.start[arc.frame.v] != arc.end[arc.frame.v];
 }
 
+// Whether code gives an arc centre: an I, J, K or R word.
+bool NamesCentre(std::string_view code) {
+    for (std::size_t at = code.find_first_of("IJKR"); at != std::string_view::npos;
+         at = code.find_first_of("IJKR", at + 1)) {
+        if (!ValueTextAt(code, at + 1).empty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The decimals that print value exactly: a position that sums of increments or an earlier
 // block left with more than four must not be moved by the closing line.
 int DecimalsOf(double value) {
@@ -526,7 +537,9 @@ ArcProblem PlanChords(const kNcGeometry& geometry, const ArcMove& arc, std::stri
         return ArcProblem::NotFinite;
     }
     const double r = arc.radius;
-    if (r == 0 && MovesInPlane(arc)) {
+    // Along the plane's normal alone it is a straight move, but only with a centre word:
+    // without one, controls alarm.
+    if (r == 0 && (MovesInPlane(arc) || (arc.helix && !NamesCentre(code)))) {
         return ArcProblem::Unformable;
     }
     const int u = arc.frame.u;

@@ -371,6 +371,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "R2 cannot reach an end point 5 away"},
         // In G18 a move along Z is a move in the plane.
         BadArcCase{{"G90G01X0.Y0.Z0.F100.", "G18G02Z-3.", "M30"}, kTolerance, "no centre"},
+        // Along the normal alone without a centre word, controls alarm.
+        BadArcCase{{"G90G01X0.Y0.Z0.F100.", "G02Z-3.", "M30"}, kTolerance, "no centre"},
+        BadArcCase{{"G90G01X10.Y0.Z0.F100.", "G18G03Y2.5", "M30"}, kTolerance, "no centre"},
         BadArcCase{{"G90G01X10.Y0.F100.", "G03X0.Y10.I-10.J0.", "M30"}, 0, "larger tolerance"},
         BadArcCase{{"G90G01X10.Y0.F100.", "G03I-100000000.", "M30"}, 0.0001, "1,000,000"},
         BadArcCase{{"G90G01X10.Y0.F100.", "G03X-1000000000000.Y0.I-10.J0.", "M30"},
@@ -404,12 +407,12 @@ TEST_P(NormalOnly, AMoveAlongTheNormalAxisInArcModeIsOneStraightLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     ArcDecisions, NormalOnly,
-    ::testing::Values(
-        NormalOnlyCase{{"G90G00X10.Y0.Z0.", "G02Z-3."}, "G01X10.0000 Y0.0000 Z-3.0000"},
-        NormalOnlyCase{{"G90G00X10.Y0.Z0.", "G02Z-3.R5."}, "G01X10.0000 Y0.0000 Z-3.0000"},
-        NormalOnlyCase{{"G90G01X10.Y0.Z0.F100.", "G18G03Y2.5"}, "G18G01X10.0000 Y2.5000 Z0.0000"},
-        NormalOnlyCase{{"G90G01X10.Y0.Z0.F100.", "G91G19G02X-1.F50."},
-                       "G91G19G01X-1.0000 Y0.0000 Z0.0000 F50."}));
+    ::testing::Values(NormalOnlyCase{{"G90G00X10.Y0.Z0.", "G02Z-3.R5."},
+                                     "G01X10.0000 Y0.0000 Z-3.0000"},
+                      NormalOnlyCase{{"G90G01X10.Y0.Z0.F100.", "G18G03Y2.5I0.K0."},
+                                     "G18G01X10.0000 Y2.5000 Z0.0000"},
+                      NormalOnlyCase{{"G90G01X10.Y0.Z0.F100.", "G91G19G02X-1.J0.F50."},
+                                     "G91G19G01X-1.0000 Y0.0000 Z0.0000 F50."}));
 
 // ---- Tolerance against the radius ----
 
