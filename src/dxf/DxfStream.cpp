@@ -39,7 +39,7 @@ int DxfStream::ReadLine(kNcGeometry& geometry, std::string_view line) {
     std::optional<kNcGeometry::StraightFeed> feed =
         geometry.StraightFeedOf(line, FeedContextOf(geometry));
     if (feed && !runLine_.empty() &&
-        (feed->axes != runAxes_ || feed->setsMotion != runSetsMotion_)) {
+        (feed->axes != runAxes_ || feed->SetsMotion() != runSetsMotion_)) {
         // What the run did not write is carried from its last line, which the table lacks.
         EndRun(geometry);
         feed = geometry.StraightFeedOf(line, FeedContextOf(geometry));
@@ -53,7 +53,7 @@ int DxfStream::ReadLine(kNcGeometry& geometry, std::string_view line) {
         }
         runLine_.assign(line);
         runAxes_ = feed->axes;
-        runSetsMotion_ = feed->setsMotion;
+        runSetsMotion_ = feed->SetsMotion();
         return last;
     }
     EndRun(geometry);

@@ -328,6 +328,46 @@ int kNcGeometry::ReadLines(const TStringList& lines) {
 }
 
 int kNcGeometry::AddBlock(std::string_view line) {
+    // Plain feeds make up most of a finishing program; in polar coordinates their words are
+    // no positions.
+    if (polarSince_ == 0) {
+        if (const std::optional<StraightFeed> feed = StraightFeedOf(line, ContextForFeeds())) {
+            return AddStraightFeed(line, *feed);
+        }
+    }
+    return AddBlockInFull(line);
+}
+
+int kNcGeometry::AddStraightFeed(std::string_view line, const StraightFeed& feed) {
+    // Each column as the whole way stores it for such a block: it writes nothing but its
+    // axis words and G01, in absolute mode, outside comments, with the tool outside a cycle.
+    texts.Add(line);
+    motionless.push_back(0);
+    kNcXYZIJK::ParseAxes(feed.text, feed.end);
+    kNcTool::Carry();
+    kNcNumber::Carry();
+    kNcFeed::Carry();
+    kNcGCode::ParseMotion(feed.motionText, 1.0);
+    toolDiameter.Add(toolDiameter.Get(rowCount - 1));
+    cycle_.active = false;
+    endX.Add(feed.end[0]);
+    endY.Add(feed.end[1]);
+    endZ.Add(feed.end[2]);
+    WidenExtents(feed);
+    for (kDoubleList* column : {&centerX, &centerY, &centerZ, &radius}) {
+        column->Add(0);
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        if ((feed.axes & (1u << axis)) != 0) {
+            unknownSince[axis] = 0;
+            unknownCause[axis] = UnknownCause::None;
+        }
+    }
+    commentStates.Add(kAllCode);
+    return ++rowCount;
+}
+
+int kNcGeometry::AddBlockInFull(std::string_view line) {
     const int row = rowCount;
     // Unbalanced delimiters end the program before the next line is read, so the table
     // never holds half a row.
@@ -441,7 +481,6 @@ std::optional<kNcGeometry::StraightFeed> kNcGeometry::StraightFeedOf(
         return std::nullopt;
     }
     StraightFeed feed;
-    bool feeds = false;
     for (std::size_t at = 0; at < line.size();) {
         const char letter = line[at];
         if (letter == ' ') {
@@ -450,10 +489,10 @@ std::optional<kNcGeometry::StraightFeed> kNcGeometry::StraightFeedOf(
         }
         if (letter == 'G') {
             const std::string_view value = ValueTextAt(line, at + 1);
-            if (feeds || (value != "01" && value != "1")) {
+            if (feed.SetsMotion() || (value != "01" && value != "1")) {
                 return std::nullopt;
             }
-            feeds = true;
+            feed.motionText = value;
             at += 1 + value.size();
             continue;
         }
@@ -471,11 +510,10 @@ std::optional<kNcGeometry::StraightFeed> kNcGeometry::StraightFeedOf(
         at += 1 + value.text.size();
     }
     // The characters read above start no delimiter unless the comment settings make them.
-    if ((!feeds && !context.feedsWithoutG) ||
+    if ((!feed.SetsMotion() && !context.feedsWithoutG) ||
         (feedCharsStartDelimiters && !IsAllCode(line, context.commentState))) {
         return std::nullopt;
     }
-    feed.setsMotion = feeds;
     for (int axis = 0; axis < 3; ++axis) {
         if ((feed.axes & (1u << axis)) == 0) {
             feed.end[axis] = context.end[axis];

@@ -49,17 +49,21 @@ class kNcGeometry : public kNcXYZIJK,
     int ReadLinesWithProgress(const TStringList& lines, ProgressControl* progress, char* abortFlag,
                               const MessagePump& pump);
     int ReadLines(const TStringList& lines);
+    // Reads a straight feed (StraightFeedOf) the short way, every other block the whole way.
     int AddBlock(std::string_view line);
+    // AddBlock, always the whole way: what the short way must leave the table as.
+    int AddBlockInFull(std::string_view line);
     // A block that feeds the tool in a straight line and changes nothing else: axis words of
     // plain decimals with G01 (or G1), or alone in G01 mode outside a canned cycle, blanks
     // between them, read in absolute mode with no comment open.
     struct StraightFeed {
-        unsigned axes = 0;        // the axes it names, a bit per axis
-        bool setsMotion = false;  // it holds the G01
+        unsigned axes = 0;            // the axes it names, a bit per axis
+        std::string_view motionText;  // the value text of its G01 (01 or 1): empty without
         double end[3] = {0, 0, 0};
         std::string_view text[3];  // the value texts written, views into the line
         bool xGiven = false;       // X and Y as they widen the extents
         bool yGiven = false;
+        bool SetsMotion() const { return !motionText.empty(); }
     };
     // What the last row read decides of the straight feeds read next; it holds until the
     // table reads another line, so a run of feeds asks for it once.
@@ -183,6 +187,8 @@ class kNcGeometry : public kNcXYZIJK,
     void FollowModes(int row, SpecialBlock& special);
     void TrackKnownAxes(int row, const SpecialBlock& special);
     void ResetExtents();
+    // AddBlock of a straight feed that StraightFeedOf read from line.
+    int AddStraightFeed(std::string_view line, const StraightFeed& feed);
 
     // What the table keeps of a row that moves on an arc, besides its columns.
     struct ArcRow {

@@ -49,10 +49,7 @@ void kNcGCode::SetDefaults() {
 
 int kNcGCode::Parse(const BlockWords& words) {
     const std::string_view block = words.Block();
-    std::array<bool, kGroupCount> found{};
-    // The value text of each group's word (right after its G) and its value.
-    std::array<std::string_view, kGroupCount> valueTexts{};
-    std::array<double, kGroupCount> values{};
+    GroupWords written;
     // The words are read from the left and the last word of a group wins. A G54.1 word counts
     // as removed, so the search goes on after it.
     std::size_t at = words.Find('G');
@@ -63,30 +60,44 @@ int kNcGCode::Parse(const BlockWords& words) {
         std::size_t next = at + 1 + valueText.size();
         // A G code of no group (G10, G21, G61, ...) is passed over, as a control does.
         if (group != kNoGroup) {
-            found[group] = true;
+            written.found[group] = true;
             if (group == kExtraWorkOffset) {
                 next = at + ReadExtraWorkOffset(block.substr(at)).size();
             } else {
-                valueTexts[group] = valueText;
-                values[group] = value;
+                written.valueTexts[group] = valueText;
+                written.values[group] = value;
             }
         }
         at = block.find('G', next);
     }
+    return Store(written);
+}
+
+int kNcGCode::ParseMotion(std::string_view valueText, double value) {
+    GroupWords written;
+    if (!valueText.empty()) {
+        written.found[kMotion] = true;
+        written.valueTexts[kMotion] = valueText;
+        written.values[kMotion] = value;
+    }
+    return Store(written);
+}
+
+int kNcGCode::Store(GroupWords& written) {
     // A motion code ends a canned cycle, as G80 does.
-    if (found[kMotion] && !found[kCycle] && values[kMotion] < 4) {
-        found[kCycle] = true;
-        valueTexts[kCycle] = std::string_view("G80").substr(1);
-        values[kCycle] = 80;
+    if (written.found[kMotion] && !written.found[kCycle] && written.values[kMotion] < 4) {
+        written.found[kCycle] = true;
+        written.valueTexts[kCycle] = std::string_view("G80").substr(1);
+        written.values[kCycle] = 80;
     }
     const std::array<kNcWord*, kGroupCount> groups = Groups();
     for (std::size_t group = 0; group < kGroupCount; ++group) {
-        if (!found[group]) {
+        if (!written.found[group]) {
             UpdateWord(*groups[group], {});
         } else if (group == kExtraWorkOffset) {
             groups[group]->Parse(extraText_);
         } else {
-            groups[group]->ParseValueText(valueTexts[group], values[group]);
+            groups[group]->ParseValueText(written.valueTexts[group], written.values[group]);
         }
     }
     return ++count;

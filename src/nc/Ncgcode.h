@@ -22,6 +22,9 @@ class kNcGCode {
     // previous text; a G00 to G03 ends a canned cycle. Answers count.
     int Parse(const BlockWords& words);
     int Parse(std::string_view block) { return Parse(BlockWords(block)); }
+    // Parse for a block whose only G word is a motion code, read already: valueText is the
+    // text after its G (01), value its number. An empty valueText: a block without G words.
+    int ParseMotion(std::string_view valueText, double value);
     // Stores text in word; an empty text repeats the word's last text once a block exists.
     void UpdateWord(kNcWord& word, std::string_view text) {
         if (text.empty() && count > 0) {
@@ -52,6 +55,14 @@ class kNcGCode {
     static constexpr std::size_t kGroupCount = 11;
     static constexpr std::size_t kNoGroup = kGroupCount;
 
+    // The word of each group that a block wrote: its value text (right after its G) and value.
+    struct GroupWords {
+        std::array<bool, kGroupCount> found{};
+        std::array<std::string_view, kGroupCount> valueTexts{};
+        std::array<double, kGroupCount> values{};
+    };
+    // Stores one entry in every group from what a block wrote.
+    int Store(GroupWords& words);
     std::array<kNcWord*, kGroupCount> Groups();
     // The group of a G word from its value text and value (ValueOfText of the text).
     static std::size_t GroupOf(std::string_view valueText, double value);

@@ -6,6 +6,9 @@ namespace chordmill {
 
 namespace {
 
+// What a block without an arc centre offset stores for it.
+constexpr std::string_view kOffsetDefaults[] = {"I0.000", "J0.000", "K0.000"};
+
 // Blanks and "//" can only stand in a value text that starts with "$"; they are rare
 // enough to be cleaned with the general helpers.
 bool NeedsCleaning(std::string_view feedText) {
@@ -63,10 +66,26 @@ int kNcXYZIJK::Set(double xValue, double yValue, double zValue, double iValue, d
 
 int kNcXYZIJK::Parse(const BlockWords& words) {
     kNcXYZ::Parse(words);
-    i.ParseOrDefault(words, "I0.000");
-    j.ParseOrDefault(words, "J0.000");
-    k.ParseOrDefault(words, "K0.000");
+    i.ParseOrDefault(words, kOffsetDefaults[0]);
+    j.ParseOrDefault(words, kOffsetDefaults[1]);
+    k.ParseOrDefault(words, kOffsetDefaults[2]);
     return count;
+}
+
+int kNcXYZIJK::ParseAxes(const std::string_view (&valueTexts)[3], const double (&values)[3]) {
+    kNcWord* const axes[] = {&x, &y, &z};
+    for (int axis = 0; axis < 3; ++axis) {
+        if (valueTexts[axis].empty()) {
+            axes[axis]->Carry();
+        } else {
+            axes[axis]->ParseValueText(valueTexts[axis], values[axis]);
+        }
+    }
+    kNcWord* const offsets[] = {&i, &j, &k};
+    for (int axis = 0; axis < 3; ++axis) {
+        offsets[axis]->ParseOrDefault(std::string_view(), kOffsetDefaults[axis]);
+    }
+    return ++count;
 }
 
 void kNcXYZIJK::Reserve(int rows) {
@@ -91,6 +110,13 @@ int kNcTool::Parse(const BlockWords& words) {
     return ++count;
 }
 
+int kNcTool::Carry() {
+    for (kNcWord* word : {&t, &h, &d, &s}) {
+        word->Carry();
+    }
+    return ++count;
+}
+
 void kNcTool::Reserve(int rows) {
     t.Reserve(rows);
     h.Reserve(rows);
@@ -108,18 +134,18 @@ int kNcNumber::Parse(const BlockWords& words) {
     return ++count;
 }
 
+int kNcNumber::Carry() {
+    n.Carry();
+    return ++count;
+}
+
 void kNcNumber::Reserve(int rows) {
     n.Reserve(rows);
 }
 
 int kNcFeed::Parse(const BlockWords& words) {
     if (f.ExtractValueText(words).empty() && count > 0) {
-        // F repeats its last text, and with it the forms of that text.
-        f.Carry();
-        feedTexts.RepeatLast();
-        feedValues.RepeatLast();
-        givenFlags.Add(0);
-        return ++count;
+        return Carry();
     }
     f.Parse(words);
     std::string_view feedText = f.GetLastText();
@@ -132,6 +158,15 @@ int kNcFeed::Parse(const BlockWords& words) {
     // A feed text that is not empty still starts with its F.
     feedValues.Add(feedText.empty() ? feedText : feedText.substr(1));
     givenFlags.Add(1);
+    return ++count;
+}
+
+int kNcFeed::Carry() {
+    // F repeats its last text, and with it the forms of that text.
+    f.Carry();
+    feedTexts.RepeatLast();
+    feedValues.RepeatLast();
+    givenFlags.Add(0);
     return ++count;
 }
 

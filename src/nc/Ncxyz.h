@@ -44,6 +44,10 @@ class kNcXYZIJK : public kNcXYZ {
             double kValue);
     int Parse(const BlockWords& words);
     int Parse(std::string_view block) { return Parse(BlockWords(block)); }
+    // Parse for a block that writes axis words and no other word of the group, read already:
+    // the value text of each axis (right after its letter) and its value. An empty text
+    // carries the axis.
+    int ParseAxes(const std::string_view (&valueTexts)[3], const double (&values)[3]);
     void Reserve(int rows);
 
     kNcWord i{"I", 1};
@@ -58,6 +62,8 @@ class kNcTool {
     int Set(int tValue, int hValue, int dValue, int digits);
     int Parse(const BlockWords& words);
     int Parse(std::string_view block) { return Parse(BlockWords(block)); }
+    // Parse for a block without these words, once a row is stored.
+    int Carry();
     void Reserve(int rows);
 
     kNcWord t{"T", 0};
@@ -73,6 +79,8 @@ class kNcNumber {
     int Set(int nValue, int digits);
     int Parse(const BlockWords& words);
     int Parse(std::string_view block) { return Parse(BlockWords(block)); }
+    // Parse for a block without N, once a row is stored.
+    int Carry();
     void Reserve(int rows);
 
     kNcWord n{"N", 0};
@@ -87,6 +95,8 @@ class kNcFeed {
     // (or was the first block) in givenFlags. Answers count.
     int Parse(const BlockWords& words);
     int Parse(std::string_view block) { return Parse(BlockWords(block)); }
+    // Parse for a block without F, once a block is stored.
+    int Carry();
     // The feed written in or carried into row (row 0: empty), without its F: 800. for
     // F800.; empty while no block had an F. Rows beyond those read clamp to the last.
     std::string_view GetFeedText(int row) const;

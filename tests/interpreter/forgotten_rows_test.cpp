@@ -94,6 +94,33 @@ TEST(ForgottenRows, EveryProgramReadsAsInTheWholeTable) {
     }
 }
 
+// Every word the table keeps for each row.
+std::vector<const kNcWord*> WordsOf(const kNcGeometry& table) {
+    return {&table.x,
+            &table.y,
+            &table.z,
+            &table.i,
+            &table.j,
+            &table.k,
+            &table.t,
+            &table.h,
+            &table.d,
+            &table.s,
+            &table.n,
+            &table.f,
+            &table.nonModal,
+            &table.motion,
+            &table.plane,
+            &table.distanceMode,
+            &table.radiusComp,
+            &table.lengthComp,
+            &table.cycle,
+            &table.returnLevel,
+            &table.macroCall,
+            &table.workOffset,
+            &table.extraWorkOffset};
+}
+
 // The words and modes that the last row leaves for the next block to read.
 void ExpectSameLastRow(kNcGeometry& every, kNcGeometry& folded, const std::string& where) {
     SCOPED_TRACE(where);
@@ -105,33 +132,10 @@ void ExpectSameLastRow(kNcGeometry& every, kNcGeometry& folded, const std::strin
     EXPECT_EQ(every.GetFeedText(a), folded.GetFeedText(b));
     EXPECT_EQ(every.GetCommentStateOf(a), folded.GetCommentStateOf(b));
     EXPECT_EQ(Bits(every.GetToolDiameter(a)), Bits(folded.GetToolDiameter(b)));
-    kNcGeometry* tables[] = {&every, &folded};
+    const kNcGeometry* tables[] = {&every, &folded};
     std::vector<std::string> words[2];
     for (int t = 0; t < 2; ++t) {
-        kNcGeometry& table = *tables[t];
-        for (const kNcWord* word : {&table.x,
-                                    &table.y,
-                                    &table.z,
-                                    &table.i,
-                                    &table.j,
-                                    &table.k,
-                                    &table.t,
-                                    &table.h,
-                                    &table.d,
-                                    &table.s,
-                                    &table.n,
-                                    &table.f,
-                                    &table.nonModal,
-                                    &table.motion,
-                                    &table.plane,
-                                    &table.distanceMode,
-                                    &table.radiusComp,
-                                    &table.lengthComp,
-                                    &table.cycle,
-                                    &table.returnLevel,
-                                    &table.macroCall,
-                                    &table.workOffset,
-                                    &table.extraWorkOffset}) {
+        for (const kNcWord* word : WordsOf(*tables[t])) {
             words[t].emplace_back(word->GetLastText());
         }
     }
@@ -176,7 +180,7 @@ TEST(StraightFeeds, ARunReadAsItsLastLineLeavesTheTableAsEveryLineDoes) {
                     std::optional<kNcGeometry::StraightFeed> feed =
                         folded.StraightFeedOf(lines[i], folded.ContextForFeeds());
                     if (feed && run &&
-                        (feed->axes != run->axes || feed->setsMotion != run->setsMotion)) {
+                        (feed->axes != run->axes || feed->SetsMotion() != run->SetsMotion())) {
                         endRun();
                         feed = folded.StraightFeedOf(lines[i], folded.ContextForFeeds());
                     }
@@ -197,6 +201,114 @@ TEST(StraightFeeds, ARunReadAsItsLastLineLeavesTheTableAsEveryLineDoes) {
             }
             endRun();
             ExpectSameLastRow(every, folded, "the end");
+        }
+    }
+}
+
+// AddBlock reads plain straight feeds a shorter way; every column must come out as the
+// whole way stores it, also where the short way must not be taken.
+TEST(StraightFeeds, ReadTheShortWayLeaveEveryRowAsTheWholeWay) {
+    const MessageRecorder quiet;
+    std::vector<std::pair<std::string, TStringList>> programs;
+    programs.emplace_back("edges", LinesOf({"G90 G1 X0 Y0 F100",
+                                            "G01X1Y2",
+                                            "G1 X+.5 Y-.5 Z.1",
+                                            "X-5.",
+                                            "",
+                                            "   ",
+                                            "Y1.2.3",
+                                            "X12345678901234567",
+                                            "X-",
+                                            "Z3",
+                                            "G01",
+                                            "G0X1",
+                                            "X2Y2",
+                                            "G01Z-1",
+                                            "G99 G81X1Y1Z-1R1",
+                                            "X2Y2",
+                                            "G01X3Y3",
+                                            "G01Z10.",
+                                            "G98G81X5Y5Z-1R1",
+                                            "G80",
+                                            "X4Y4",
+                                            "G16",
+                                            "X5Y6",
+                                            "G01X7Y8",
+                                            "G15",
+                                            "X9Y10",
+                                            "G28X0",
+                                            "X1.",
+                                            "G01Y2.",
+                                            "Z1.",
+                                            "G91X1",
+                                            "X2",
+                                            "G01X3",
+                                            "G90X0Y0",
+                                            "G28X0",
+                                            "X1.",
+                                            "G02X3.I1.",
+                                            "G16",
+                                            "G01X5Y6",
+                                            "G02X7Y6I1",
+                                            "G15",
+                                            "G01X20Y30",
+                                            "Y40",
+                                            "X-30",
+                                            "G02X10I5",
+                                            "X0I-5",
+                                            "G01X1 (C)",
+                                            "X2",
+                                            "(OPEN",
+                                            "X3",
+                                            "CLOSE) X4",
+                                            "X5",
+                                            "G1X6Y6G1",
+                                            "X7X8",
+                                            "x1",
+                                            "X 1",
+                                            "X1 0",
+                                            "X1;Y2",
+                                            "N10X2",
+                                            "X3F50",
+                                            "G2X1",
+                                            "G54X1",
+                                            "X1.G01",
+                                            "G03X5Y5R2",
+                                            "X6.Y6.",
+                                            "G01X7.Y7."}));
+    for (const auto& path : OurPrograms()) {
+        programs.emplace_back(path.filename().string(), TStringList());
+        programs.back().second.LoadFromFile(path);
+    }
+    for (const auto& [name, lines] : programs) {
+        // The second pair of delimiters starts with characters of straight feeds.
+        for (const bool odd : {false, true}) {
+            kNcGeometry shortWay(6, "(", ")", odd ? "X9" : "", odd ? "9X" : "");
+            kNcGeometry wholeWay(6, "(", ")", odd ? "X9" : "", odd ? "9X" : "");
+            for (int i = 0; i < lines.Count(); ++i) {
+                try {
+                    wholeWay.AddBlockInFull(lines[i]);
+                } catch (const RunError&) {
+                    EXPECT_THROW(shortWay.AddBlock(lines[i]), RunError) << name;
+                    break;
+                }
+                const int row = shortWay.AddBlock(lines[i]) - 1;
+                ExpectSameRow(wholeWay, shortWay, row, name);
+                const std::vector<const kNcWord*> wholeWords = WordsOf(wholeWay);
+                const std::vector<const kNcWord*> shortWords = WordsOf(shortWay);
+                for (std::size_t w = 0; w < wholeWords.size(); ++w) {
+                    EXPECT_EQ(wholeWords[w]->GetText(row), shortWords[w]->GetText(row))
+                        << name << " row " << row << " word " << w;
+                    EXPECT_EQ(Bits(wholeWords[w]->Get(row)), Bits(shortWords[w]->Get(row)))
+                        << name << " row " << row << " word " << w;
+                }
+                EXPECT_EQ(wholeWay.GetFeedText(row + 1), shortWay.GetFeedText(row + 1));
+                EXPECT_EQ(wholeWay.HoldsUnreadWord(row), shortWay.HoldsUnreadWord(row));
+                EXPECT_EQ(Bits(wholeWay.GetMinX()), Bits(shortWay.GetMinX())) << name << row;
+                EXPECT_EQ(Bits(wholeWay.GetMaxX()), Bits(shortWay.GetMaxX())) << name << row;
+                EXPECT_EQ(Bits(wholeWay.GetMinY()), Bits(shortWay.GetMinY())) << name << row;
+                EXPECT_EQ(Bits(wholeWay.GetMaxY()), Bits(shortWay.GetMaxY())) << name << row;
+            }
         }
     }
 }
