@@ -11,6 +11,7 @@
 #include "plane/Gpoint.h"
 #include "plane/PlaneMath.h"
 #include "util/NumberText.h"
+#include "util/Text.h"
 #include "util/UnitsText.h"
 
 namespace chordmill {
@@ -51,8 +52,9 @@ bool MovesInPlane(const Arc& arc) {
 
 // Whether code gives an arc centre: an I, J, K or R word.
 bool NamesCentre(std::string_view code) {
-    for (std::size_t at = code.find_first_of("IJKR"); at != std::string_view::npos;
-         at = code.find_first_of("IJKR", at + 1)) {
+    static constexpr ByteSet kCentreLetters("IJKR");
+    for (std::size_t at = kCentreLetters.FindIn(code); at != std::string_view::npos;
+         at = kCentreLetters.FindIn(code, at + 1)) {
         if (!ValueTextAt(code, at + 1).empty()) {
             return true;
         }
@@ -149,9 +151,10 @@ void AppendWord(String& words, std::string_view word) {
 CarriedWords CarriedWordsOf(std::string_view code) {
     CarriedWords words;
     String sequence;
+    static constexpr ByteSet kCarriedLetters("NGMSTHD");
     for (std::size_t at = 0; at < code.size(); ++at) {
         const char letter = code[at];
-        if (std::string_view("NGMSTHD").find(letter) == std::string_view::npos) {
+        if (!kCarriedLetters.Holds(letter)) {
             continue;
         }
         const std::string_view value = ValueTextAt(code, at + 1);

@@ -1,6 +1,5 @@
 #include "convert/ConvertBlocks.h"
 
-#include <array>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -9,6 +8,7 @@
 #include "nc/Ncgcode.h"
 #include "nc/Ncword.h"
 #include "util/NumberText.h"
+#include "util/Text.h"
 
 namespace chordmill {
 
@@ -23,6 +23,7 @@ void Record(std::vector<BlockIssue>& issues, long long& count, const kNcGeometry
 }
 
 constexpr std::string_view kArcLetters = "XYZIJKR";
+constexpr ByteSet kArcLetterSet(kArcLetters);
 
 // Where a variable (#12, #[#1+1]) or an expression ([#1/2]) that starts at start ends.
 std::size_t ComputedValueEnd(std::string_view code, std::size_t at) {
@@ -49,7 +50,7 @@ std::size_t ComputedValueEnd(std::string_view code, std::size_t at) {
 // An arc word whose value the control computes (X#1, R[#2/2]): the table cannot know it.
 std::string_view ComputedArcWord(std::string_view code) {
     for (std::size_t at = 0; at < code.size(); ++at) {
-        if (kArcLetters.find(code[at]) != std::string_view::npos && ComputedValueAt(code, at + 1)) {
+        if (kArcLetterSet.Holds(code[at]) && ComputedValueAt(code, at + 1)) {
             return code.substr(at, ComputedValueEnd(code, at + 1) - at);
         }
     }
@@ -57,7 +58,7 @@ std::string_view ComputedArcWord(std::string_view code) {
 }
 
 bool NamesArcWord(std::string_view code) {
-    return code.find_first_of(kArcLetters) != std::string_view::npos;
+    return kArcLetterSet.FindIn(code) != std::string_view::npos;
 }
 
 // A word whose value stands at at, written as it is (C30., A#1): empty when none stands there.
@@ -93,14 +94,11 @@ std::string_view RepeatedArcWord(std::string_view code) {
     bool seen[kArcLetters.size()]{};
     for (std::size_t at = 0; at < code.size(); ++at) {
         const char c = code[at];
-        if (c < 'I' || c > 'Z') {
+        // A corner's ,R is refused on its own.
+        if (!kArcLetterSet.Holds(c) || (at > 0 && code[at - 1] == ',')) {
             continue;
         }
         const std::size_t letter = kArcLetters.find(c);
-        // A corner's ,R is refused on its own.
-        if (letter == std::string_view::npos || (at > 0 && code[at - 1] == ',')) {
-            continue;
-        }
         if (seen[letter]) {
             const std::string_view word = WordAt(code, at);
             if (!word.empty()) {
@@ -115,18 +113,9 @@ std::string_view RepeatedArcWord(std::string_view code) {
 // A word of an arc block that its chords would drop: another axis that moves with the arc,
 // or P, which some controls read as a number of turns.
 std::string_view DroppedArcWord(std::string_view code) {
-    // One pass over the block: find_first_of would search the letters for every byte.
-    static constexpr auto kDropped = [] {
-        std::array<bool, 256> dropped{};
-        for (const char letter : std::string_view("ABCUVWP")) {
-            dropped[static_cast<unsigned char>(letter)] = true;
-        }
-        return dropped;
-    }();
-    for (std::size_t at = 0; at < code.size(); ++at) {
-        if (!kDropped[static_cast<unsigned char>(code[at])]) {
-            continue;
-        }
+    static constexpr ByteSet kDropped("ABCUVWP");
+    for (std::size_t at = kDropped.FindIn(code); at != std::string_view::npos;
+         at = kDropped.FindIn(code, at + 1)) {
         const std::string_view before = code.substr(0, at);
         if (before.ends_with(',') ||
             before.substr(0, before.find_last_not_of(' ') + 1).ends_with("G54.1")) {

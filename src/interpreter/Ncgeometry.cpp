@@ -247,6 +247,7 @@ void kNcGeometry::Initialize(int changeCode, String open1, String close1, String
     commentStates.Add(static_cast<int>(CommentState::None));
     motionless.push_back(0);
     rowCount = 1;
+    feedContextRows_ = 0;
 }
 
 void kNcGeometry::ResetExtents() {
@@ -331,8 +332,18 @@ int kNcGeometry::AddBlock(std::string_view line) {
     // Plain feeds make up most of a finishing program; in polar coordinates their words are
     // no positions.
     if (polarSince_ == 0) {
-        if (const std::optional<StraightFeed> feed = StraightFeedOf(line, ContextForFeeds())) {
-            return AddStraightFeed(line, *feed);
+        if (feedContextRows_ != rowCount) {
+            feedContext_ = ContextForFeeds();
+            feedContextRows_ = rowCount;
+        }
+        if (const std::optional<StraightFeed> feed = StraightFeedOf(line, feedContext_)) {
+            AddStraightFeed(line, *feed);
+            // After a straight feed only the tool's place differs for the next one.
+            feedContext_.feedsWithoutG = true;
+            feedContext_.commentState = CommentState::None;
+            std::copy(std::begin(feed->end), std::end(feed->end), std::begin(feedContext_.end));
+            feedContextRows_ = rowCount;
+            return rowCount;
         }
     }
     return AddBlockInFull(line);

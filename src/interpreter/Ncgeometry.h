@@ -238,6 +238,9 @@ class kNcGeometry : public kNcXYZIJK,
     // G20 or G21 as the program last set it; Kept before it sets either.
     ModeSwitch inch_ = ModeSwitch::Kept;
     int rowCount = 0;
+    // ContextForFeeds as of the row count it was taken at, kept across a run of feeds.
+    FeedContext feedContext_;
+    int feedContextRows_ = 0;
     String commentOpen[3];
     String commentClose[3];
     String delimiterStarts;  // the first character of every delimiter

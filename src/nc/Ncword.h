@@ -150,6 +150,8 @@ class kNcWord {
     int ParseOrDefault(const BlockWords& words, std::string_view defaultText) {
         return ReadOrDefault(ExtractValueText(words), defaultText);
     }
+    // ParseOrDefault for a block without the word.
+    int ParseAbsent(std::string_view defaultText) { return ReadOrDefault({}, defaultText); }
     // Appends value with its canonical text: decimals for a real word, zero-padded digits
     // (value truncated) for an integer word.
     int SetValue(double value, int digits);

@@ -83,7 +83,7 @@ int kNcXYZIJK::ParseAxes(const std::string_view (&valueTexts)[3], const double (
     }
     kNcWord* const offsets[] = {&i, &j, &k};
     for (int axis = 0; axis < 3; ++axis) {
-        offsets[axis]->ParseOrDefault(std::string_view(), kOffsetDefaults[axis]);
+        offsets[axis]->ParseAbsent(kOffsetDefaults[axis]);
     }
     return ++count;
 }

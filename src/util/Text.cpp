@@ -17,7 +17,8 @@ int PositionOf(std::string_view needle, std::string_view text) {
 }
 
 bool HasBlank(std::string_view text) {
-    return text.find_first_of(" \t") != std::string_view::npos ||
+    static constexpr ByteSet kBlanks(" \t");
+    return kBlanks.FindIn(text) != std::string_view::npos ||
            text.find(kIdeographicSpace) != std::string_view::npos;
 }
 
