@@ -1,8 +1,11 @@
 // Arbitrary bytes as an NC program: reading must never crash, and every row it stored must
 // answer every accessor.
 
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "FuzzSupport.h"
 
@@ -54,6 +57,84 @@ void CheckRows(const TStringList& lines, const kNcGeometry& geometry, bool compl
     }
 }
 
+// The table read with AddBlockInFull only, up to where AddBlock's reading ended.
+void ReadInFull(const TStringList& lines, int rows, kNcGeometry& geometry) {
+    for (int i = 0; i + 1 < rows; ++i) {
+        geometry.AddBlockInFull(lines[i]);
+    }
+}
+
+bool SameBits(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+bool SameArc(const std::optional<ArcMove>& a, const std::optional<ArcMove>& b) {
+    if (!a || !b) {
+        return a.has_value() == b.has_value();
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        if (!SameBits(a->start[axis], b->start[axis]) || !SameBits(a->end[axis], b->end[axis]) ||
+            !SameBits(a->centre[axis], b->centre[axis])) {
+            return false;
+        }
+    }
+    return SameBits(a->radius, b->radius) && a->clockwise == b->clockwise &&
+           a->fullCircle == b->fullCircle && a->helix == b->helix &&
+           a->startUnknownRow == b->startUnknownRow && a->chordless == b->chordless;
+}
+
+// Straight feeds take a short way into the table, which must leave every row as the whole way.
+void CheckShortWay(const kNcGeometry& shortWay, const kNcGeometry& wholeWay) {
+    const auto words = [](const kNcGeometry& table) {
+        return std::array<const kNcWord*, 23>{&table.x,
+                                              &table.y,
+                                              &table.z,
+                                              &table.i,
+                                              &table.j,
+                                              &table.k,
+                                              &table.t,
+                                              &table.h,
+                                              &table.d,
+                                              &table.s,
+                                              &table.n,
+                                              &table.f,
+                                              &table.nonModal,
+                                              &table.motion,
+                                              &table.plane,
+                                              &table.distanceMode,
+                                              &table.radiusComp,
+                                              &table.lengthComp,
+                                              &table.cycle,
+                                              &table.returnLevel,
+                                              &table.macroCall,
+                                              &table.workOffset,
+                                              &table.extraWorkOffset};
+    };
+    const auto shortWords = words(shortWay);
+    const auto wholeWords = words(wholeWay);
+    for (int row = 0; row < shortWay.GetCount(); ++row) {
+        bool same = SameBits(TouchRow(shortWay, row), TouchRow(wholeWay, row)) &&
+                    SameArc(shortWay.GetArc(row), wholeWay.GetArc(row)) &&
+                    shortWay.IsMotionless(row) == wholeWay.IsMotionless(row) &&
+                    shortWay.HoldsUnreadWord(row) == wholeWay.HoldsUnreadWord(row) &&
+                    shortWay.GetFeedText(row) == wholeWay.GetFeedText(row);
+        for (std::size_t w = 0; w < shortWords.size(); ++w) {
+            same = same && shortWords[w]->GetText(row) == wholeWords[w]->GetText(row) &&
+                   SameBits(shortWords[w]->Get(row), wholeWords[w]->Get(row));
+        }
+        if (!same) {
+            Violated("a straight feed read the short way leaves its row as the whole way",
+                     shortWay.GetTextView(row));
+        }
+    }
+    if (!SameBits(shortWay.GetMinX(), wholeWay.GetMinX()) ||
+        !SameBits(shortWay.GetMaxX(), wholeWay.GetMaxX()) ||
+        !SameBits(shortWay.GetMinY(), wholeWay.GetMinY()) ||
+        !SameBits(shortWay.GetMaxY(), wholeWay.GetMaxY())) {
+        Violated("straight feeds read the short way widen the extents as the whole way", "");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -62,6 +143,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kNcGeometry geometry;
     const bool complete = ReadProgram(lines, geometry);
     CheckRows(lines, geometry, complete);
+    kNcGeometry wholeWay;
+    ReadInFull(lines, geometry.GetCount(), wholeWay);
+    CheckShortWay(geometry, wholeWay);
 
     const int rows = geometry.GetCount();
     double sum = geometry.GetMinX() + geometry.GetMaxX() + geometry.GetMinY() + geometry.GetMaxY();

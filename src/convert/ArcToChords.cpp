@@ -8,7 +8,6 @@
 #include "convert/CircleWalk.h"
 #include "nc/Ncword.h"
 #include "plane/Gline.h"
-#include "plane/Gpoint.h"
 #include "plane/PlaneMath.h"
 #include "util/NumberText.h"
 #include "util/Text.h"
@@ -549,13 +548,9 @@ ArcProblem PlanChords(const kNcGeometry& geometry, const ArcMove& arc, std::stri
     const int v = arc.frame.v;
 
     // Directions of start and end seen from the centre.
-    const GPoint centre(kPoint(arc.centre[u], arc.centre[v]));
-    GLine toStart(0, 0, 0);
-    GLine toEnd(0, 0, 0);
-    toStart.Set(centre, GPoint(kPoint(arc.start[u], arc.start[v])));
-    toEnd.Set(centre, GPoint(kPoint(arc.end[u], arc.end[v])));
-    const double startAngle = toStart.GetAngle(-1);
-    double endAngle = toEnd.GetAngle(-1);
+    const double startAngle =
+        GLine::DirectionAngle(arc.centre[u], arc.centre[v], arc.start[u], arc.start[v]);
+    double endAngle = GLine::DirectionAngle(arc.centre[u], arc.centre[v], arc.end[u], arc.end[v]);
     double sweep;
     if (arc.fullCircle) {
         sweep = arc.clockwise ? -360.0 : 360.0;

@@ -63,6 +63,12 @@ bool GLine::Set(const Graphic& through, double direction) {
     return valid;
 }
 
+double GLine::DirectionAngle(double x1, double y1, double x2, double y2) {
+    GLine line(0, 0, 0);
+    line.AngleFromPoints(x1, y1, x2, y2);
+    return line.angle;
+}
+
 double GLine::GetAngle(int range) const {
     ReportIfUndefined();
     if (range > 0 && angle < 0.0) {

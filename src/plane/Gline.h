@@ -23,6 +23,10 @@ class GLine : public Graphic {
     bool Set(const Graphic& from, const Graphic& to);
     bool Set(const Graphic& through, double direction);
 
+    // The angle GLine(from, to) takes from (x1, y1) towards (x2, y2), without the cost of its
+    // intercepts: -180 to 180, and 0 where the points coincide.
+    static double DirectionAngle(double x1, double y1, double x2, double y2);
+
     // range > 0 answers 0 to below 360, anything else the stored -180 to 180.
     double GetAngle(int range) const;
     double GetSlope() const;
