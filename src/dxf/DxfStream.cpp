@@ -38,8 +38,7 @@ void DxfStream::Begin() {
 int DxfStream::ReadLine(kNcGeometry& geometry, std::string_view line) {
     std::optional<kNcGeometry::StraightFeed> feed =
         geometry.StraightFeedOf(line, FeedContextOf(geometry));
-    if (feed && !runLine_.empty() &&
-        (feed->axes != runAxes_ || feed->SetsMotion() != runSetsMotion_)) {
+    if (feed && !runLine_.empty() && feed->Kind() != runKind_) {
         // What the run did not write is carried from its last line, which the table lacks.
         EndRun(geometry);
         feed = geometry.StraightFeedOf(line, FeedContextOf(geometry));
@@ -52,8 +51,7 @@ int DxfStream::ReadLine(kNcGeometry& geometry, std::string_view line) {
             EndEntity();
         }
         runLine_.assign(line);
-        runAxes_ = feed->axes;
-        runSetsMotion_ = feed->SetsMotion();
+        runKind_ = feed->Kind();
         return last;
     }
     EndRun(geometry);

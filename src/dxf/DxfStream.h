@@ -20,8 +20,8 @@ class DxfStream {
     DxfStream(const kNcToDxf& templates, const String& path);
 
     // Reads line into geometry and draws its row; answers the last row of the table. A run
-    // of straight feeds that name the same axes, all with G01 or all without, is drawn feed
-    // by feed but read as its last line, once the run ends (kNcGeometry::StraightFeedOf):
+    // of straight feeds of one kind (StraightFeed::Kind) is drawn feed by feed but read as
+    // its last line, once the run ends (kNcGeometry::StraightFeedOf):
     // the table ends as reading every line would leave it, for a fraction of the cost.
     // Throws what reading throws.
     int ReadLine(kNcGeometry& geometry, std::string_view line);
@@ -51,11 +51,10 @@ class DxfStream {
     String buffer_;  // entities gathered for the next write
     String entity_;
     kNcToDxf::Pen pen_;
-    String runLine_;  // the last straight feed of the run not read yet; empty without a run
-    unsigned runAxes_ = 0;
+    String runLine_;        // the last straight feed of the run not read yet; empty without a run
+    unsigned runKind_ = 0;  // StraightFeed::Kind of the run
     kNcGeometry::FeedContext feedContext_;
     int feedContextRows_ = -1;  // the rows of the table it was worked out for
-    bool runSetsMotion_ = false;
 };
 
 }  // namespace chordmill

@@ -223,7 +223,7 @@ void kNcGeometry::Initialize(int changeCode, String open1, String close1, String
             }
         }
     }
-    feedCharsStartDelimiters = delimiterStarts.find_first_of(" GXYZ+-.0123456789") != String::npos;
+    feedCharsStartDelimiters = delimiterStarts.find_first_of(" GNXYZ+-.0123456789") != String::npos;
     toolChangeCode = changeCode;
     ResetExtents();
     toolChangeX = 0.0;
@@ -351,12 +351,12 @@ int kNcGeometry::AddBlock(std::string_view line) {
 
 int kNcGeometry::AddStraightFeed(std::string_view line, const StraightFeed& feed) {
     // Each column as the whole way stores it for such a block: it writes nothing but its
-    // axis words and G01, in absolute mode, outside comments, with the tool outside a cycle.
+    // axis words, G01 and N, in absolute mode, outside comments, with the tool outside a cycle.
     texts.Add(line);
     motionless.push_back(0);
     kNcXYZIJK::ParseAxes(feed.text, feed.end);
     kNcTool::Carry();
-    kNcNumber::Carry();
+    kNcNumber::ParseValueText(feed.numberText, feed.number);
     kNcFeed::Carry();
     kNcGCode::ParseMotion(feed.motionText, 1.0);
     toolDiameter.Add(toolDiameter.Get(rowCount - 1));
@@ -505,6 +505,16 @@ std::optional<kNcGeometry::StraightFeed> kNcGeometry::StraightFeedOf(
             }
             feed.motionText = value;
             at += 1 + value.size();
+            continue;
+        }
+        if (letter == 'N') {
+            const ValueRead value = ReadValueAt(line, at + 1);
+            if (!feed.numberText.empty() || value.text.empty() || value.text.front() == '$') {
+                return std::nullopt;
+            }
+            feed.numberText = value.text;
+            feed.number = value.value;
+            at += 1 + value.text.size();
             continue;
         }
         const unsigned axis = static_cast<unsigned>(letter - 'X');

@@ -54,8 +54,8 @@ class kNcGeometry : public kNcXYZIJK,
     // AddBlock, always the whole way: what the short way must leave the table as.
     int AddBlockInFull(std::string_view line);
     // A block that feeds the tool in a straight line and changes nothing else: axis words of
-    // plain decimals with G01 (or G1), or alone in G01 mode outside a canned cycle, blanks
-    // between them, read in absolute mode with no comment open.
+    // plain decimals with G01 (or G1), or alone in G01 mode outside a canned cycle, maybe a
+    // sequence number, blanks between them, read in absolute mode with no comment open.
     struct StraightFeed {
         unsigned axes = 0;            // the axes it names, a bit per axis
         std::string_view motionText;  // the value text of its G01 (01 or 1): empty without
@@ -63,7 +63,13 @@ class kNcGeometry : public kNcXYZIJK,
         std::string_view text[3];  // the value texts written, views into the line
         bool xGiven = false;       // X and Y as they widen the extents
         bool yGiven = false;
+        std::string_view numberText;  // the value text of its N: empty without
+        double number = 0;
         bool SetsMotion() const { return !motionText.empty(); }
+        // Feeds of one kind name the same axes, and all hold G01 or none, all N or none.
+        unsigned Kind() const {
+            return axes | (SetsMotion() ? 8u : 0u) | (numberText.empty() ? 0u : 16u);
+        }
     };
     // What the last row read decides of the straight feeds read next; it holds until the
     // table reads another line, so a run of feeds asks for it once.
@@ -74,10 +80,9 @@ class kNcGeometry : public kNcXYZIJK,
         double end[3] = {0, 0, 0};  // where the last row left the tool
     };
     FeedContext ContextForFeeds() const;
-    // The straight feed that line would be, read next. Straight feeds that name the same axes,
-    // all with G01 or all without, read one after another leave the table as reading the last
-    // of them alone does, but for the extents, which WidenExtents takes: a run of them can be
-    // read as its last line.
+    // The straight feed that line would be, read next. Straight feeds of one kind read one
+    // after another leave the table as reading the last of them alone does, but for the
+    // extents, which WidenExtents takes: a run of them can be read as its last line.
     std::optional<StraightFeed> StraightFeedOf(std::string_view line,
                                                const FeedContext& context) const;
     void WidenExtents(const StraightFeed& feed);

@@ -134,8 +134,12 @@ int kNcNumber::Parse(const BlockWords& words) {
     return ++count;
 }
 
-int kNcNumber::Carry() {
-    n.Carry();
+int kNcNumber::ParseValueText(std::string_view valueText, double value) {
+    if (valueText.empty()) {
+        n.Carry();
+    } else {
+        n.ParseValueText(valueText, value);
+    }
     return ++count;
 }
 

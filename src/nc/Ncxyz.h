@@ -79,8 +79,9 @@ class kNcNumber {
     int Set(int nValue, int digits);
     int Parse(const BlockWords& words);
     int Parse(std::string_view block) { return Parse(BlockWords(block)); }
-    // Parse for a block without N, once a row is stored.
-    int Carry();
+    // Parse for a block whose N was read already: its value text (right after the N) and
+    // value; an empty text carries N, once a row is stored.
+    int ParseValueText(std::string_view valueText, double value);
     void Reserve(int rows);
 
     kNcWord n{"N", 0};

@@ -151,9 +151,30 @@ void ExpectSameLastRow(kNcGeometry& every, kNcGeometry& folded, const std::strin
 TEST(StraightFeeds, ARunReadAsItsLastLineLeavesTheTableAsEveryLineDoes) {
     const MessageRecorder quiet;
     std::vector<TStringList> programs;
-    programs.push_back(LinesOf({"G90 G1 X0 Y0 F100", "G01X1Y2", "G01X3 Y4", "X5Y6", "X7 Y8 ", "Z3",
-                                "G1X9Y10", "Y11", "G01Y12", "G0X1", "X2Y2", "G01Z-1", "Z-2",
-                                "G91X1", "X2", "G90 G81X1Y1Z-1R1", "X2Y2", "G01X3Y3", "X4Y4"}));
+    programs.push_back(LinesOf({"G90 G1 X0 Y0 F100",
+                                "G01X1Y2",
+                                "G01X3 Y4",
+                                "X5Y6",
+                                "X7 Y8 ",
+                                "Z3",
+                                "G1X9Y10",
+                                "Y11",
+                                "G01Y12",
+                                "G0X1",
+                                "X2Y2",
+                                "G01Z-1",
+                                "Z-2",
+                                "N10X5Y6",
+                                "X7Y8",
+                                "N20X1Y1",
+                                "N30 X2Y2",
+                                "X3Y3",
+                                "G91X1",
+                                "X2",
+                                "G90 G81X1Y1Z-1R1",
+                                "X2Y2",
+                                "G01X3Y3",
+                                "X4Y4"}));
     for (const auto& path : OurPrograms()) {
         programs.emplace_back().LoadFromFile(path);
     }
@@ -179,8 +200,7 @@ TEST(StraightFeeds, ARunReadAsItsLastLineLeavesTheTableAsEveryLineDoes) {
                 for (int i = 0; i < lines.Count(); ++i) {
                     std::optional<kNcGeometry::StraightFeed> feed =
                         folded.StraightFeedOf(lines[i], folded.ContextForFeeds());
-                    if (feed && run &&
-                        (feed->axes != run->axes || feed->SetsMotion() != run->SetsMotion())) {
+                    if (feed && run && feed->Kind() != run->Kind()) {
                         endRun();
                         feed = folded.StraightFeedOf(lines[i], folded.ContextForFeeds());
                     }
@@ -275,7 +295,16 @@ TEST(StraightFeeds, ReadTheShortWayLeaveEveryRowAsTheWholeWay) {
                                             "X1.G01",
                                             "G03X5Y5R2",
                                             "X6.Y6.",
-                                            "G01X7.Y7."}));
+                                            "G01X7.Y7.",
+                                            "N10X1.",
+                                            "N20 G01 X2.",
+                                            "X3.",
+                                            "N30X4.N40",
+                                            "N X5",
+                                            "N5.5X1",
+                                            "X2N7",
+                                            "N8",
+                                            "N9(C)X3"}));
     for (const auto& path : OurPrograms()) {
         programs.emplace_back(path.filename().string(), TStringList());
         programs.back().second.LoadFromFile(path);
