@@ -1,5 +1,6 @@
 #include "nc/TextPool.h"
 
+#include <cstring>
 #include <stdexcept>
 
 namespace chordmill {
@@ -22,11 +23,31 @@ std::uint32_t kTextPool::AddAt(std::string_view text, std::size_t slot) {
 }
 
 std::size_t kTextPool::SlotOf(std::string_view text) {
-    std::uint32_t hash = 2166136261u;  // FNV-1a
-    for (const char c : text) {
-        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    // Most texts are words of 4 to 16 bytes: two overlapping loads take in every byte of them
+    // without a loop. Only the slot depends on it, so longer texts may leave bytes out.
+    const std::size_t size = text.size();
+    std::uint64_t head = 0;
+    std::uint64_t tail = 0;
+    if (size >= 8) {
+        std::memcpy(&head, text.data(), 8);
+        std::memcpy(&tail, text.data() + size - 8, 8);
+    } else if (size >= 4) {
+        std::uint32_t first = 0;
+        std::uint32_t last = 0;
+        std::memcpy(&first, text.data(), 4);
+        std::memcpy(&last, text.data() + size - 4, 4);
+        head = first;
+        tail = last;
+    } else {
+        for (const char c : text) {
+            head = (head << 8) | static_cast<unsigned char>(c);
+        }
     }
-    return hash % std::tuple_size_v<decltype(recent_)>;
+    // Fibonacci hashing: texts that differ in one byte, as G00 to G03 do, land far apart.
+    constexpr int kSlotBits = 5;
+    static_assert(std::tuple_size_v<decltype(recent_)> == 1u << kSlotBits);
+    const std::uint64_t key = head ^ (tail * 0xC2B2AE3D27D4EB4Fu) ^ size;
+    return (key * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits);
 }
 
 int kTextColumn::Add(std::string_view text) {
