@@ -327,6 +327,12 @@ BlockConverter::BlockConverter(double tolerance, ConvertedLines& converted,
     : tolerance_(tolerance), converted_(converted), report_(report) {}
 
 void BlockConverter::ConvertRow(const kNcGeometry& geometry, int row) {
+    // A plain straight feed holds nothing the rules below refuse but a number out of range.
+    if (geometry.IsStraightFeed(row) && PositionInRange(geometry, row)) {
+        outputOnArc_ = false;
+        converted_.AddCopied(geometry.GetTextView(row));
+        return;
+    }
     // Only a last line can still be unbalanced here: earlier ones end the reading.
     if (geometry.GetCommentStateOf(row) == CommentState::Unbalanced) {
         Record(report_.errors, report_.errorCount, geometry, row,

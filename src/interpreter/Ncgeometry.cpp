@@ -192,8 +192,8 @@ void kNcGeometry::Initialize(int changeCode, String open1, String close1, String
         *column = kDoubleList();
     }
     commentStates = kIntList();
-    motionless = std::vector<std::uint8_t>();
-    firstMotionlessRow = 0;
+    rowKinds = std::vector<RowKind>();
+    firstKindRow = 0;
     arcRows = std::vector<ArcRow>();
     unformableArcRows = std::vector<int>();
     unreadWordRows = std::vector<int>();
@@ -245,7 +245,7 @@ void kNcGeometry::Initialize(int changeCode, String open1, String close1, String
     radius.Add(0);
     toolDiameter.Add(kNoToolDiameter);
     commentStates.Add(static_cast<int>(CommentState::None));
-    motionless.push_back(0);
+    rowKinds.push_back(RowKind::Other);
     rowCount = 1;
     feedContextRows_ = 0;
 }
@@ -274,7 +274,7 @@ void kNcGeometry::ReserveFor(int lines) {
         column->Reserve(rows);
     }
     commentStates.Reserve(rows);
-    motionless.reserve(static_cast<std::size_t>(rows));
+    rowKinds.reserve(static_cast<std::size_t>(rows));
 }
 
 // ---- Reading ----
@@ -353,7 +353,7 @@ int kNcGeometry::AddStraightFeed(std::string_view line, const StraightFeed& feed
     // Each column as the whole way stores it for such a block: it writes nothing but its
     // axis words, G01 and N, in absolute mode, outside comments, with the tool outside a cycle.
     texts.Add(line);
-    motionless.push_back(0);
+    rowKinds.push_back(RowKind::StraightFeed);
     kNcXYZIJK::ParseAxes(feed.text, feed.end);
     kNcTool::Carry();
     kNcNumber::ParseValueText(feed.numberText, feed.number);
@@ -414,7 +414,7 @@ int kNcGeometry::AddBlockInFull(std::string_view line) {
     if (special.toolChange) {
         ResetExtents();
     }
-    motionless.push_back(special.motionless ? 1 : 0);
+    rowKinds.push_back(special.motionless ? RowKind::Motionless : RowKind::Other);
 
     std::optional<BlockWords> rewrittenWords;
     if (special.rewritten) {
@@ -438,7 +438,7 @@ int kNcGeometry::AddBlockInFull(std::string_view line) {
 
 void kNcGeometry::ForgetRowsBefore(int row) {
     row = std::min(row, rowCount - 1);
-    if (row <= firstMotionlessRow) {
+    if (row <= firstKindRow) {
         return;
     }
     texts.DropBefore(row);
@@ -459,8 +459,8 @@ void kNcGeometry::ForgetRowsBefore(int row) {
     feedTexts.DropBefore(entry);
     feedValues.DropBefore(entry);
     givenFlags.DropBefore(entry);
-    motionless.erase(motionless.begin(), motionless.begin() + (row - firstMotionlessRow));
-    firstMotionlessRow = row;
+    rowKinds.erase(rowKinds.begin(), rowKinds.begin() + (row - firstKindRow));
+    firstKindRow = row;
     arcRows.erase(arcRows.begin(),
                   std::lower_bound(arcRows.begin(), arcRows.end(), row,
                                    [](const ArcRow& arc, int at) { return arc.row < at; }));
@@ -893,10 +893,11 @@ bool kNcGeometry::MovesFromPrevious(int row) const {
     return !IsZero(distance, 14);
 }
 
-bool kNcGeometry::IsMotionless(int row) const {
-    const int at = LastRowFor(row) - firstMotionlessRow;
-    return at >= 0 && static_cast<std::size_t>(at) < motionless.size() &&
-           motionless[static_cast<std::size_t>(at)] != 0;
+kNcGeometry::RowKind kNcGeometry::KindOf(int row) const {
+    const int at = LastRowFor(row) - firstKindRow;
+    return at >= 0 && static_cast<std::size_t>(at) < rowKinds.size()
+               ? rowKinds[static_cast<std::size_t>(at)]
+               : RowKind::Other;
 }
 
 std::optional<ArcMove> kNcGeometry::GetArc(int row) const {

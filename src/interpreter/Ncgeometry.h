@@ -124,7 +124,9 @@ class kNcGeometry : public kNcXYZIJK,
     // IsMove, with the first line measured from row 0.
     bool MovesFromPrevious(int row) const;
     // A block that sets data or calls a macro (G10, G65, G92): its axis words move nothing.
-    bool IsMotionless(int row) const;
+    bool IsMotionless(int row) const { return KindOf(row) == RowKind::Motionless; }
+    // A row read the short way, as a straight feed (StraightFeedOf).
+    bool IsStraightFeed(int row) const { return KindOf(row) == RowKind::StraightFeed; }
     // The arc that row moves the tool on, when it is one: an arc-mode block outside a canned
     // cycle that moves, or ends where it starts with a centre (a whole turn).
     std::optional<ArcMove> GetArc(int row) const;
@@ -211,8 +213,11 @@ class kNcGeometry : public kNcXYZIJK,
     kDoubleList radius;
     kDoubleList toolDiameter;
     kIntList commentStates;
-    std::vector<std::uint8_t> motionless;
-    int firstMotionlessRow = 0;  // the row of motionless[0]
+    // What the rows are besides their columns.
+    enum class RowKind : std::uint8_t { Other, Motionless, StraightFeed };
+    std::vector<RowKind> rowKinds;
+    int firstKindRow = 0;  // the row of rowKinds[0]
+    RowKind KindOf(int row) const;
     std::vector<ArcRow> arcRows;
     std::vector<int> unformableArcRows;
     std::vector<int> unreadWordRows;
