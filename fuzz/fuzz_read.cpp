@@ -1,13 +1,13 @@
 // Arbitrary bytes as an NC program: reading must never crash, and every row it stored must
 // answer every accessor.
 
-#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 
 #include "FuzzSupport.h"
+#include "support/TableWords.h"
 
 using namespace chordmill;
 
@@ -85,33 +85,8 @@ bool SameArc(const std::optional<ArcMove>& a, const std::optional<ArcMove>& b) {
 
 // Straight feeds take a short way into the table, which must leave every row as the whole way.
 void CheckShortWay(const kNcGeometry& shortWay, const kNcGeometry& wholeWay) {
-    const auto words = [](const kNcGeometry& table) {
-        return std::array<const kNcWord*, 23>{&table.x,
-                                              &table.y,
-                                              &table.z,
-                                              &table.i,
-                                              &table.j,
-                                              &table.k,
-                                              &table.t,
-                                              &table.h,
-                                              &table.d,
-                                              &table.s,
-                                              &table.n,
-                                              &table.f,
-                                              &table.nonModal,
-                                              &table.motion,
-                                              &table.plane,
-                                              &table.distanceMode,
-                                              &table.radiusComp,
-                                              &table.lengthComp,
-                                              &table.cycle,
-                                              &table.returnLevel,
-                                              &table.macroCall,
-                                              &table.workOffset,
-                                              &table.extraWorkOffset};
-    };
-    const auto shortWords = words(shortWay);
-    const auto wholeWords = words(wholeWay);
+    const auto shortWords = WordsOf(shortWay);
+    const auto wholeWords = WordsOf(wholeWay);
     for (int row = 0; row < shortWay.GetCount(); ++row) {
         bool same = SameBits(TouchRow(shortWay, row), TouchRow(wholeWay, row)) &&
                     SameArc(shortWay.GetArc(row), wholeWay.GetArc(row)) &&

@@ -13,6 +13,7 @@
 #include "platform/TStringList.h"
 #include "support/MessageRecorder.h"
 #include "support/OurPrograms.h"
+#include "support/TableWords.h"
 
 using namespace chordmill;
 
@@ -92,33 +93,6 @@ TEST(ForgottenRows, EveryProgramReadsAsInTheWholeTable) {
         EXPECT_EQ(whole.GetMinY(), streamed.GetMinY()) << path;
         EXPECT_EQ(whole.GetMaxY(), streamed.GetMaxY()) << path;
     }
-}
-
-// Every word the table keeps for each row.
-std::vector<const kNcWord*> WordsOf(const kNcGeometry& table) {
-    return {&table.x,
-            &table.y,
-            &table.z,
-            &table.i,
-            &table.j,
-            &table.k,
-            &table.t,
-            &table.h,
-            &table.d,
-            &table.s,
-            &table.n,
-            &table.f,
-            &table.nonModal,
-            &table.motion,
-            &table.plane,
-            &table.distanceMode,
-            &table.radiusComp,
-            &table.lengthComp,
-            &table.cycle,
-            &table.returnLevel,
-            &table.macroCall,
-            &table.workOffset,
-            &table.extraWorkOffset};
 }
 
 // The words and modes that the last row leaves for the next block to read.
@@ -323,8 +297,8 @@ TEST(StraightFeeds, ReadTheShortWayLeaveEveryRowAsTheWholeWay) {
                 }
                 const int row = shortWay.AddBlock(lines[i]) - 1;
                 ExpectSameRow(wholeWay, shortWay, row, name);
-                const std::vector<const kNcWord*> wholeWords = WordsOf(wholeWay);
-                const std::vector<const kNcWord*> shortWords = WordsOf(shortWay);
+                const auto wholeWords = WordsOf(wholeWay);
+                const auto shortWords = WordsOf(shortWay);
                 for (std::size_t w = 0; w < wholeWords.size(); ++w) {
                     EXPECT_EQ(wholeWords[w]->GetText(row), shortWords[w]->GetText(row))
                         << name << " row " << row << " word " << w;
