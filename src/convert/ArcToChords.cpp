@@ -268,7 +268,6 @@ class ChordWriter {
   public:
     ChordWriter(const Arc& arc, std::string_view lead)
         : arc_(arc), incremental_(arc.incremental), lead_(lead) {
-        line_.reserve(96);
         printedU_ = arc.start[arc.frame.u];
         printedV_ = arc.start[arc.frame.v];
         printedRadius_ = arc.radius;
@@ -280,26 +279,49 @@ class ChordWriter {
         }
     }
 
-    void BeginFirstLine(std::string_view firstLead) {
-        line_.assign(firstLead);
-        leadInPlace_ = false;
-    }
-    // Every line after the first starts with the same lead, which stays in place.
-    void BeginLine() {
-        if (leadInPlace_) {
-            line_.resize(lead_.size());
-        } else {
-            line_.assign(lead_);
-            leadInPlace_ = true;
+    // A line between the first and the closing one: the lead, the point and a blank.
+    void WriteInnerLine(const double point[3]) {
+        // The lead stays in place from one inner line to the next.
+        if (inner_.empty()) {
+            inner_.resize(lead_.size() + kPointTextRoom + 1);
+            lead_.copy(inner_.data(), lead_.size());
         }
+        char* end = WritePoint(inner_.data() + lead_.size(), point, kChordDecimals, nullptr);
+        *end++ = ' ';
+        lineView_ = std::string_view(inner_.data(), static_cast<std::size_t>(end - inner_.data()));
     }
 
-    // Appends the axis words of a point; answers it as printed, in the plane.
+    // The first and the closing line: any lead and tails.
+    void BeginLine(std::string_view lead) { line_.assign(lead); }
     void AppendPoint(const double point[3], int decimals, const double* increments) {
-        // The words are put together here and appended at once.
-        char text[3 * (2 + kUnitsTextRoom)];
-        char* end = text;
-        double printed[3];
+        char text[kPointTextRoom];
+        line_.append(
+            text, static_cast<std::size_t>(WritePoint(text, point, decimals, increments) - text));
+    }
+    void Append(std::string_view text) { line_ += text; }
+    void EndLineText() { lineView_ = line_; }
+
+    // radius: the arc's at the point just written.
+    void EndLine(double span, double radius, ChordStats& stats) {
+        ++stats.chordLines;
+        stats.maxDeviation =
+            std::max(stats.maxDeviation, ChordDeviation(arc_, printedU_, printedV_, lastU_, lastV_,
+                                                        span, printedRadius_, radius));
+        printedU_ = lastU_;
+        printedV_ = lastV_;
+        printedRadius_ = radius;
+    }
+
+    std::string_view Line() const { return lineView_; }
+
+  private:
+    static constexpr std::size_t kPointTextRoom = 3 * (2 + kUnitsTextRoom);
+
+    // Writes the axis words of a point at out and answers their end; keeps the point as
+    // printed, in the plane.
+    char* WritePoint(char* out, const double point[3], int decimals, const double* increments) {
+        char* end = out;
+        double printed[3] = {0, 0, 0};
         for (int i = 0; i < writtenCount_; ++i) {
             const int axis = writtenAxes_[i];
             if (i > 0) {
@@ -326,28 +348,11 @@ class ChordWriter {
             }
             end = WriteUnits(end, units, decimals);
         }
-        line_.append(text, static_cast<std::size_t>(end - text));
         lastU_ = printed[arc_.frame.u];
         lastV_ = printed[arc_.frame.v];
+        return end;
     }
 
-    void Append(std::string_view text) { line_ += text; }
-    void Append(char c) { line_ += c; }
-
-    // radius: the arc's at the point just appended.
-    void EndLine(double span, double radius, ChordStats& stats) {
-        ++stats.chordLines;
-        stats.maxDeviation =
-            std::max(stats.maxDeviation, ChordDeviation(arc_, printedU_, printedV_, lastU_, lastV_,
-                                                        span, printedRadius_, radius));
-        printedU_ = lastU_;
-        printedV_ = lastV_;
-        printedRadius_ = radius;
-    }
-
-    std::string_view Line() const { return line_; }
-
-  private:
     // Chord points are printed with four decimals; the closing line may use more.
     static std::int64_t ScaleBetween(int decimals) {
         return static_cast<std::int64_t>(kPowersOfTen[decimals - kChordDecimals]);
@@ -358,8 +363,9 @@ class ChordWriter {
     const std::string_view lead_;
     int writtenAxes_[3]{};
     int writtenCount_ = 0;
-    bool leadInPlace_ = false;
-    String line_;
+    String inner_;  // the inner lines' lead, then the current one's words
+    String line_;   // the first or the closing line
+    std::string_view lineView_;
     std::int64_t offsetUnits_[3]{};  // printed increments so far, in chord units
     double printedU_, printedV_;     // the last point written, as printed
     double printedRadius_;           // the arc's radius there
@@ -394,29 +400,28 @@ class ChordLines {
         }
         ++made_;
         const bool first = made_ == 1;
-        if (first) {
-            writer_.BeginFirstLine(plan_.firstLead);
-        } else {
-            writer_.BeginLine();
-        }
         if (made_ <= plan_.points) {
             WalkToNextPoint();
-            writer_.AppendPoint(point_, kChordDecimals, nullptr);
             if (first) {
+                writer_.BeginLine(plan_.firstLead);
+                writer_.AppendPoint(point_, kChordDecimals, nullptr);
                 writer_.Append(plan_.firstTail);
+                writer_.EndLineText();
             } else {
-                writer_.Append(' ');
+                writer_.WriteInnerLine(point_);
             }
             writer_.EndLine(std::fabs(plan_.step), walk_.Radius(), stats);
             return true;
         }
         // The closing line goes to the programmed end point, with the block's own precision.
+        writer_.BeginLine(first ? plan_.firstLead : plan_.lead);
         writer_.AppendPoint(arc_.end, plan_.endDecimals,
                             arc_.incremental ? plan_.increments : nullptr);
         if (first) {
             writer_.Append(plan_.firstTail);
         }
         writer_.Append(plan_.closingTail);
+        writer_.EndLineText();
         writer_.EndLine(
             std::fabs(plan_.sweep) - static_cast<double>(plan_.points) * std::fabs(plan_.step),
             plan_.endRadius, stats);

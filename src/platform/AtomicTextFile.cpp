@@ -35,8 +35,8 @@ class AtomicTextFile::WriteBehind {
     WriteBehind(const WriteBehind&) = delete;
     WriteBehind& operator=(const WriteBehind&) = delete;
 
-    // Takes the full buffer for writing once the one before it is taken, and leaves an empty
-    // one in its place; answers 0, or the errno of a write that failed.
+    // Takes the full buffer for writing once the one before it is taken, and leaves a spare
+    // one in its place, written already; answers 0, or the errno of a write that failed.
     int Hand(std::string& full) {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [this] { return !hasPending_ || error_ != 0; });
@@ -46,7 +46,6 @@ class AtomicTextFile::WriteBehind {
         std::swap(pending_, full);
         hasPending_ = true;
         std::swap(full, spare_);
-        full.clear();
         lock.unlock();
         changed_.notify_all();
         return 0;
@@ -65,8 +64,7 @@ class AtomicTextFile::WriteBehind {
         for (;;) {
             {
                 std::unique_lock lock(mutex_);
-                if (!writing.empty()) {
-                    writing.clear();
+                if (writing_) {
                     std::swap(spare_, writing);
                     writing_ = false;
                     changed_.notify_all();
@@ -141,7 +139,7 @@ AtomicTextFile::AtomicTextFile(const fs::path& target) : target_(target) {
         umask(mask);
         fchmod(descriptor, 0666 & ~mask);
     }
-    buffer_.reserve(kBufferSize + 256);
+    buffer_.resize(kRoom);
     file_ = fdopen(descriptor, "wb");
     if (file_ == nullptr) {
         const int error = errno;
@@ -160,42 +158,40 @@ void AtomicTextFile::ThrowClosed() const {
 }
 
 void AtomicTextFile::WriteBytes(std::string_view bytes) {
-    if (file_ == nullptr) {
-        throw FileError(target_, "Cannot write", "the file is already closed");
-    }
-    buffer_.append(bytes);
-    if (buffer_.size() >= kBufferSize) {
-        Flush();
-    }
+    std::memcpy(RoomFor(bytes.size()), bytes.data(), bytes.size());
+    Filled(bytes.size());
 }
 
 void AtomicTextFile::WriteAndClear(std::string& bytes) {
-    if (!buffer_.empty()) {
+    if (used_ != 0) {
         WriteBytes(bytes);
         bytes.clear();
         return;
     }
     if (file_ == nullptr) {
-        throw FileError(target_, "Cannot write", "the file is already closed");
+        ThrowClosed();
     }
     // The empty buffer goes to bytes, with its room for the next ones.
     buffer_.swap(bytes);
-    if (buffer_.size() >= kBufferSize) {
-        Flush();
-    }
+    bytes.clear();
+    used_ = 0;
+    Filled(buffer_.size());
 }
 
 void AtomicTextFile::Flush() {
-    if (buffer_.empty()) {
+    if (used_ == 0) {
         return;
     }
     if (!behind_) {
         behind_ = std::make_unique<WriteBehind>(file_);
     }
+    buffer_.resize(used_);
     if (const int error = behind_->Hand(buffer_); error != 0) {
         Fail(std::strerror(error));
     }
-    buffer_.reserve(kBufferSize + 256);
+    used_ = 0;
+    // The spare comes back with the size it was written with: only a little room is new.
+    buffer_.resize(std::max(buffer_.size(), kRoom));
 }
 
 void AtomicTextFile::FinishWriting() {
@@ -206,11 +202,10 @@ void AtomicTextFile::FinishWriting() {
             Fail(std::strerror(error));
         }
     }
-    if (!buffer_.empty() &&
-        std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
+    if (used_ != 0 && std::fwrite(buffer_.data(), 1, used_, file_) != used_) {
         Fail(std::strerror(errno));
     }
-    buffer_.clear();
+    used_ = 0;
 }
 
 void AtomicTextFile::Commit() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,17 +23,10 @@ class AtomicTextFile {
 
     // throws FileError. Inline: a converted program is millions of short lines.
     void WriteLine(std::string_view line) {
-        if (file_ == nullptr) {
-            ThrowClosed();
-        }
-        buffer_.append(line);
-        // At most two characters: appended one by one, they cost no call.
-        for (std::size_t i = 0; i < lineBreakSize_; ++i) {
-            buffer_.push_back(lineBreak_[i]);
-        }
-        if (buffer_.size() >= kBufferSize) {
-            Flush();
-        }
+        char* at = RoomFor(line.size() + 2);
+        std::memcpy(at, line.data(), line.size());
+        std::memcpy(at + line.size(), lineBreak_, 2);
+        Filled(line.size() + lineBreakSize_);
     }
     void WriteBytes(std::string_view bytes);  // as they are, without a line break; throws FileError
     // WriteBytes, leaving bytes empty; a buffer of bytes is taken over rather than copied.
@@ -47,7 +41,25 @@ class AtomicTextFile {
   private:
     class WriteBehind;
     static constexpr std::size_t kBufferSize = 1 << 20;
+    // A full buffer and the room for the line that fills it.
+    static constexpr std::size_t kRoom = kBufferSize + 256;
 
+    // Where the next size bytes go, with room for them; throws FileError.
+    char* RoomFor(std::size_t size) {
+        if (file_ == nullptr) {
+            ThrowClosed();
+        }
+        if (buffer_.size() - used_ < size) {
+            buffer_.resize(used_ + size);
+        }
+        return buffer_.data() + used_;
+    }
+    void Filled(std::size_t size) {
+        used_ += size;
+        if (used_ >= kBufferSize) {
+            Flush();
+        }
+    }
     [[noreturn]] void ThrowClosed() const;
     void Flush();          // hands the full buffer over for writing
     void FinishWriting();  // writes what is left and waits until every byte is written
@@ -57,7 +69,10 @@ class AtomicTextFile {
     std::filesystem::path target_;
     std::filesystem::path temporary_;
     std::FILE* file_ = nullptr;
-    std::string buffer_;  // lines gathered for the next write
+    // Lines gathered for the next write: the first used_ bytes. The rest is room, kept in
+    // the string's size so that lines are copied in without the string's own checks.
+    std::string buffer_;
+    std::size_t used_ = 0;
     // Writes the full buffers of a large file on a thread of its own; started at the first.
     std::unique_ptr<WriteBehind> behind_;
     char lineBreak_[2] = {'\r', '\n'};
