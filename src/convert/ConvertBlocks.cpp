@@ -299,6 +299,10 @@ String WhyWordIsUnread(std::string_view code) {
             break;
         }
     }
+    if (NumberRunsOn(code, at, ValueTextAt(code, at + 1).size())) {
+        return "the block holds " + String(code.substr(at, end - at)) +
+               ", which is not a number: controls stop with an alarm there; correct the word";
+    }
     return "the block holds " + String(code.substr(at, end - at)) +
            " with a blank inside the word, which controls read as one word and this program "
            "does not: remove the blank";

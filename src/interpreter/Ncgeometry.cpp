@@ -522,7 +522,8 @@ std::optional<kNcGeometry::StraightFeed> kNcGeometry::StraightFeedOf(
             return std::nullopt;
         }
         const ValueRead value = ReadValueAt(line, at + 1);
-        if (value.text.empty() || value.text.front() == '$') {
+        if (value.text.empty() || value.text.front() == '$' ||
+            NumberRunsOn(line, at, value.text.size())) {
             return std::nullopt;
         }
         feed.axes |= 1u << axis;

@@ -75,8 +75,9 @@ class BlockWords {
     }
 
     // Where the first word stands that a control reads and the word readers do not: one in
-    // lower case (g03), one with blanks inside (X 10., X1 0.), or one after ";", which some
-    // controls read as the end of the block and others as a comment. npos when there is none.
+    // lower case (g03), one with blanks inside (X 10., X1 0.), one after ";", which some
+    // controls read as the end of the block and others as a comment, or one whose number runs
+    // on (X1.2.3), which controls stop at. npos when there is none.
     std::size_t UnreadWordAt() const { return unreadWord_; }
 
   private:
@@ -88,6 +89,11 @@ class BlockWords {
     std::size_t valueLength_[26];
     std::size_t unreadWord_ = kAbsent;
 };
+
+// Whether the number of the word at letter, whose value text is valueLength long, runs on
+// with a second point or sign (X1.2.3, X1-2) or has no digit (X-): controls stop with an
+// alarm there, where the value readers would read a part of it.
+bool NumberRunsOn(std::string_view block, std::size_t letter, std::size_t valueLength);
 
 // Calls visit(word, value) for every word of code with the address letter and a number: the
 // word as written (G91) and its value (91).

@@ -284,8 +284,9 @@ TEST(BlockWords, FindWhatASearchOfTheBlockFinds) {
     EXPECT_EQ(word.GetLastText(), "Y2.");
 }
 
-// Words a control reads and the word readers do not: in lower case, or with blanks between
-// letter and value. Macro keywords before a number (GOTO 10, GT 3) are no such words.
+// Words a control reads and the word readers do not: in lower case, with blanks between
+// letter and value, or with a number that runs on. Macro keywords before a number (GOTO 10,
+// GT 3) are no such words.
 TEST(BlockWords, FindTheFirstWordThatIsNotRead) {
     const struct {
         const char* block;
@@ -306,6 +307,15 @@ TEST(BlockWords, FindTheFirstWordThatIsNotRead) {
         {"G01X1.;", std::string_view::npos},
         {"G01X1. ; ROUGH PASS 2", std::string_view::npos},
         {"G01X1. ; M08", 9},
+        {"G01X1.2.3Y0", 3},
+        {"G01X1..5", 3},
+        {"G01 X-1-2", 4},
+        {"G01Y+-3", 3},
+        {"G01Y2.X-", 6},
+        {"G01Y-.F10", 3},
+        {"G01X.5Y-.5Z+5F10.", std::string_view::npos},
+        {"IF[#1GT2-1]GOTO10", std::string_view::npos},
+        {"X$1.2.3", std::string_view::npos},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(BlockWords(c.block).UnreadWordAt(), c.at) << c.block;
