@@ -189,20 +189,6 @@ std::size_t FirstWordAfter(std::string_view block, std::size_t at) {
 
 }  // namespace
 
-bool NumberRunsOn(std::string_view block, std::size_t letter, std::size_t valueLength) {
-    const std::size_t value = letter + 1;
-    if (valueLength == 0 || block[value] == '$' ||
-        (letter > 0 && IsAsciiLetter(block[letter - 1]))) {
-        return false;  // no number, or a condition's operand (GT2-1)
-    }
-    const std::size_t next = value + valueLength;
-    if (next < block.size() && (block[next] == '.' || block[next] == '+' || block[next] == '-')) {
-        return true;
-    }
-    const bool sign = block[value] == '+' || block[value] == '-';
-    return sign && (valueLength == 1 || (valueLength == 2 && block[value + 1] == '.'));
-}
-
 BlockWords::BlockWords(std::string_view block) : block_(block) {
     std::fill(std::begin(first_), std::end(first_), kAbsent);
     for (std::size_t at = 0; at < block.size(); ++at) {

@@ -93,7 +93,25 @@ class BlockWords {
 // Whether the number of the word at letter, whose value text is valueLength long, runs on
 // with a second point or sign (X1.2.3, X1-2) or has no digit (X-): controls stop with an
 // alarm there, where the value readers would read a part of it.
-bool NumberRunsOn(std::string_view block, std::size_t letter, std::size_t valueLength);
+// Inline: every word of every block passes here, and the usual one leaves at the first tests.
+inline bool NumberRunsOn(std::string_view block, std::size_t letter, std::size_t valueLength) {
+    if (valueLength == 0) {
+        return false;
+    }
+    const std::size_t value = letter + 1;
+    const std::size_t next = value + valueLength;
+    const bool goesOn =
+        next < block.size() && (block[next] == '.' || block[next] == '+' || block[next] == '-');
+    const bool sign = block[value] == '+' || block[value] == '-';
+    const bool noDigit =
+        sign && (valueLength == 1 || (valueLength == 2 && block[value + 1] == '.'));
+    if (!goesOn && !noDigit) {
+        return false;
+    }
+    // A "$" text is no number; a condition's operand (GT2-1) is no word.
+    const char before = letter > 0 ? static_cast<char>(block[letter - 1] | 0x20) : ' ';
+    return block[value] != '$' && !(before >= 'a' && before <= 'z');
+}
 
 // Calls visit(word, value) for every word of code with the address letter and a number: the
 // word as written (G91) and its value (91).
