@@ -191,46 +191,59 @@ CarriedWords CarriedWordsOf(std::string_view code) {
     return words;
 }
 
-// Whether a point coordinate that may lie up to error off its exact value could print with
-// other chord digits than the exact value does: printed is the coordinate less origin.
-bool MayPrintOtherwise(double coordinate, double origin, double error) {
-    if (error == 0) {
-        return false;
-    }
+// Rounds a point coordinate that may lie up to error (above 0) off its exact value to chord
+// units, as the exact value prints: printed is the coordinate less origin. False where the
+// two could print otherwise.
+bool RoundAsExact(double coordinate, double origin, double error, std::int64_t& units) {
     const double printed = coordinate - origin;
     const double scaled = printed * kPowersOfTen[kChordDecimals];
     if (!(std::fabs(scaled) < 0x1p52)) {
-        return true;
+        return false;
     }
     // Below 2^52 the conversion truncates exactly, without the call std::trunc makes.
-    const double whole = static_cast<double>(static_cast<std::int64_t>(scaled));
-    const double fromHalf = std::fabs(std::fabs(scaled - whole) - 0.5);
+    const auto whole = static_cast<std::int64_t>(scaled);
+    const double fraction = std::fabs(scaled - static_cast<double>(whole));
     // The subtraction and the scaling round too, by half a unit in their last place.
     const double slack = (error + (std::fabs(coordinate) + std::fabs(origin)) * 2.3e-16) *
                              kPowersOfTen[kChordDecimals] +
                          std::fabs(scaled) * 2.3e-16;
-    return !(fromHalf > slack);
+    if (!(std::fabs(fraction - 0.5) > slack)) {
+        return false;
+    }
+    // Clear of the half, the exact value rounds the way the scaled one does.
+    units = fraction > 0.5 ? whole + (scaled < 0 ? -1 : 1) : whole;
+    return true;
 }
 
 double Hypot2(double a, double b) {
     return std::sqrt(a * a + b * b);
 }
 
+// A chord's end as printed, in the plane: the arc's radius there, and how far off it the end
+// lies, which the chord after it shares.
+struct ChordEnd {
+    ChordEnd(const Arc& arc, double u, double v, double radius)
+        : u(u),
+          v(v),
+          radius(radius),
+          off(std::fabs(Hypot2(u - arc.centre[arc.frame.u], v - arc.centre[arc.frame.v]) -
+                        radius)) {}
+    double u, v, radius, off;
+};
+
 // How far the chord p-q, as printed, and the arc that spans the given angle between its ends
 // stray from each other: at the chord's ends off the circle, where the chord passes nearest
 // the centre, or, for an arc of more than half a turn, where it bulges away beyond the centre.
-// On a spiral the ends have radii of their own, rp and rq. Its chords tilt: they pass nearest
+// On a spiral the ends have radii of their own. Its chords tilt: they pass nearest
 // the centre short of their middle, but stray farthest near the middle, where the spiral's
 // radius is about the mean. The bounds for long chords take the larger radius.
-double ChordDeviation(const Arc& arc, double pu, double pv, double qu, double qv, double span,
-                      double rp, double rq) {
+double ChordDeviation(const Arc& arc, const ChordEnd& p, const ChordEnd& q, double span) {
     const double cu = arc.centre[arc.frame.u];
     const double cv = arc.centre[arc.frame.v];
-    const double r = std::max(rp, rq);
-    const double atEnds = std::max(std::fabs(Hypot2(pu - cu, pv - cv) - rp),
-                                   std::fabs(Hypot2(qu - cu, qv - cv) - rq));
-    const double du = qu - pu;
-    const double dv = qv - pv;
+    const double r = std::max(p.radius, q.radius);
+    const double atEnds = std::max(p.off, q.off);
+    const double du = q.u - p.u;
+    const double dv = q.v - p.v;
     const double lengthSquared = du * du + dv * dv;
     if (lengthSquared == 0) {
         // A chord of no length leaves out the whole arc: its far end, or the circle's far side.
@@ -238,27 +251,28 @@ double ChordDeviation(const Arc& arc, double pu, double pv, double qu, double qv
     }
     if (span > 180) {
         // No point of the arc is farther than this from the chord's middle.
-        return std::max(atEnds, r + Hypot2((pu + qu) / 2 - cu, (pv + qv) / 2 - cv));
+        return std::max(atEnds, r + Hypot2((p.u + q.u) / 2 - cu, (p.v + q.v) / 2 - cv));
     }
     // A short chord whose ends are rounded may point past the centre's foot; it then comes
     // nearest the centre at an end, which is counted already.
-    const double foot = ((cu - pu) * du + (cv - pv) * dv) / lengthSquared;
+    const double foot = ((cu - p.u) * du + (cv - p.v) * dv) / lengthSquared;
     if (!(foot > 0 && foot < 1)) {
         return atEnds;
     }
     // The centre's distance from the chord, on the side away from the arc. Rounding can carry
     // a chord of nearly half a turn across the centre, which the direction of travel shows;
     // a very short closing chord may run backwards, so there the distance alone counts.
-    const double leftOfChord = (du * (cv - pv) - dv * (cu - pu)) / std::sqrt(lengthSquared);
+    const double leftOfChord = (du * (cv - p.v) - dv * (cu - p.u)) / std::sqrt(lengthSquared);
     const double inside =
         span > 90 ? (arc.clockwise ? -leftOfChord : leftOfChord) : std::fabs(leftOfChord);
-    const double nearest = rp + (rq - rp) * foot - inside;
+    const double nearest = p.radius + (q.radius - p.radius) * foot - inside;
     // Below a micrometre of change per chord the two differ by less than 2e-9, even at the
     // finest tolerance.
-    if (std::fabs(rq - rp) <= 1e-6) {
+    if (std::fabs(q.radius - p.radius) <= 1e-6) {
         return std::max(atEnds, nearest);
     }
-    const double atMiddle = (rp + rq) / 2 - Hypot2((pu + qu) / 2 - cu, (pv + qv) / 2 - cv);
+    const double atMiddle =
+        (p.radius + q.radius) / 2 - Hypot2((p.u + q.u) / 2 - cu, (p.v + q.v) / 2 - cv);
     return std::max({atEnds, nearest, atMiddle});
 }
 
@@ -267,10 +281,10 @@ double ChordDeviation(const Arc& arc, double pu, double pv, double qu, double qv
 class ChordWriter {
   public:
     ChordWriter(const Arc& arc, std::string_view lead)
-        : arc_(arc), incremental_(arc.incremental), lead_(lead) {
-        printedU_ = arc.start[arc.frame.u];
-        printedV_ = arc.start[arc.frame.v];
-        printedRadius_ = arc.radius;
+        : arc_(arc),
+          incremental_(arc.incremental),
+          lead_(lead),
+          printed_(arc, arc.start[arc.frame.u], arc.start[arc.frame.v], arc.radius) {
         // The plane's two axes, and the third along a helix, in the order X, Y, Z.
         for (int axis = 0; axis < 3; ++axis) {
             if (axis == arc.frame.u || axis == arc.frame.v || arc.helix) {
@@ -280,23 +294,25 @@ class ChordWriter {
     }
 
     // A line between the first and the closing one: the lead, the point and a blank.
-    void WriteInnerLine(const double point[3]) {
+    void WriteInnerLine(const double point[3], const std::int64_t planeUnits[3]) {
         // The lead stays in place from one inner line to the next.
         if (inner_.empty()) {
             inner_.resize(lead_.size() + kPointTextRoom + 1);
             lead_.copy(inner_.data(), lead_.size());
         }
-        char* end = WritePoint(inner_.data() + lead_.size(), point, kChordDecimals, nullptr);
+        char* end =
+            WritePoint(inner_.data() + lead_.size(), point, kChordDecimals, nullptr, planeUnits);
         *end++ = ' ';
         lineView_ = std::string_view(inner_.data(), static_cast<std::size_t>(end - inner_.data()));
     }
 
     // The first and the closing line: any lead and tails.
     void BeginLine(std::string_view lead) { line_.assign(lead); }
-    void AppendPoint(const double point[3], int decimals, const double* increments) {
+    void AppendPoint(const double point[3], int decimals, const double* increments,
+                     const std::int64_t* planeUnits) {
         char text[kPointTextRoom];
-        line_.append(
-            text, static_cast<std::size_t>(WritePoint(text, point, decimals, increments) - text));
+        line_.append(text, static_cast<std::size_t>(
+                               WritePoint(text, point, decimals, increments, planeUnits) - text));
     }
     void Append(std::string_view text) { line_ += text; }
     void EndLineText() { lineView_ = line_; }
@@ -304,12 +320,10 @@ class ChordWriter {
     // radius: the arc's at the point just written.
     void EndLine(double span, double radius, ChordStats& stats) {
         ++stats.chordLines;
+        const ChordEnd end(arc_, lastU_, lastV_, radius);
         stats.maxDeviation =
-            std::max(stats.maxDeviation, ChordDeviation(arc_, printedU_, printedV_, lastU_, lastV_,
-                                                        span, printedRadius_, radius));
-        printedU_ = lastU_;
-        printedV_ = lastV_;
-        printedRadius_ = radius;
+            std::max(stats.maxDeviation, ChordDeviation(arc_, printed_, end, span));
+        printed_ = end;
     }
 
     std::string_view Line() const { return lineView_; }
@@ -318,8 +332,10 @@ class ChordWriter {
     static constexpr std::size_t kPointTextRoom = 3 * (2 + kUnitsTextRoom);
 
     // Writes the axis words of a point at out and answers their end; keeps the point as
-    // printed, in the plane.
-    char* WritePoint(char* out, const double point[3], int decimals, const double* increments) {
+    // printed, in the plane. planeUnits, where given, holds the plane's two coordinates
+    // rounded already to chord units, less the arc's start in an incremental program.
+    char* WritePoint(char* out, const double point[3], int decimals, const double* increments,
+                     const std::int64_t* planeUnits) {
         char* end = out;
         double printed[3] = {0, 0, 0};
         for (int i = 0; i < writtenCount_; ++i) {
@@ -328,12 +344,16 @@ class ChordWriter {
                 *end++ = ' ';
             }
             *end++ = kAxisLetters[axis];
+            const bool rounded =
+                planeUnits != nullptr && (axis == arc_.frame.u || axis == arc_.frame.v);
             std::int64_t units = 0;
             if (incremental_) {
                 // The increment from the last printed position, in whole printed units.
                 const std::int64_t scale = ScaleBetween(decimals);
                 std::int64_t target = 0;
-                if (increments != nullptr) {
+                if (rounded) {
+                    target = planeUnits[axis];
+                } else if (increments != nullptr) {
                     RoundToUnits(increments[axis], decimals, target);
                 } else {
                     RoundToUnits(point[axis] - arc_.start[axis], decimals, target);
@@ -343,7 +363,11 @@ class ChordWriter {
                 printed[axis] =
                     arc_.start[axis] + static_cast<double>(target) / kPowersOfTen[decimals];
             } else {
-                RoundToUnits(point[axis], decimals, units);
+                if (rounded) {
+                    units = planeUnits[axis];
+                } else {
+                    RoundToUnits(point[axis], decimals, units);
+                }
                 printed[axis] = static_cast<double>(units) / kPowersOfTen[decimals];
             }
             end = WriteUnits(end, units, decimals);
@@ -367,8 +391,7 @@ class ChordWriter {
     String line_;   // the first or the closing line
     std::string_view lineView_;
     std::int64_t offsetUnits_[3]{};  // printed increments so far, in chord units
-    double printedU_, printedV_;     // the last point written, as printed
-    double printedRadius_;           // the arc's radius there
+    ChordEnd printed_;               // the last point written
     double lastU_ = 0, lastV_ = 0;
 };
 
@@ -404,11 +427,11 @@ class ChordLines {
             WalkToNextPoint();
             if (first) {
                 writer_.BeginLine(plan_.firstLead);
-                writer_.AppendPoint(point_, kChordDecimals, nullptr);
+                writer_.AppendPoint(point_, kChordDecimals, nullptr, pointUnits_);
                 writer_.Append(plan_.firstTail);
                 writer_.EndLineText();
             } else {
-                writer_.WriteInnerLine(point_);
+                writer_.WriteInnerLine(point_, pointUnits_);
             }
             writer_.EndLine(std::fabs(plan_.step), walk_.Radius(), stats);
             return true;
@@ -416,7 +439,7 @@ class ChordLines {
         // The closing line goes to the programmed end point, with the block's own precision.
         writer_.BeginLine(first ? plan_.firstLead : plan_.lead);
         writer_.AppendPoint(arc_.end, plan_.endDecimals,
-                            arc_.incremental ? plan_.increments : nullptr);
+                            arc_.incremental ? plan_.increments : nullptr, nullptr);
         if (first) {
             writer_.Append(plan_.firstTail);
         }
@@ -438,12 +461,19 @@ class ChordLines {
     void WalkToNextPoint() {
         const int u = arc_.frame.u;
         const int v = arc_.frame.v;
+        const double originU = arc_.incremental ? arc_.start[u] : 0;
+        const double originV = arc_.incremental ? arc_.start[v] : 0;
         walk_.Next();
-        if (MayPrintOtherwise(walk_.U(), arc_.incremental ? arc_.start[u] : 0,
-                              walk_.ErrorBound()) ||
-            MayPrintOtherwise(walk_.V(), arc_.incremental ? arc_.start[v] : 0,
-                              walk_.ErrorBound())) {
-            walk_.TakeExact();
+        const double error = walk_.ErrorBound();
+        const bool rounded = error != 0 &&
+                             RoundAsExact(walk_.U(), originU, error, pointUnits_[u]) &&
+                             RoundAsExact(walk_.V(), originV, error, pointUnits_[v]);
+        if (!rounded) {
+            if (error != 0) {
+                walk_.TakeExact();
+            }
+            RoundToUnits(walk_.U() - originU, kChordDecimals, pointUnits_[u]);
+            RoundToUnits(walk_.V() - originV, kChordDecimals, pointUnits_[v]);
         }
         point_[u] = walk_.U();
         point_[v] = walk_.V();
@@ -460,7 +490,8 @@ class ChordLines {
     ChordWriter writer_;
     CircleWalk walk_;
     double point_[3];
-    long long made_ = 0;  // lines made so far
+    std::int64_t pointUnits_[3] = {0, 0, 0};  // the plane's, as WritePoint takes them
+    long long made_ = 0;                      // lines made so far
 };
 
 // What the first line has after its axis words: the block's feed and the words it carries.
