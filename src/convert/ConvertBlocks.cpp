@@ -316,9 +316,15 @@ bool PositionInRange(const kNcGeometry& geometry, int row) {
 // The chords must leave a comment open or closed as the block did, or the converted program
 // would not read back: a block that closes a comment from the line before, or a carried word
 // that holds a bracket, pairs its brackets differently once its words are moved.
-bool CommentsKept(const kNcGeometry& geometry, int row, std::string_view firstChord) {
+bool CommentsKept(const kNcGeometry& geometry, int row, const ChordPlan& plan) {
+    const CommentState before = geometry.GetCommentStateOf(row - 1);
+    // The first chord is its lead, a point's words and its tails. Where no delimiter starts
+    // in any of them, as in nearly every program, the line need not be built to see that.
+    const bool allCode =
+        !geometry.FeedCharsStartDelimiters() && geometry.IsAllCode(plan.firstLead, before) &&
+        geometry.IsAllCode(plan.firstTail, before) && geometry.IsAllCode(plan.closingTail, before);
     const CommentState state =
-        geometry.CommentStateAfter(firstChord, geometry.GetCommentStateOf(row - 1));
+        allCode ? CommentState::None : geometry.CommentStateAfter(FirstChordLine(plan), before);
     return state != CommentState::Unbalanced &&
            (state == CommentState::LeftOpen) ==
                (geometry.GetCommentStateOf(row) == CommentState::LeftOpen);
@@ -433,7 +439,7 @@ void BlockConverter::ConvertArc(const kNcGeometry& geometry, int row, const ArcM
                DescribeArcProblem(arc, code, problem));
         return;
     }
-    if (!CommentsKept(geometry, row, FirstChordLine(plan))) {
+    if (!CommentsKept(geometry, row, plan)) {
         Record(report_.errors, report_.errorCount, geometry, row,
                "its chords would leave the comment brackets ( ) unbalanced: close each "
                "comment on the line that opens it");

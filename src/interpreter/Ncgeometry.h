@@ -158,6 +158,12 @@ class kNcGeometry : public kNcXYZIJK,
     CommentState GetCommentState(int row) const;
     // The state of any line over all pairs, after a line of the given state.
     CommentState CommentStateAfter(std::string_view line, CommentState previousState) const;
+    // Whether the whole of line, after a line of previousState, is code: no comment opens,
+    // closes or goes on in it.
+    bool IsAllCode(std::string_view line, CommentState previousState) const;
+    // Whether some character of a straight feed (G, N, X, Y, Z, digits, signs, point, blank)
+    // starts a delimiter; only odd comment settings make one.
+    bool FeedCharsStartDelimiters() const { return feedCharsStartDelimiters; }
     String GetCodeText(int row) const;
     // GetCodeText without its cost for a line that no comment can stand in: a view of the
     // line itself, or of storage filled with GetCodeText.
@@ -171,9 +177,6 @@ class kNcGeometry : public kNcXYZIJK,
     int LastRowFor(int row) const { return row == 0 ? rowCount - 1 : row; }
     static bool IsArcVariantCode(double code) { return code > 2 && code < 4 && code != 3; }
     CommentState PreviousCommentState(int row) const;
-    // Whether the whole of line, after a line of previousState, is code: no comment opens,
-    // closes or goes on in it.
-    bool IsAllCode(std::string_view line, CommentState previousState) const;
     // Sets working to the code text of row and answers the row's comment state.
     CommentState ReadCodeText(int row, bool allCode);
     void SetAxisFlags(const BlockWords& code);
