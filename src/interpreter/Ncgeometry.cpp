@@ -522,8 +522,11 @@ std::optional<kNcGeometry::StraightFeed> kNcGeometry::StraightFeedOf(
             return std::nullopt;
         }
         const ValueRead value = ReadValueAt(line, at + 1);
-        if (value.text.empty() || value.text.front() == '$' ||
-            NumberRunsOn(line, at, value.text.size())) {
+        // A number that runs on (X1.2.3) ends the walk at its next character; one with no
+        // digit (X-) is left to the whole way, which refuses it.
+        const std::size_t size = value.text.size();
+        if (size == 0 || value.text.front() == '$' ||
+            (!IsDigit(value.text.back()) && (size == 1 || !IsDigit(value.text[size - 2])))) {
             return std::nullopt;
         }
         feed.axes |= 1u << axis;
