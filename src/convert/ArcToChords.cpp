@@ -135,7 +135,7 @@ struct CarriedWords {
 };
 
 bool ActsAfterMotion(std::string_view mValue) {
-    const int number = TruncateToInt(TextToNumber(mValue, 1));
+    const int number = TruncateToInt(ValueOfText(mValue));
     return number == 0 || number == 1 || number == 2 || number == 30 || number == 60;
 }
 
@@ -174,7 +174,7 @@ CarriedWords CarriedWordsOf(std::string_view code) {
         const std::string_view word = code.substr(at, length);
         at += length - 1;
         if (letter == 'G') {
-            const int number = TruncateToInt(TextToNumber(value, 1));
+            const int number = TruncateToInt(ValueOfText(value));
             if (number != 2 && number != 3) {
                 words.before += word;
             }

@@ -387,7 +387,8 @@ void BlockConverter::ConvertRow(const kNcGeometry& geometry, int row) {
         converted_.AddCopied(geometry.GetTextView(row));
         return;
     }
-    const String code = geometry.GetCodeText(row);
+    String storage;
+    const std::string_view code = geometry.CodeTextOf(row, storage);
     const CopiedCodes codes = CodesOfCopiedBlock(code);
     // Which of the two takes the axis words is the control's guess too.
     if ((codes.special || codes.cycle) && codes.setsArc && NamesArcWord(code)) {
@@ -431,7 +432,7 @@ void BlockConverter::ConvertRow(const kNcGeometry& geometry, int row) {
 }
 
 void BlockConverter::ConvertArc(const kNcGeometry& geometry, int row, const ArcMove& arc,
-                                const String& code) {
+                                std::string_view code) {
     ChordPlan plan;
     const ArcProblem problem = PlanChords(geometry, arc, code, tolerance_, plan);
     if (problem != ArcProblem::None) {

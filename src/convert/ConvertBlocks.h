@@ -65,7 +65,8 @@ class BlockConverter {
     void ConvertRow(const kNcGeometry& geometry, int row);
 
   private:
-    void ConvertArc(const kNcGeometry& geometry, int row, const ArcMove& arc, const String& code);
+    void ConvertArc(const kNcGeometry& geometry, int row, const ArcMove& arc,
+                    std::string_view code);
 
     const double tolerance_;
     ConvertedLines& converted_;

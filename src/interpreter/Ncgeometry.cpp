@@ -1091,6 +1091,10 @@ String kNcGeometry::GetCodeText(int row) const {
 }
 
 String kNcGeometry::GetCommentText(int row) const {
+    // A row being read has no state stored yet.
+    if (row < rowCount && commentStates.Get(row) == kAllCode) {
+        return {};
+    }
     const CommentState previous = PreviousCommentState(row);
     const std::string_view line = texts[row];
     String comments = ExtractComment(line, commentOpen[0], commentClose[0], row);
