@@ -91,8 +91,8 @@ class BlockWords {
 };
 
 // Whether the number of the word at letter, whose value text is valueLength long, runs on
-// with a second point or sign (X1.2.3, X1-2) or has no digit (X-): controls stop with an
-// alarm there, where the value readers would read a part of it.
+// with a second point or sign (X1.2.3, X1-2) or has no digit (X-, but not X-#1): controls stop
+// with an alarm there, where the value readers would read a part of it.
 // Inline: every word of every block passes here, and the usual one leaves at the first tests.
 inline bool NumberRunsOn(std::string_view block, std::size_t letter, std::size_t valueLength) {
     if (valueLength == 0) {
@@ -108,9 +108,11 @@ inline bool NumberRunsOn(std::string_view block, std::size_t letter, std::size_t
     if (!goesOn && !noDigit) {
         return false;
     }
-    // A "$" text is no number; a condition's operand (GT2-1) is no word.
+    // A "$" text is no number; a condition's operand (GT2-1) is no word; a sign before a
+    // variable or an expression (X-#1, X-[#1*2]) is a value the control computes.
     const char before = letter > 0 ? static_cast<char>(block[letter - 1] | 0x20) : ' ';
-    return block[value] != '$' && !(before >= 'a' && before <= 'z');
+    return block[value] != '$' && !(before >= 'a' && before <= 'z') &&
+           !(valueLength == 1 && ComputedValueAt(block, value));
 }
 
 // Calls visit(word, value) for every word of code with the address letter and a number: the

@@ -315,6 +315,7 @@ TEST(BlockWords, FindTheFirstWordThatIsNotRead) {
         {"G01Y-.F10", 3},
         {"G01X.5Y-.5Z+5F10.", std::string_view::npos},
         {"IF[#1GT2-1]GOTO10", std::string_view::npos},
+        {"G01X-#1Y-[#1*2]Z+#2", std::string_view::npos},
         {"X$1.2.3", std::string_view::npos},
     };
     for (const auto& c : cases) {
