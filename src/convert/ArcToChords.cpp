@@ -146,8 +146,9 @@ void AppendWord(String& words, std::string_view word) {
     words += word;
 }
 
-// The block's comments are not among them; they end the line they go on.
-CarriedWords CarriedWordsOf(std::string_view code) {
+// The block's comments are not among them; they end the line they go on. Written is the code
+// as written, in its own case: the words are carried from it.
+CarriedWords CarriedWordsOf(std::string_view code, std::string_view written) {
     CarriedWords words;
     String sequence;
     static constexpr ByteSet kCarriedLetters("NGMSTHD");
@@ -171,7 +172,7 @@ CarriedWords CarriedWordsOf(std::string_view code) {
                 length = p + 1 + ValueTextAt(code, p + 1).size() - at;
             }
         }
-        const std::string_view word = code.substr(at, length);
+        const std::string_view word = written.substr(at, length);
         at += length - 1;
         if (letter == 'G') {
             const int number = TruncateToInt(ValueOfText(value));
@@ -626,7 +627,8 @@ ArcProblem PlanChords(const kNcGeometry& geometry, const ArcMove& arc, std::stri
     plan.sweep = sweep;
     plan.step = step;
     plan.points = points;
-    CarriedWords carried = CarriedWordsOf(code);
+    String writtenStorage;
+    CarriedWords carried = CarriedWordsOf(code, geometry.WrittenCodeTextOf(row, writtenStorage));
     if (!carried.afterMotion.empty() && points > 0) {
         plan.closingTail = " " + carried.afterMotion;
     } else if (!carried.afterMotion.empty()) {
@@ -635,6 +637,11 @@ ArcProblem PlanChords(const kNcGeometry& geometry, const ArcMove& arc, std::stri
     const String comments = geometry.GetCommentText(row);
     if (!comments.empty()) {
         AppendWord(carried.after, comments);
+    }
+    // A comment after ";" runs to the end of its line, so it goes last.
+    const String lineComment = geometry.GetLineComment(row);
+    if (!lineComment.empty()) {
+        AppendWord(carried.after, lineComment);
     }
     const String deletePrefix(arc.blockDelete ? BlockDeletePrefix(geometry.GetTextView(row))
                                               : std::string_view());

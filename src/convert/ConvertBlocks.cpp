@@ -1,5 +1,6 @@
 #include "convert/ConvertBlocks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -266,7 +267,7 @@ bool CallsOrEndsSubprogram(std::string_view code) {
 // A block that moves on an arc and calls or ends a subprogram (M98, M99): the table reads it
 // as the jump it ends with, not as the arc it moves first.
 bool ArcBesideSubprogramJump(const kNcGeometry& geometry, int row) {
-    if (geometry.GetTextView(row).find('M') == std::string_view::npos) {
+    if (geometry.GetTextView(row).find_first_of("Mm") == std::string_view::npos) {
         return false;
     }
     const String code = geometry.GetCodeText(row);
@@ -278,15 +279,12 @@ bool ArcBesideSubprogramJump(const kNcGeometry& geometry, int row) {
            (!codes.setsMotion && !codes.cycle && row > 1 && IsArc(geometry.MotionAt(row - 1)));
 }
 
-// The first word of code that the control reads and the word readers do not, in words.
-String WhyWordIsUnread(std::string_view code) {
+// The first word of the row that the control reads and the word readers do not, in words.
+String WhyWordIsUnread(const kNcGeometry& geometry, int row) {
+    const String code = geometry.GetCodeText(row);
     const std::size_t at = BlockWords(code).UnreadWordAt();
-    if (code[at] >= 'a' && code[at] <= 'z') {
-        return "the block holds a word in lower case (" + String(WordAt(code, at)) +
-               "), which this program does not read: write the words in capitals";
-    }
-    if (code.substr(0, at).find(';') != std::string_view::npos) {
-        return "the block holds words after \";\" (" + String(WordAt(code, at)) +
+    if (at == std::string_view::npos) {
+        return "the block holds words after \";\" (" + geometry.GetLineComment(row) +
                "), which some controls read as a block of its own and others as a comment: "
                "write them on a line of their own, or in brackets";
     }
@@ -306,6 +304,35 @@ String WhyWordIsUnread(std::string_view code) {
     return "the block holds " + String(code.substr(at, end - at)) +
            " with a blank inside the word, which controls read as one word and this program "
            "does not: remove the blank";
+}
+
+// Why a block the rules above would copy is refused all the same: read as a control might,
+// it could move on a circle.
+String WhyCopyCouldMoveOnArc(const GuardFinding& finding) {
+    const String word = finding.word;
+    switch (finding.reason) {
+        case GuardReason::CirclePocket:
+            return "a circle pocket cycle (" + word +
+                   ") moves on circles, which this program does not convert: program the "
+                   "pocket as G02/G03 arcs";
+        case GuardReason::OtherDialect:
+            return "the block holds " + word +
+                   ", a circle in another control's language, which this program does not "
+                   "read: write it as G02/G03 with X, Y, Z, I, J, K or R";
+        case GuardReason::CallInArcMode:
+            return "the block calls a subprogram or macro (" + word +
+                   ") while G02/G03 is in force, so its moves may be arcs: write G00 or G01 "
+                   "before the call";
+        case GuardReason::MovesOnArc:
+            break;
+    }
+    if (word.find_first_of("#[=") != String::npos) {
+        return "the arc uses a value that only the control computes (" + word +
+               "): write it as a number";
+    }
+    return "G02/G03 is in force and the block moves (" + word +
+           "), but this program cannot read it as an arc: write its words as plain numbers, or "
+           "G00/G01 before it";
 }
 
 bool PositionInRange(const kNcGeometry& geometry, int row) {
@@ -340,7 +367,11 @@ void BlockConverter::ConvertRow(const kNcGeometry& geometry, int row) {
     // A plain straight feed holds nothing the rules below refuse but a number out of range.
     if (geometry.IsStraightFeed(row) && PositionInRange(geometry, row)) {
         outputOnArc_ = false;
+        outputGuard_.NoteLinearMove();
         converted_.AddCopied(geometry.GetTextView(row));
+        return;
+    }
+    if (ProgramRefused(geometry, row, geometry.GetTextView(row))) {
         return;
     }
     // Only a last line can still be unbalanced here: earlier ones end the reading.
@@ -361,8 +392,7 @@ void BlockConverter::ConvertRow(const kNcGeometry& geometry, int row) {
         return;
     }
     if (geometry.HoldsUnreadWord(row)) {
-        Record(report_.errors, report_.errorCount, geometry, row,
-               WhyWordIsUnread(geometry.GetCodeText(row)));
+        Record(report_.errors, report_.errorCount, geometry, row, WhyWordIsUnread(geometry, row));
         return;
     }
     if (!PositionInRange(geometry, row)) {
@@ -384,7 +414,7 @@ void BlockConverter::ConvertRow(const kNcGeometry& geometry, int row) {
     }
     if (!IsArc(geometry.MotionAt(row))) {
         outputOnArc_ = false;
-        converted_.AddCopied(geometry.GetTextView(row));
+        CopyRow(geometry, row);
         return;
     }
     String storage;
@@ -424,11 +454,57 @@ void BlockConverter::ConvertRow(const kNcGeometry& geometry, int row) {
                        : String("the block would still move on an arc after conversion"));
             return;
         }
-        converted_.AddCopied(geometry.GetTextView(row));
+        CopyRow(geometry, row);
         return;
     }
     outputOnArc_ = false;
     ConvertArc(geometry, row, *arc, code);
+}
+
+bool BlockConverter::ProgramRefused(const kNcGeometry& geometry, int row, std::string_view line) {
+    if (programRefused_) {
+        return true;
+    }
+    if (const std::optional<ProgramSign> sign = signs_.Check(line, row)) {
+        programRefused_ = true;
+        Record(report_.errors, report_.errorCount, geometry, row, DescribeProgramSign(*sign));
+    }
+    return programRefused_;
+}
+
+void BlockConverter::CopyRow(const kNcGeometry& geometry, int row) {
+    const std::string_view line = geometry.GetTextView(row);
+    if (const std::optional<GuardFinding> finding = outputGuard_.Check(line)) {
+        // An arc block the table found no arc in.
+        const bool noArc = finding->reason == GuardReason::MovesOnArc &&
+                           IsArc(geometry.MotionAt(row)) &&
+                           finding->word.find_first_of("#[=") == String::npos;
+        Record(report_.errors, report_.errorCount, geometry, row,
+               noArc ? String("the arc block ends where it starts or has no centre, which "
+                              "controls read differently (no move, a whole turn or an alarm): "
+                              "remove it, or give its end point and centre")
+                     : WhyCopyCouldMoveOnArc(*finding));
+        return;
+    }
+    converted_.AddCopied(line);
+}
+
+void BlockConverter::Finish() {
+    if (programRefused_) {
+        return;
+    }
+    if (const std::optional<ProgramSign> sign = signs_.AtEnd()) {
+        // The issues stay in the order of their lines.
+        const int row = signs_.LatheToolRow();
+        report_.errorCount += 1;
+        report_.errors.insert(
+            std::upper_bound(report_.errors.begin(), report_.errors.end(), row,
+                             [](int line, const BlockIssue& issue) { return line < issue.line; }),
+            {row, signs_.LatheToolText(), DescribeProgramSign(*sign)});
+        if (report_.errors.size() > ConversionReport::kKeptIssues) {
+            report_.errors.pop_back();
+        }
+    }
 }
 
 void BlockConverter::ConvertArc(const kNcGeometry& geometry, int row, const ArcMove& arc,
@@ -450,6 +526,7 @@ void BlockConverter::ConvertArc(const kNcGeometry& geometry, int row, const ArcM
     }
     NoteChordCount(report_, geometry, row, plan.LineCount());
     ++arcsConverted_;
+    outputGuard_.NoteLinearMove();
     converted_.AddChords(std::move(plan));
 }
 
@@ -466,6 +543,7 @@ void ConvertBlocks(const kNcGeometry& geometry, double tolerance, const MessageP
         }
         converter.ConvertRow(geometry, row);
     }
+    converter.Finish();
 }
 
 String DescribeIssues(const String& file, const std::vector<BlockIssue>& issues, long long count,

@@ -3,8 +3,10 @@
 #include <limits>
 #include <vector>
 
+#include "convert/ArcGuard.h"
 #include "convert/ArcToChords.h"
 #include "convert/LineSink.h"
+#include "convert/ProgramSigns.h"
 #include "interpreter/Ncgeometry.h"
 #include "platform/Progress.h"
 #include "platform/String.h"
@@ -63,10 +65,17 @@ class BlockConverter {
     // Converted counts the chords it writes; the report's chord figures are left to it.
     BlockConverter(double tolerance, ConvertedLines& converted, ConversionReport& report);
     void ConvertRow(const kNcGeometry& geometry, int row);
+    // After the last row: what only the whole program shows.
+    void Finish();
 
   private:
     void ConvertArc(const kNcGeometry& geometry, int row, const ArcMove& arc,
                     std::string_view code);
+    // Whether the program turned out to be one this program does not convert at all; the
+    // first line that shows it is recorded once.
+    bool ProgramRefused(const kNcGeometry& geometry, int row, std::string_view code);
+    // Copies the row, unless the guard reads it as a block that could move on an arc.
+    void CopyRow(const kNcGeometry& geometry, int row);
 
     const double tolerance_;
     ConvertedLines& converted_;
@@ -75,6 +84,10 @@ class BlockConverter {
     // block that writes G02 or G03 puts it back.
     bool outputOnArc_ = false;
     long long arcsConverted_ = 0;
+    // Reads the copied blocks as a control would, beside the rules above.
+    ArcGuard outputGuard_;
+    ProgramSigns signs_;
+    bool programRefused_ = false;
 };
 
 // Walks rows 1 to the last: arc blocks become their chords, every other block is copied as

@@ -54,6 +54,7 @@ StreamedProgram ConvertStreaming(kNcGeometry& geometry, const String& path, doub
         chords.Finish();
         throw;
     }
+    converter.Finish();
     report.chords = chords.Finish();
     report.linesRead = geometry.GetCount() - 1;
     program.inch = unitWord == 20;

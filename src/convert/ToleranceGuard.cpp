@@ -41,7 +41,7 @@ void NoteChordCount(ConversionReport& report, const kNcGeometry& geometry, int r
 }
 
 int UnitWordOfRow(const kNcGeometry& geometry, int row) {
-    if (geometry.GetTextView(row).find('G') == std::string_view::npos) {
+    if (geometry.GetTextView(row).find_first_of("Gg") == std::string_view::npos) {
         return 0;
     }
     String storage;

@@ -42,6 +42,24 @@ constexpr std::uint8_t kArcBlockDelete = 16;
 constexpr std::uint8_t kArcCentresDisagree = 32;
 
 // Block delete: the line starts with "/" after blanks.
+// Lines with these need a code text of their own: capitals, and without the ";" comment.
+bool HoldsLowerCaseOrLineComment(std::string_view line) {
+    return std::any_of(line.begin(), line.end(),
+                       [](char c) { return (c >= 'a' && c <= 'z') || c == ';'; });
+}
+
+// Whether a comment after ";" holds a word with a number (X20.), which controls that end the
+// block at ";" read as one.
+bool HoldsWord(std::string_view lineComment) {
+    for (std::size_t at = 0; at < lineComment.size(); ++at) {
+        const char letter = static_cast<char>(lineComment[at] | 0x20);
+        if (letter >= 'a' && letter <= 'z' && !ValueTextAt(lineComment, at + 1).empty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool StartsWithBlockDelete(std::string_view line) {
     const std::size_t first = line.find_first_not_of(" \t");
     return first != std::string_view::npos && line[first] == '/';
@@ -390,12 +408,15 @@ int kNcGeometry::AddBlockInFull(std::string_view line) {
     xGiven = false;
     yGiven = false;
 
-    const bool allCode = IsAllCode(texts[row], PreviousCommentState(row));
+    // A line in capitals without ";" is its own code text; others need theirs made.
+    const bool allCode = IsAllCode(texts[row], PreviousCommentState(row)) &&
+                         !HoldsLowerCaseOrLineComment(texts[row]);
     const CommentState state = ReadCodeText(row, allCode);
     // The words of the block are found in one pass, and once more only when it is rewritten.
     const BlockWords written(working);
     SetAxisFlags(written);
-    if (written.UnreadWordAt() != std::string_view::npos) {
+    if (written.UnreadWordAt() != std::string_view::npos ||
+        (!allCode && HoldsWord(GetLineComment(row)))) {
         unreadWordRows.push_back(row);
     }
     const ProgramJump jump = JumpOf(written);
@@ -1079,7 +1100,43 @@ std::string_view kNcGeometry::CodeTextOf(int row, String& storage) const {
     return storage;
 }
 
+std::string_view kNcGeometry::WrittenCodeTextOf(int row, String& storage) const {
+    if (commentStates.Get(row) == kAllCode) {
+        return texts[row];
+    }
+    storage = GetWrittenCodeText(row);
+    return storage;
+}
+
 String kNcGeometry::GetCodeText(int row) const {
+    String code = GetWrittenCodeText(row);
+    for (char& c : code) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return code;
+}
+
+String kNcGeometry::GetLineComment(int row) const {
+    const String code = CodeWithLineComment(row);
+    const std::size_t semicolon = code.find(';');
+    if (semicolon == String::npos) {
+        return {};
+    }
+    return code.substr(semicolon, code.find_last_not_of(" \t") + 1 - semicolon);
+}
+
+String kNcGeometry::GetWrittenCodeText(int row) const {
+    String code = CodeWithLineComment(row);
+    const std::size_t semicolon = code.find(';');
+    if (semicolon != String::npos) {
+        code.resize(semicolon);
+    }
+    return code;
+}
+
+String kNcGeometry::CodeWithLineComment(int row) const {
     const CommentState previous = PreviousCommentState(row);
     String code = StripComment(texts[row], commentOpen[0], commentClose[0], row);
     for (int pair = 1; pair < 3; ++pair) {

@@ -132,8 +132,8 @@ class kNcGeometry : public kNcXYZIJK,
     std::optional<ArcMove> GetArc(int row) const;
     // A moving arc row whose centre could not be found (no offsets and no usable R word).
     bool IsArcUnformable(int row) const;
-    // A row whose code holds a word that the control reads and no word reader takes: in lower
-    // case (g03), or with blanks inside (X 10.).
+    // A row whose code holds a word that the control reads and no word reader takes: with
+    // blanks inside (X 10.), a number that runs on, or a word after ";".
     bool HoldsUnreadWord(int row) const;
     // A row that jumps with GOTO, to a line before it or after it.
     bool JumpsToLabel(int row) const;
@@ -164,11 +164,20 @@ class kNcGeometry : public kNcXYZIJK,
     // Whether some character of a straight feed (G, N, X, Y, Z, digits, signs, point, blank)
     // starts a delimiter; only odd comment settings make one.
     bool FeedCharsStartDelimiters() const { return feedCharsStartDelimiters; }
+    // The line without its comments, in capitals as controls read it: lower case words
+    // (g03 x10.) are the words in capitals. A comment after ";" is not part of it.
     String GetCodeText(int row) const;
     // GetCodeText without its cost for a line that no comment can stand in: a view of the
     // line itself, or of storage filled with GetCodeText.
     std::string_view CodeTextOf(int row, String& storage) const;
+    // GetCodeText as written: the same length, its letters in the case the line has them.
+    String GetWrittenCodeText(int row) const;
+    // GetWrittenCodeText as CodeTextOf makes GetCodeText.
+    std::string_view WrittenCodeTextOf(int row, String& storage) const;
     String GetCommentText(int row) const;
+    // The comment after ";" as written, from the ";" on (blanks at its end dropped); empty
+    // when the line has none.
+    String GetLineComment(int row) const;
 
   private:
     void Initialize(int changeCode, String open1, String close1, String open2, String close2,
@@ -179,6 +188,8 @@ class kNcGeometry : public kNcXYZIJK,
     CommentState PreviousCommentState(int row) const;
     // Sets working to the code text of row and answers the row's comment state.
     CommentState ReadCodeText(int row, bool allCode);
+    // The line without its comments in brackets, as written.
+    String CodeWithLineComment(int row) const;
     void SetAxisFlags(const BlockWords& code);
     double ToolDiameterOf(int row, std::string_view commentText) const;
     void EvaluateMotion(int row, const SpecialBlock& special, const BlockWords& words);

@@ -177,16 +177,6 @@ std::size_t LetterBefore(std::string_view block, std::size_t at) {
     return at > 0 ? at - 1 : 0;
 }
 
-// The first word after at: an address letter with a value.
-std::size_t FirstWordAfter(std::string_view block, std::size_t at) {
-    for (++at; at < block.size(); ++at) {
-        if (block[at] >= 'A' && block[at] <= 'Z' && !ValueTextAt(block, at + 1).empty()) {
-            return at;
-        }
-    }
-    return std::string_view::npos;
-}
-
 }  // namespace
 
 BlockWords::BlockWords(std::string_view block) : block_(block) {
@@ -194,15 +184,8 @@ BlockWords::BlockWords(std::string_view block) : block_(block) {
     for (std::size_t at = 0; at < block.size(); ++at) {
         const unsigned index = IndexOf(block[at]);
         if (index >= 26) {
-            if (block[at] >= 'a' && block[at] <= 'z' && unreadWord_ == kAbsent &&
-                !ValueTextAt(block, at + 1).empty()) {
-                unreadWord_ = at;
-            }
             if (unreadWord_ == kAbsent && NumberGoesOnBehindBlanks(block, at)) {
                 unreadWord_ = LetterBefore(block, at);
-            }
-            if (unreadWord_ == kAbsent && block[at] == ';') {
-                unreadWord_ = FirstWordAfter(block, at);
             }
             continue;
         }

@@ -74,10 +74,9 @@ class BlockWords {
                                         : block_.substr(first_[index] + 1, valueLength_[index]);
     }
 
-    // Where the first word stands that a control reads and the word readers do not: one in
-    // lower case (g03), one with blanks inside (X 10., X1 0.), one after ";", which some
-    // controls read as the end of the block and others as a comment, or one whose number runs
-    // on (X1.2.3), which controls stop at. npos when there is none.
+    // Where the first word stands that a control reads and the word readers do not: one with
+    // blanks inside (X 10., X1 0.), or one whose number runs on (X1.2.3), which controls stop
+    // at. npos when there is none. The block is code text: in capitals, without comments.
     std::size_t UnreadWordAt() const { return unreadWord_; }
 
   private:

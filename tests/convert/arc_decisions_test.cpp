@@ -93,15 +93,31 @@ INSTANTIATE_TEST_SUITE_P(ArcDecisions, WholeTurn,
                                            WholeTurnCase{"G02X10.Y0.I-10.J0.", -360, -1},
                                            WholeTurnCase{"G03X10.Y0.I-10.J0.F250.", 360, 1}));
 
-TEST(ArcDecisions, BlocksWithoutOffsetsOrMotionWhileAnArcIsModalAreCopied) {
-    const std::vector<std::string> program = {
-        "G90G01X10.Y0.F100.", "G03X0.Y10.I-10.J0.", "G02",          "M08",
-        "G03F500.",           "G02X0.Y10.",         "G03X0.Y10.R5."};
+TEST(ArcDecisions, BlocksWithoutAxisWordsWhileAnArcIsModalAreCopied) {
+    const std::vector<std::string> program = {"G90G01X10.Y0.F100.", "G03X0.Y10.I-10.J0.", "G02",
+                                              "M08", "G03F500."};
     ConversionReport report;
     const auto out = Convert(program, kTolerance, &report);
     EXPECT_EQ(report.chords.arcs, 1);
     EXPECT_EQ(report.errorCount, 0);
-    EXPECT_EQ(Tail(out, out.size() - 5), Tail(program, 2));
+    EXPECT_EQ(Tail(out, out.size() - 3), Tail(program, 2));
+}
+
+// Controls read these differently (no move, a whole turn, an alarm): nothing can copy them.
+TEST(ArcDecisions, ArcBlocksThatEndWhereTheyStartWithoutACentreAreRefused) {
+    const std::vector<std::vector<std::string>> programs = {
+        {"G01X10.Y0.F100.", "G03X10.Y0."},
+        {"G01X10.Y0.F100.", "G02X10.Y0.R5."},
+        {"G90G01X0.Y10.F100.", "G02", "G02X0.Y10."}};
+    for (const auto& program : programs) {
+        ConversionReport report;
+        Convert(program, kTolerance, &report);
+        ASSERT_EQ(report.errorCount, 1) << program.back();
+        EXPECT_EQ(report.errors[0].line, static_cast<int>(program.size()));
+        EXPECT_NE(report.errors[0].reason.find("ends where it starts or has no centre"),
+                  std::string::npos)
+            << report.errors[0].reason;
+    }
 }
 
 TEST(ArcDecisions, AWholeTurnWithADepthIsAHelixOfOneTurn) {
@@ -611,13 +627,10 @@ INSTANTIATE_TEST_SUITE_P(ArcDecisions, OffCircle,
 
 // ---- Edge cases of the plain rules ----
 
-TEST(ArcDecisions, BlocksThatAreNotArcsOrCannotMoveAreCopied) {
+TEST(ArcDecisions, BlocksThatAreNotArcsAreCopied) {
     const std::vector<std::vector<std::string>> programs = {
         // Thread cutting.
         {"G00X0.Y0.", "G33Z-10.F1.5", "Z-20."},
-        // An arc block that ends where it starts and has no centre.
-        {"G01X10.Y0.F100.", "G03X10.Y0."},
-        {"G01X10.Y0.F100.", "G02X10.Y0.R5."},
         {"G00X0.Y0.", "G01X10.F100.", "G00Z5."}};
     for (const auto& program : programs) {
         ConversionReport report;
