@@ -1,12 +1,17 @@
-// Arbitrary bytes through the whole conversion. The first byte picks the tolerance: 0.002,
+// Arbitrary bytes through the whole conversion. Every accepted output passes the arc guard, and
+// every word of a converted arc block is found in its chords. The first byte picks the tolerance: 0.002,
 // 0.1, 2.0, or the program's first line read as the tolerance box is read.
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "FuzzSupport.h"
+#include "convert/ArcGuard.h"
 #include "convert/ConvertBlocks.h"
 #include "convert/RowTracking.h"
 #include "convert/Tolerance.h"
@@ -155,6 +160,60 @@ void CheckOutput(const kNcGeometry& geometry, const ConversionReport& report,
     }
 }
 
+// No written line could move on an arc when read as a control might.
+void CheckGuard(const TStringList& converted) {
+    ArcGuard guard;
+    for (int line = 0; line < converted.Count(); ++line) {
+        if (const std::optional<GuardFinding> finding = guard.Check(converted[line])) {
+            Violated("no written block could move on an arc", converted[line]);
+        }
+    }
+}
+
+std::string InCapitals(std::string_view text) {
+    std::string capitals(text);
+    for (char& c : capitals) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return capitals;
+}
+
+// Every character of a converted arc block outside its axis and centre words and its G02/G03
+// is found in its chord lines: no word is dropped.
+void CheckArcWordsKept(const kNcGeometry& geometry, const TStringList& converted,
+                       const std::vector<int>& firstLines) {
+    for (int row = 1; row < geometry.GetCount(); ++row) {
+        if (!geometry.GetArc(row)) {
+            continue;
+        }
+        const std::string block = InCapitals(geometry.GetTextView(row));
+        std::string chords;
+        for (int line = firstLines[row]; line < firstLines[row + 1]; ++line) {
+            chords += InCapitals(converted[line]);
+        }
+        int left[256]{};
+        for (const char c : chords) {
+            ++left[static_cast<unsigned char>(c)];
+        }
+        for (std::size_t at = 0; at < block.size(); ++at) {
+            const char c = block[at];
+            const std::string_view value = ValueTextAt(block, at + 1);
+            const bool shapes = std::string_view("XYZIJKR").find(c) != std::string_view::npos;
+            const bool motion = c == 'G' && (ValueOfText(value) == 2 || ValueOfText(value) == 3);
+            if ((shapes || motion) && !value.empty()) {
+                at += value.size();
+                continue;
+            }
+            if (c != ' ' && c != '\t' && left[static_cast<unsigned char>(c)]-- <= 0) {
+                Violated("every word of an arc block is carried or refuses it",
+                         geometry.GetTextView(row));
+            }
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -190,8 +249,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     watch.AfterLastRow();
     CheckOutput(geometry, report, converted);
     if (!report.HasErrors()) {
-        const std::string difference =
-            CheckConvertedMotion(lines, converted, tracked.TakeFirstLines());
+        CheckGuard(converted);
+        const std::vector<int> firstLines = tracked.TakeFirstLines();
+        CheckArcWordsKept(geometry, converted, firstLines);
+        const std::string difference = CheckConvertedMotion(lines, converted, firstLines);
         if (!difference.empty()) {
             Violated("the converted program moves as the original, arcs aside", difference);
         }

@@ -117,10 +117,19 @@ class Converter {
         return true;
     }
 
-    // Nothing is replaced that the user did not name, and never the input.
+    // The picture is drawn last, after the program and the drawings are in place.
+    void AddPictureOutput() {
+        if (!options_.picture.empty()) {
+            outputs_.push_back(options_.picture);
+        }
+    }
+
+    // Nothing is replaced that the user did not name, and never the input. Checked before
+    // anything is converted, so a refused run writes nothing.
     bool SafeToWrite() {
-        const std::vector<Overwrite> overwrites =
-            FindOverwrites(names_.fileToRead, outputs_, options_.output);
+        // With --stdout the file of --output is not written, so it is no reason to replace one.
+        const std::vector<Overwrite> overwrites = FindOverwrites(
+            names_.fileToRead, outputs_, options_.toStdout ? String() : String(options_.output));
         if (overwrites.empty()) {
             return true;
         }
@@ -130,9 +139,16 @@ class Converter {
         if (onlyExisting && options_.force) {
             return true;
         }
+        // The picture is listed last, so it is the path named in any clash it is part of.
+        const bool pictureClashes =
+            std::any_of(overwrites.begin(), overwrites.end(), [&](const Overwrite& overwrite) {
+                return overwrite.kind != Overwrite::Kind::Existing &&
+                       overwrite.path == options_.picture;
+            });
         err_ << DescribeOverwrites(overwrites)
              << (onlyExisting ? "chordmill-cli: give --force to replace them, or move them away\n"
-                              : "chordmill-cli: choose another name with --output\n");
+                 : pictureClashes ? "chordmill-cli: choose another name with --picture\n"
+                                  : "chordmill-cli: choose another name with --output\n");
         return false;
     }
 
@@ -157,6 +173,7 @@ class Converter {
             options_.output.empty() ? names_.ConvertedPath() : String(options_.output);
         outputs_ = OutputPaths(names_, options_.dxf);
         outputs_.front() = target;
+        AddPictureOutput();
         if (!SafeToWrite()) {
             ReportNotWritten();
             return 1;
@@ -175,10 +192,7 @@ class Converter {
             StringListSink sink(converted);
             if (Reported(ConvertInto(sink))) {
                 Job().Write(*geometry_.GetTexts(), converted, target, options_.dxf, written_);
-                written = true;
-                if (!WritePicture(converted)) {
-                    return 1;
-                }
+                written = WritePicture(converted);
             }
         }
         if (!written) {
@@ -200,14 +214,16 @@ class Converter {
     }
 
     int ConvertToStdout() {
-        // Kept until the whole run succeeded, so a failing input prints nothing.
-        TStringList lines;
-        StringListSink sink(lines);
-        if (!Reported(ConvertInto(sink))) {
+        AddPictureOutput();
+        if (!SafeToWrite()) {
             ReportNotWritten();
             return 1;
         }
-        if (!WritePicture(lines)) {
+        // Kept until the whole run succeeded, so a failing input prints nothing.
+        TStringList lines;
+        StringListSink sink(lines);
+        if (!Reported(ConvertInto(sink)) || !WritePicture(lines)) {
+            ReportNotWritten();
             return 1;
         }
         String block;
@@ -240,6 +256,7 @@ class Converter {
             err_ << "chordmill-cli: " << error << '\n';
             return false;
         }
+        ++written_;
         return true;
     }
 

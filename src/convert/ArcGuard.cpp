@@ -99,6 +99,8 @@ class BlockScanner {
             const char c = line_[at_];
             if (IsBlank(c)) {
                 ++at_;
+            } else if (c == ')') {
+                ++at_;  // the end of a comment begun on a line before
             } else if (c == '(') {
                 const std::size_t close = line_.find(')', at_);
                 at_ = close == std::string_view::npos ? line_.size() : close + 1;

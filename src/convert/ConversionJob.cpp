@@ -1,8 +1,10 @@
 #include "convert/ConversionJob.h"
 
 #include <optional>
+#include <string>
 #include <utility>
 
+#include "convert/ArcGuard.h"
 #include "convert/FileSafety.h"
 #include "convert/RowTracking.h"
 #include "convert/ToleranceGuard.h"
@@ -10,6 +12,63 @@
 #include "platform/RunError.h"
 
 namespace chordmill {
+
+namespace {
+
+// Reads every line of the converted program with the guard on its way to the sink, and
+// keeps the first one that could move on an arc.
+class GuardedSink : public LineSink {
+  public:
+    explicit GuardedSink(LineSink& sink) : sink_(sink) {}
+    void AddLine(std::string_view line) override {
+        Guard(line);
+        sink_.AddLine(line);
+    }
+    void AddArcLine(std::string_view line) override {
+        Guard(line);
+        sink_.AddArcLine(line);
+    }
+    void SetLineBreak(std::string_view lineBreak) override { sink_.SetLineBreak(lineBreak); }
+
+    // A finding fails the run: the rules that decide each block let a block through that a
+    // control could run as an arc. That is a fault of ours; the user is kept from it all the
+    // same.
+    void Report(ConversionReport& report) const {
+        if (!finding_ || report.HasErrors()) {
+            return;
+        }
+        ++report.errorCount;
+        report.errors.push_back(
+            {0, lineText_,
+             "line " + std::to_string(lineNumber_) +
+                 " of the converted program fails the last check, which reads every written "
+                 "line as a control might: " +
+                 DescribeGuardFinding(*finding_) +
+                 ". This is a fault of this program: please report it with the NC program"});
+    }
+
+  private:
+    void Guard(std::string_view line) {
+        ++lines_;
+        if (finding_) {
+            return;
+        }
+        finding_ = guard_.Check(line);
+        if (finding_) {
+            lineNumber_ = lines_;
+            lineText_ = line;
+        }
+    }
+
+    LineSink& sink_;
+    ArcGuard guard_;
+    long long lines_ = 0;
+    std::optional<GuardFinding> finding_;
+    long long lineNumber_ = 0;
+    String lineText_;
+};
+
+}  // namespace
 
 ConversionJob::ConversionJob(OutputNames names, double tolerance, std::stop_token stop,
                              MessagePump rowDone)
@@ -41,8 +100,10 @@ JobResult ConversionJob::Convert(const kNcGeometry& table, LineSink& converted,
     if (!result.holdsBlock) {
         return result;
     }
-    RowTrackingSink tracked(converted);
+    GuardedSink guarded(converted);
+    RowTrackingSink tracked(guarded);
     ConvertBlocks(table, tolerance_, tracked.Track(RowPump()), tracked, result.report);
+    guarded.Report(result.report);
     if (firstLines != nullptr) {
         *firstLines = tracked.TakeFirstLines();
     }
@@ -51,8 +112,10 @@ JobResult ConversionJob::Convert(const kNcGeometry& table, LineSink& converted,
 
 JobResult ConversionJob::ConvertStreaming(kNcGeometry& table, LineSink& converted) {
     JobResult result;
+    GuardedSink guarded(converted);
     const StreamedProgram program = chordmill::ConvertStreaming(
-        table, names_.fileToRead, tolerance_, RowPump(), converted, result.report);
+        table, names_.fileToRead, tolerance_, RowPump(), guarded, result.report);
+    guarded.Report(result.report);
     result.holdsBlock = program.holdsBlock;
     result.inch = program.inch;
     return result;
@@ -72,10 +135,11 @@ JobResult ConversionJob::ConvertToFiles(kNcGeometry& table, const String& target
             drawings->DrawOriginalRow(read, row);
         };
     }
-    LineSink& sink = drawnToo ? static_cast<LineSink&>(*drawnToo) : fileSink;
+    GuardedSink sink(drawnToo ? static_cast<LineSink&>(*drawnToo) : fileSink);
     JobResult result;
     const StreamedProgram program = chordmill::ConvertStreaming(
         table, names_.fileToRead, tolerance_, RowPump(), sink, result.report, drawOriginal);
+    sink.Report(result.report);
     result.holdsBlock = program.holdsBlock;
     result.inch = program.inch;
     if (!result.holdsBlock || result.report.HasErrors()) {

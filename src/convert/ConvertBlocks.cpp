@@ -130,6 +130,83 @@ std::string_view DroppedArcWord(std::string_view code) {
     return {};
 }
 
+// Every word of an arc block shapes the chords (the axes, the plane's centre words, R), is
+// carried by them (N, G, F, M, S, T, H, D) or refuses the block. Why the first word that has
+// no place refuses it; empty when every word has one. Words refused by the rules before
+// (other axes, P, corners, variables) do not come here.
+String WhyWordHasNoPlace(std::string_view code, const ArcMove& arc) {
+    static constexpr ByteSet kPlaced("XYZRNGFMSTHD");
+    const char normalCentre = "IJK"[arc.frame.normal];
+    bool started = false;
+    for (std::size_t at = 0; at < code.size();) {
+        const char c = code[at];
+        // Brackets left of a comment from the lines around: the comment rules judge them.
+        if (c == ' ' || c == '\t' || c == '\r' || c == '(' || c == ')') {
+            ++at;
+            continue;
+        }
+        if (c == '/' && !started) {
+            for (++at; at < code.size() && IsDigit(code[at]); ++at) {
+            }
+            continue;
+        }
+        started = true;
+        const std::string_view value =
+            c >= 'A' && c <= 'Z' ? ValueTextAt(code, at + 1) : std::string_view();
+        if (value.empty() || value.front() == '$') {
+            String what(1, c);
+            if (c >= 'A' && c <= 'Z') {
+                what += " without a number";
+            } else {
+                what.insert(0, 1, '"');
+                what += '"';
+            }
+            return "the arc block holds " + what +
+                   ", which is no word its chords can carry: controls stop with an alarm there; "
+                   "correct or remove it";
+        }
+        const std::string_view word = code.substr(at, 1 + value.size());
+        at += word.size();
+        if (c == 'G' && value == "54.1") {
+            // Its P names the work offset.
+            while (at < code.size() && code[at] == ' ') {
+                ++at;
+            }
+            if (at < code.size() && code[at] == 'P') {
+                at += 1 + ValueTextAt(code, at + 1).size();
+            }
+            continue;
+        }
+        if (kPlaced.Holds(c) || (c >= 'I' && c <= 'K' && c != normalCentre)) {
+            continue;
+        }
+        if (c == normalCentre) {
+            if (ValueOfText(value) == 0) {
+                continue;  // no centre offset on any control
+            }
+            return "the arc holds " + String(word) +
+                   ", a centre word of the axis normal to its plane " + "(G" +
+                   (arc.plane == Plane::XY   ? "17"
+                    : arc.plane == Plane::ZX ? "18"
+                                             : "19") +
+                   "), which controls read in ways of their own: remove it";
+        }
+        if (c == 'L') {
+            return "the control repeats this arc " + String(value) + " times (" + String(word) +
+                   "): write the turns out or convert them one by one";
+        }
+        if (c == 'E') {
+            return "the arc extrudes (" + String(word) +
+                   "), as on a 3D printer, which its chords would have to share: this program "
+                   "converts milling programs; have the slicer write arcs as straight moves";
+        }
+        return "the arc block holds " + String(word) +
+               ", which its chords would drop and controls read in ways of their own: move it to "
+               "a block of its own or remove it";
+    }
+    return {};
+}
+
 // Why the chords of an arc cannot move the machine as the arc does; empty when they can.
 String WhyChordsCannotReplace(const kNcGeometry& geometry, const ArcMove& arc,
                               std::string_view code, std::string_view computed) {
@@ -187,6 +264,10 @@ String WhyChordsCannotReplace(const kNcGeometry& geometry, const ArcMove& arc,
     if (!repeated.empty()) {
         return "the arc block writes " + String(1, repeated.front()) + " twice (the second is " +
                String(repeated) + "), and controls differ on which counts: write it once";
+    }
+    String noPlace = WhyWordHasNoPlace(code, arc);
+    if (!noPlace.empty()) {
+        return noPlace;
     }
     // The corner of the block before would fall between it and the first chord instead.
     if (arc.row > 1 && geometry.GetTextView(arc.row - 1).find(',') != std::string_view::npos) {
@@ -554,8 +635,13 @@ String DescribeIssues(const String& file, const std::vector<BlockIssue>& issues,
         if (shown == listed) {
             break;
         }
-        text += file + ":" + std::to_string(issue.line) + ": " + issue.reason + ": " + issue.text +
-                "\n";
+        // Line 0: the issue is with the converted program as a whole.
+        text += file;
+        if (issue.line > 0) {
+            text += ':';
+            text += std::to_string(issue.line);
+        }
+        text += ": " + issue.reason + ": " + issue.text + "\n";
         ++shown;
     }
     if (count > static_cast<long long>(shown)) {

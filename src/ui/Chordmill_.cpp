@@ -808,7 +808,9 @@ void TChordmill_Form1::NoteNamedLines(const ConversionReport& report) {
     nextNamed_ = 0;
     for (const auto* issues : {&report.errors, &report.warnings, &report.coarseArcs}) {
         for (const BlockIssue& issue : *issues) {
-            namedLines_.push_back(issue.line);
+            if (issue.line > 0) {
+                namedLines_.push_back(issue.line);
+            }
         }
     }
     std::sort(namedLines_.begin(), namedLines_.end());

@@ -2,7 +2,9 @@
 
 #include <QImageReader>
 #include <QString>
+#include <filesystem>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "cli/CliRun.h"
@@ -22,14 +24,30 @@ const char* const kProgram =
     "G00Z5.\n"
     "M30\n";
 
-int RunPictureCli(const std::vector<std::string>& args, std::string* err = nullptr) {
-    std::ostringstream out;
+int RunPictureCli(const std::vector<std::string>& args, std::string* err = nullptr,
+                  std::string* out = nullptr) {
+    std::ostringstream output;
     std::ostringstream errors;
-    const int status = RunCli(args, out, errors);
+    const int status = RunCli(args, output, errors);
     if (err != nullptr) {
         *err = errors.str();
     }
+    if (out != nullptr) {
+        *out = output.str();
+    }
     return status;
+}
+
+bool Has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+std::set<std::string> FileNames(const TempDir& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
 }
 
 // The text of the group with the id, up to its end.
@@ -140,4 +158,63 @@ TEST(CliPicture, WrongPictureOptionsAreUsageErrors) {
     std::string err;
     EXPECT_EQ(RunPictureCli({"-q", "--picture", dir / "missing/p.svg", input}, &err), 1);
     EXPECT_NE(err.find("cannot write the picture"), std::string::npos) << err;
+    EXPECT_TRUE(Has(err, "written: " + dir / "PART_R01.NC" + "\n")) << err;
+    EXPECT_TRUE(Has(err, "not written: " + dir / "missing/p.svg" + "\n")) << err;
+}
+
+TEST(CliPicture, AnExistingPictureIsReplacedOnlyWithForce) {
+    const std::string old = "<svg>the picture of another run</svg>";
+    for (const bool toStdout : {false, true}) {
+        SCOPED_TRACE(toStdout ? "--stdout" : "to a file");
+        TempDir dir;
+        const std::string input = dir.Write("PART.NC", kProgram);
+        const std::string picture = dir.Write("part.svg", old);
+        std::vector<std::string> args = {"-q", "--picture", picture, input};
+        if (toStdout) {
+            args.push_back("--stdout");
+        }
+
+        std::string err;
+        std::string out;
+        EXPECT_EQ(RunPictureCli(args, &err, &out), 1);
+        EXPECT_TRUE(Has(err, picture + " exists and would be replaced\n")) << err;
+        EXPECT_TRUE(Has(err, "give --force to replace them, or move them away")) << err;
+        EXPECT_TRUE(Has(err, "nothing written")) << err;
+        EXPECT_EQ(out, "");
+        EXPECT_EQ(TempDir::Read(picture), old);
+        EXPECT_EQ(FileNames(dir), (std::set<std::string>{"PART.NC", "part.svg"}));
+
+        args.push_back("--force");
+        ASSERT_EQ(RunPictureCli(args, &err, &out), 0) << err;
+        EXPECT_TRUE(Has(TempDir::Read(picture), "<g id=\"converted\""));
+        EXPECT_EQ(Has(out, "G01X"), toStdout);
+        EXPECT_EQ(std::filesystem::exists(dir / "PART_R01.NC"), !toStdout);
+    }
+}
+
+TEST(CliPicture, APictureClashingWithTheInputOrProgramIsRefusedEvenWithForce) {
+    TempDir dir;
+    // A program may carry any extension, a picture's among them.
+    const std::string input = dir.Write("part.svg", kProgram);
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--picture", input}, input + " is the program being converted"},
+        {{"--stdout", "--picture", input}, input + " is the program being converted"},
+        {{"-o", dir / "out.svg", "--picture", dir / "out.svg"},
+         dir / "out.svg" + " would be written twice"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--force", input});
+        std::string err;
+        std::string out;
+        EXPECT_EQ(RunPictureCli(args, &err, &out), 1) << c.message;
+        EXPECT_TRUE(Has(err, c.message)) << err;
+        EXPECT_TRUE(Has(err, "choose another name with --picture")) << err;
+        EXPECT_EQ(out, "");
+        EXPECT_EQ(TempDir::Read(input), kProgram);
+        EXPECT_EQ(FileNames(dir), std::set<std::string>{"part.svg"});
+    }
 }
