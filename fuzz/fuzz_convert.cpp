@@ -137,10 +137,11 @@ void CheckOutput(const kNcGeometry& geometry, const ConversionReport& report,
     // unless its chords were written before they were found wanting.
     const long long expected =
         rows - report.errorCount - report.chords.arcs + report.chords.chordLines;
-    if (report.HasErrors() ? converted.Count() < expected : converted.Count() != expected) {
+    if (!report.programRefused &&
+        (report.HasErrors() ? converted.Count() < expected : converted.Count() != expected)) {
         Violated("one output line per block, chords for arcs", "");
     }
-    if (report.chords.arcs == 0 &&
+    if (report.chords.arcs == 0 && !report.programRefused &&
         report.errorCount <= static_cast<long long>(ConversionReport::kKeptIssues)) {
         CheckCopiedProgram(geometry, report, converted);
     }

@@ -86,7 +86,7 @@ class BlockScanner {
                 SkipDigits();
             } else {
                 ++at_;
-                NoteMotion(line_.substr(start, at_ - start));
+                NoteMotion(line_.substr(start, at_ - start), false);
             }
         }
         return block_;
@@ -310,9 +310,9 @@ class BlockScanner {
                 IsLetter(line_[at_])) {
                 block_.dialectWord = word;
             }
-            NoteMotion(word);
+            NoteMotion(word, value == Value::Number);
         } else if (value == Value::None && letter != 'N' && letter != 'O') {
-            NoteMotion(word);  // a letter without a value: not a word this guard can read
+            NoteMotion(word, false);  // a letter without a value: not a word this guard can read
         }
     }
 
@@ -394,9 +394,11 @@ class BlockScanner {
         }
     }
 
-    void NoteMotion(std::string_view word) {
-        if (block_.motionWord.empty()) {
+    // The first word that moves, or a later one that cannot be read, which tells more.
+    void NoteMotion(std::string_view word, bool readable = true) {
+        if (block_.motionWord.empty() || (motionWordReadable_ && !readable)) {
             block_.motionWord = word;
+            motionWordReadable_ = readable;
         }
     }
 
@@ -405,6 +407,7 @@ class BlockScanner {
     bool& cycle_;
     std::size_t at_ = 0;
     bool atBlockStart_ = true;
+    bool motionWordReadable_ = true;
     ScannedBlock block_;
 };
 

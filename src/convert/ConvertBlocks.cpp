@@ -548,6 +548,7 @@ bool BlockConverter::ProgramRefused(const kNcGeometry& geometry, int row, std::s
     }
     if (const std::optional<ProgramSign> sign = signs_.Check(line, row)) {
         programRefused_ = true;
+        report_.programRefused = true;
         Record(report_.errors, report_.errorCount, geometry, row, DescribeProgramSign(*sign));
     }
     return programRefused_;
@@ -559,6 +560,7 @@ void BlockConverter::CopyRow(const kNcGeometry& geometry, int row) {
         // An arc block the table found no arc in.
         const bool noArc = finding->reason == GuardReason::MovesOnArc &&
                            IsArc(geometry.MotionAt(row)) &&
+                           String("XYZIJKRxyzijkr").find(finding->word.front()) != String::npos &&
                            finding->word.find_first_of("#[=") == String::npos;
         Record(report_.errors, report_.errorCount, geometry, row,
                noArc ? String("the arc block ends where it starts or has no centre, which "

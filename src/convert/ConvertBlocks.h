@@ -33,6 +33,9 @@ struct ConversionReport {
     std::vector<BlockIssue> coarseArcs;  // arcs left with fewer than kFewChords chord lines
     long long coarseArcCount = 0;
     double smallestRadius = std::numeric_limits<double>::infinity();  // of the arcs converted
+    // The program is in another control's language or for a lathe: its lines after the one
+    // that shows it are neither converted nor judged.
+    bool programRefused = false;
 
     bool HasErrors() const { return errorCount > 0; }
 };

@@ -113,8 +113,13 @@ class SignScanner {
                                         bool blockStart) {
         const std::string_view written = line_.substr(start, at_ - start);
         // A cycle or function called with round brackets: CYCLE81(...), AC(...), MSG(...).
-        if (name.size() > 1 && at_ < line_.size() && line_[at_] == '(') {
-            return ProgramSign{ProgramKind::Sinumerik, std::string(written) + "("};
+        std::size_t call = at_;
+        while (call < line_.size() && IsDigit(line_[call])) {
+            ++call;
+        }
+        if (name.size() > 1 && call < line_.size() && line_[call] == '(') {
+            return ProgramSign{ProgramKind::Sinumerik,
+                               std::string(line_.substr(start, call + 1 - start))};
         }
         if (OneOf(name, kLatheWords)) {
             return ProgramSign{ProgramKind::Lathe, std::string(written)};
@@ -133,15 +138,14 @@ class SignScanner {
                 ++next;
             }
             const bool wordFollows = next > at_ && (next == line_.size() || IsLetter(line_[next]));
-            const bool endOfProgram = name == "END" && line_.size() - next >= 3 &&
-                                      Upper(line_[next]) == 'P' && Upper(line_[next + 1]) == 'G' &&
-                                      Upper(line_[next + 2]) == 'M';
-            if ((name == "END" && endOfProgram) ||
-                (name != "END" &&
-                 (name.size() > 1 ? next > at_ || at_ == line_.size() : wordFollows))) {
-                return ProgramSign{
-                    ProgramKind::Heidenhain,
-                    std::string(line_.substr(start, next - start)) + (endOfProgram ? "PGM" : "")};
+            const bool program = line_.size() - next >= 3 && Upper(line_[next]) == 'P' &&
+                                 Upper(line_[next + 1]) == 'G' && Upper(line_[next + 2]) == 'M';
+            const bool opens =
+                name == "END" ? program
+                              : (name.size() > 1 ? next > at_ || at_ == line_.size() : wordFollows);
+            if (opens) {
+                return ProgramSign{ProgramKind::Heidenhain,
+                                   std::string(written) + (program ? " PGM" : "")};
             }
         }
         return std::nullopt;
