@@ -96,7 +96,7 @@ class SignScanner {
                 } else if (std::optional<ProgramSign> sign = AssignmentSign(start)) {
                     return sign;
                 }
-                blockStart = false;
+                blockStart = blockStart && name == "N";  // a sequence number opens the block too
             } else {
                 ++at_;
                 blockStart = blockStart && (c == '/' || c == '%');

@@ -1,0 +1,11 @@
+%
+O9100 (CIRCLE POCKET BY MACRO, CALLED WITH G65)
+(#9 DIAMETER, #6 TOOL DIAMETER, #5 STOCK)
+#100 = #9 / 2
+G90 G17 G00 X0. Y0.
+G01 Z-2. F200.
+G03 X [ - #9 / 2 ] Y [ - #6 / 2 + #5 ] R [ #6 / 2 - #5 ]
+G03 I [ #9 / 2 ] J0.
+G00 Z5.
+M99
+%
