@@ -579,6 +579,7 @@ void BlockConverter::Finish() {
     if (const std::optional<ProgramSign> sign = signs_.AtEnd()) {
         // The issues stay in the order of their lines.
         const int row = signs_.LatheToolRow();
+        report_.programRefused = true;
         report_.errorCount += 1;
         report_.errors.insert(
             std::upper_bound(report_.errors.begin(), report_.errors.end(), row,
