@@ -155,7 +155,9 @@ String WhyWordHasNoPlace(std::string_view code, const ArcMove& arc) {
             c >= 'A' && c <= 'Z' ? ValueTextAt(code, at + 1) : std::string_view();
         if (value.empty() || value.front() == '$') {
             String what(1, c);
-            if (c >= 'A' && c <= 'Z') {
+            if (!value.empty()) {
+                what += " followed by \"$\"";
+            } else if (c >= 'A' && c <= 'Z') {
                 what += " without a number";
             } else {
                 what.insert(0, 1, '"');
@@ -449,12 +451,14 @@ void BlockConverter::ConvertRow(const kNcGeometry& geometry, int row) {
     if (geometry.IsStraightFeed(row) && PositionInRange(geometry, row)) {
         outputOnArc_ = false;
         outputGuard_.NoteLinearMove();
+        inputGuard_.NoteLinearMove();
         converted_.AddCopied(geometry.GetTextView(row));
         return;
     }
     if (ProgramRefused(geometry, row, geometry.GetTextView(row))) {
         return;
     }
+    const std::optional<GuardFinding> input = inputGuard_.Check(geometry.GetTextView(row));
     // Only a last line can still be unbalanced here: earlier ones end the reading.
     if (geometry.GetCommentStateOf(row) == CommentState::Unbalanced) {
         Record(report_.errors, report_.errorCount, geometry, row,
@@ -491,6 +495,15 @@ void BlockConverter::ConvertRow(const kNcGeometry& geometry, int row) {
         Record(report_.errors, report_.errorCount, geometry, row,
                "the arc shares the block with a subprogram call or end (M98, M99): write the "
                "M code in a block of its own");
+        return;
+    }
+    // The chords leave the converted program in G01, where the original called the
+    // subprogram in G02/G03: the blocks it runs without a motion code would move otherwise.
+    if (input && input->reason == GuardReason::CallInArcMode) {
+        Record(report_.errors, report_.errorCount, geometry, row,
+               "the block calls a subprogram or macro (" + String(input->word) +
+                   ") while G02/G03 is in force, so its moves may be arcs: write G00 or G01 "
+                   "before the call");
         return;
     }
     if (!IsArc(geometry.MotionAt(row))) {

@@ -62,6 +62,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "calls a subprogram or macro (M98"},
         RefusalCase{"a macro called while G03 is in force", AtX10({"G03", "G65 P9010 X1. Y2."}), 4,
                     "calls a subprogram or macro (G65"},
+        RefusalCase{"a subprogram called after an arc, whose mode the chords end",
+                    AtX10({"G03 X0. Y10. I-10. J0.", "M98 P1000"}), 4,
+                    "calls a subprogram or macro (M98"},
         RefusalCase{"another axis alone while G02 is in force", AtX10({"G02", "A90."}), 4,
                     "G02/G03 is in force and the block moves (A90.)"}));
 
