@@ -32,6 +32,8 @@ class ArcGuard {
     std::optional<GuardFinding> Check(std::string_view line);
     // The block just written moved in G01 (chord lines).
     void NoteLinearMove() { motion_ = GuardMotion::Linear; }
+    // Whether a block of axis words would be read as an arc now.
+    bool MayMoveOnArc() const { return motion_ != GuardMotion::Linear && !cycle_; }
 
   private:
     GuardMotion motion_ = GuardMotion::Linear;

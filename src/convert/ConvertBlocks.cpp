@@ -138,6 +138,7 @@ String WhyWordHasNoPlace(std::string_view code, const ArcMove& arc) {
     static constexpr ByteSet kPlaced("XYZRNGFMSTHD");
     const char normalCentre = "IJK"[arc.frame.normal];
     bool started = false;
+    bool feedSeen = false;  // the chords carry one feed
     for (std::size_t at = 0; at < code.size();) {
         const char c = code[at];
         // Brackets left of a comment from the lines around: the comment rules judge them.
@@ -179,6 +180,11 @@ String WhyWordHasNoPlace(std::string_view code, const ArcMove& arc) {
             }
             continue;
         }
+        if (c == 'F' && feedSeen) {
+            return "the arc block writes F twice (the second is " + String(word) +
+                   "), and controls differ on which counts: write it once";
+        }
+        feedSeen = feedSeen || c == 'F';
         if (kPlaced.Holds(c) || (c >= 'I' && c <= 'K' && c != normalCentre)) {
             continue;
         }
@@ -232,8 +238,8 @@ String WhyChordsCannotReplace(const kNcGeometry& geometry, const ArcMove& arc,
                    "), which this program does not read: give I, J and K from the start (G91.1)";
         case ChordlessMode::Jumps:
             return "the program jumps on line " + since +
-                   " (GOTO, WHILE), so the arc may run again from another place: write the "
-                   "program without jumps";
+                   " (GOTO, WHILE, an O-word statement), so the arc may run again from another "
+                   "place: write the program without jumps";
         case ChordlessMode::None:
             break;
     }
@@ -447,11 +453,11 @@ BlockConverter::BlockConverter(double tolerance, ConvertedLines& converted,
     : tolerance_(tolerance), converted_(converted), report_(report) {}
 
 void BlockConverter::ConvertRow(const kNcGeometry& geometry, int row) {
-    // A plain straight feed holds nothing the rules below refuse but a number out of range.
-    if (geometry.IsStraightFeed(row) && PositionInRange(geometry, row)) {
+    // A plain straight feed holds nothing the rules below refuse but a number out of range,
+    // unless a control could read an arc mode into it where the table reads G01.
+    if (geometry.IsStraightFeed(row) && PositionInRange(geometry, row) &&
+        !outputGuard_.MayMoveOnArc() && !inputGuard_.MayMoveOnArc()) {
         outputOnArc_ = false;
-        outputGuard_.NoteLinearMove();
-        inputGuard_.NoteLinearMove();
         converted_.AddCopied(geometry.GetTextView(row));
         return;
     }

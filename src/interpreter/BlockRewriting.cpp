@@ -178,6 +178,30 @@ bool HoldsNumbered(std::string_view code, std::string_view name) {
     return false;
 }
 
+// An O-word statement (O100 SUB, O<probe> CALL, O101 IF [..], O102 WHILE [..]): a subroutine,
+// a call, a branch or a loop, whose blocks run from places the table cannot follow.
+bool IsOWordStatement(std::string_view code) {
+    std::size_t at = code.find_first_not_of(" \t");
+    if (at == std::string_view::npos || code[at] != 'O') {
+        return false;
+    }
+    ++at;
+    if (at < code.size() && code[at] == '<') {
+        at = code.find('>', at);
+        if (at == std::string_view::npos) {
+            return false;
+        }
+        ++at;
+    } else {
+        while (at < code.size() && IsDigit(code[at])) {
+            ++at;
+        }
+    }
+    at = code.find_first_not_of(" \t", at);
+    return at != std::string_view::npos && at + 1 < code.size() && code[at] >= 'A' &&
+           code[at] <= 'Z' && code[at + 1] >= 'A' && code[at + 1] <= 'Z';
+}
+
 }  // namespace
 
 ProgramJump JumpOf(const BlockWords& code) {
@@ -190,7 +214,7 @@ ProgramJump JumpOf(const BlockWords& code) {
         return ProgramJump::Goto;
     }
     return text.find("WHILE") != std::string_view::npos || HoldsNumbered(text, "END") ||
-                   HoldsNumbered(text, "DO")
+                   HoldsNumbered(text, "DO") || IsOWordStatement(text)
                ? ProgramJump::Loop
                : ProgramJump::None;
 }

@@ -42,7 +42,8 @@ enum class UnknownCause : std::uint8_t {
 // scaled ends, which scaled chords do not trace; in inverse time (G93) the feed of each block
 // is the time it takes, which every chord would need anew.
 // With absolute arc centres (G90.1) I, J and K are a place, which this program does not read.
-// After a jump in the program (GOTO, WHILE) a block may run again from another place.
+// After a jump in the program (GOTO, WHILE, an O-word statement) a block may run again from
+// another place.
 enum class ChordlessMode : std::uint8_t {
     None,
     Polar,

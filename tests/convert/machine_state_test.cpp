@@ -320,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   {"G90G00X10.Y0.Z5.", "WHILE[#1LT3]DO1", "G91G01X1.F100.",
                                    "G90G03X0.Y10.I-10.J0.", "#1=#1+1", "END1"},
                                   4,
-                                  "the program jumps on line 2 (GOTO, WHILE)"},
+                                  "the program jumps on line 2 (GOTO, WHILE"},
                       RefusedCase{"a jump that may run an arc before it again",
                                   {"N10G90G00X10.Y0.Z5.", "G03X0.Y10.I-10.J0.F100.", "G91G01X1.",
                                    "IF[#1LT3]GOTO10"},

@@ -65,6 +65,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"a subprogram called after an arc, whose mode the chords end",
                     AtX10({"G03 X0. Y10. I-10. J0.", "M98 P1000"}), 4,
                     "calls a subprogram or macro (M98"},
+        RefusalCase{
+            "an arc in an O-word subroutine, which a cycle may read as a profile",
+            {"G90 G18 G00 X0. Z5.", "o100 sub", "G2 X1.081 Z0.919 I3.0 K0.0", "o100 endsub"},
+            3,
+            "O-word subroutine"},
         RefusalCase{"another axis alone while G02 is in force", AtX10({"G02", "A90."}), 4,
                     "G02/G03 is in force and the block moves (A90.)"}));
 
@@ -89,6 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "holds \"$\", which is no word"},
         RefusalCase{"an exclamation mark", AtX10({"G03 X0. Y10. I-10. J0.!"}), 3,
                     "holds \"!\", which is no word"},
+        RefusalCase{"a feed written twice", AtX10({"G02F200.X-10.Y0.I-5.J0.F300."}), 3,
+                    "writes F twice (the second is F300.)"},
         RefusalCase{"a letter without a number", AtX10({"G03 X0. Y10. I-10. J0. Q"}), 3,
                     "holds Q without a number"}));
 
