@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
             "an arc in an O-word subroutine, which a cycle may read as a profile",
             {"G90 G18 G00 X0. Z5.", "o100 sub", "G2 X1.081 Z0.919 I3.0 K0.0", "o100 endsub"},
             3,
-            "O-word subroutine"},
+            "an O-word statement"},
         RefusalCase{"another axis alone while G02 is in force", AtX10({"G02", "A90."}), 4,
                     "G02/G03 is in force and the block moves (A90.)"}));
 
