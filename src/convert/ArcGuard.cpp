@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace chordmill {
 
@@ -411,9 +413,69 @@ class BlockScanner {
     ScannedBlock block_;
 };
 
+// Whether sixteen bytes are all of those that the lines nearly every program is made of hold:
+// axis words of X, Y and Z with plain numbers, feeds and sequence numbers. Bytes from 0x80 on
+// are negative here, so they fail the first test.
+bool PlainBytes16(const char* bytes) {
+    using Bytes = signed char __attribute__((vector_size(16)));
+    Bytes c;
+    std::memcpy(&c, bytes, 16);
+    const Bytes plain = ((c >= '0') & (c <= '9')) | ((c >= 'X') & (c <= 'Z')) | (c == '.') |
+                        (c == '+') | (c == '-') | (c == ' ') | (c == 'F') | (c == 'N');
+    std::uint64_t halves[2];
+    std::memcpy(halves, &plain, 16);
+    return (halves[0] & halves[1]) == ~std::uint64_t{0};
+}
+
+// Whether every byte of text is plain, sixteen at a time: chord lines are most of what a
+// converted program holds, and each is read here.
+bool AllPlain(std::string_view text) {
+    if (text.size() < 16) {
+        char padded[16];
+        std::memset(padded, ' ', sizeof padded);
+        std::memcpy(padded, text.data(), text.size());
+        return PlainBytes16(padded);
+    }
+    for (std::size_t at = 0; at + 16 < text.size(); at += 16) {
+        if (!PlainBytes16(text.data() + at)) {
+            return false;
+        }
+    }
+    return PlainBytes16(text.data() + text.size() - 16);
+}
+
+// Where a leading G00/G01 (G0, G1, after a block delete "/") ends; 0 when the line has none.
+std::size_t AfterLinearCode(std::string_view line) {
+    std::size_t at = !line.empty() && line.front() == '/' ? 1 : 0;
+    if (at >= line.size() || line[at] != 'G') {
+        return 0;
+    }
+    ++at;
+    if (at < line.size() && line[at] == '0') {
+        ++at;
+    }
+    if (at >= line.size() || (line[at] != '0' && line[at] != '1')) {
+        return 0;
+    }
+    ++at;
+    return at < line.size() && (IsDigit(line[at]) || line[at] == '.') ? 0 : at;
+}
+
 }  // namespace
 
 std::optional<GuardFinding> ArcGuard::Check(std::string_view line) {
+    // Chord lines and straight feeds are read at a glance: they move on no arc.
+    const std::size_t plainFrom = AfterLinearCode(line);
+    if (AllPlain(line.substr(plainFrom))) {
+        if (plainFrom > 0) {
+            motion_ = GuardMotion::Linear;
+            cycle_ = false;
+            return std::nullopt;
+        }
+        if (!MayMoveOnArc()) {
+            return std::nullopt;
+        }
+    }
     const ScannedBlock block = BlockScanner(line, motion_, cycle_).Scan();
     if (block.pocket) {
         return GuardFinding{GuardReason::CirclePocket, std::string(block.pocketWord)};
