@@ -1,9 +1,5 @@
 #include "platform/AtomicTextFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
@@ -14,13 +10,14 @@
 #include <utility>
 
 #include "platform/FileError.h"
+#include "platform/SystemFiles.h"
 
 namespace chordmill {
 
 namespace fs = std::filesystem;
 
-// Writes the full buffers on the second core while the next one fills, and has the kernel
-// start putting each on the disk at once, so that the fsync of Commit finds little left.
+// Writes the full buffers on the second core while the next one fills, and has the system
+// start putting each on the disk at once, so that the sync of Commit finds little left.
 class AtomicTextFile::WriteBehind {
   public:
     explicit WriteBehind(std::FILE* file) : file_(file), worker_([this] { Work(); }) {}
@@ -95,9 +92,7 @@ class AtomicTextFile::WriteBehind {
             std::fflush(file_) != 0) {
             return errno != 0 ? errno : EIO;
         }
-        // Only a hint: Commit's fsync reports what fails on the way to the disk.
-        sync_file_range(fileno(file_), static_cast<off64_t>(written_),
-                        static_cast<off64_t>(bytes.size()), SYNC_FILE_RANGE_WRITE);
+        StartWriteOut(file_, written_, bytes.size());
         written_ += bytes.size();
         return 0;
     }
@@ -120,33 +115,8 @@ AtomicTextFile::AtomicTextFile(const fs::path& target) : target_(target) {
     if (fs::is_directory(target, ec)) {
         throw FileError(target, "Cannot write", "a folder of that name exists");
     }
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string hiddenName = target.filename().string();
-    hiddenName.insert(hiddenName.begin(), '.');
-    hiddenName.append(".XXXXXX");
-    std::string pattern = (folder / hiddenName).string();
-    const int descriptor = mkstemp(pattern.data());
-    if (descriptor < 0) {
-        throw FileError(target, "Cannot write", std::strerror(errno));
-    }
-    temporary_ = pattern;
-    // Keep the permissions of a file that is replaced; a new file gets the usual ones.
-    struct stat existing {};
-    if (stat(target.c_str(), &existing) == 0) {
-        fchmod(descriptor, existing.st_mode & 07777);
-    } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        fchmod(descriptor, 0666 & ~mask);
-    }
     buffer_.resize(kRoom);
-    file_ = fdopen(descriptor, "wb");
-    if (file_ == nullptr) {
-        const int error = errno;
-        close(descriptor);
-        Discard();
-        throw FileError(target, "Cannot write", std::strerror(error));
-    }
+    file_ = CreateFileBeside(target, temporary_);
 }
 
 AtomicTextFile::~AtomicTextFile() {
@@ -213,16 +183,16 @@ void AtomicTextFile::Commit() {
         throw FileError(target_, "Cannot write", "the file is already closed");
     }
     FinishWriting();
-    if (std::fflush(file_) != 0 || fsync(fileno(file_)) != 0) {
-        Fail(std::strerror(errno));
+    if (std::string reason; !SyncToDisk(file_, reason)) {
+        Fail(reason.c_str());
     }
     std::FILE* file = file_;
     file_ = nullptr;
     if (std::fclose(file) != 0) {
         Fail(std::strerror(errno));
     }
-    if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
-        Fail(std::strerror(errno));
+    if (std::string reason; !MoveOver(temporary_, target_, reason)) {
+        Fail(reason.c_str());
     }
     temporary_.clear();
 }
@@ -241,7 +211,7 @@ void AtomicTextFile::Discard() noexcept {
         file_ = nullptr;
     }
     if (!temporary_.empty()) {
-        std::remove(temporary_.c_str());
+        RemoveFileQuietly(temporary_);
         temporary_.clear();
     }
 }

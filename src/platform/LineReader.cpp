@@ -23,23 +23,6 @@ std::size_t LineEndFrom(const std::string& text, std::size_t from) {
 
 }  // namespace
 
-std::FILE* OpenPlainFile(const std::filesystem::path& path) {
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (std::filesystem::is_directory(status)) {
-        throw FileError(path, "Cannot read", "it is a folder, not a file");
-    }
-    // A pipe or a device could block or never end; a program is a plain file.
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-        throw FileError(path, "Cannot read", "it is not a plain file");
-    }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        throw FileError(path, "Cannot read", std::strerror(errno));
-    }
-    return file;
-}
-
 LineReader::LineReader(const std::filesystem::path& path)
     : path_(path), file_(OpenPlainFile(path)) {}
 

@@ -1,10 +1,10 @@
 #include "platform/Paths.h"
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <string>
 #include <system_error>
+
+#include "platform/SystemFiles.h"
 
 namespace chordmill {
 
@@ -22,7 +22,11 @@ bool HasDrive(std::string_view path) {
 
 // n with at least two digits: 01, 02, ..., 99, 100.
 String TwoDigits(int n) {
-    return n < 10 ? "0" + std::to_string(n) : std::to_string(n);
+    String digits = std::to_string(n);
+    if (n < 10) {
+        digits.insert(digits.begin(), '0');
+    }
+    return digits;
 }
 
 }  // namespace
@@ -91,16 +95,11 @@ String JoinPath(const String& folder, const String& name) {
     if (IsSeparator(folder.back())) {
         return folder + name;
     }
-    return folder + '/' + name;
+    return folder + kPathSeparator + name;
 }
 
 String ExeFolder() {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) {
-        return "./";
-    }
-    return exe.parent_path().string() + '/';
+    return ExecutableFolder().string() + kPathSeparator;
 }
 
 String UniqueFileName(const String& path, const String& suffix) {
@@ -118,22 +117,23 @@ String UniqueFileName(const String& path, const String& suffix) {
 }
 
 bool OpenTextFile(std::FILE*& file, const String& path) {
-    file = std::fopen(path.c_str(), "rb");
+    file = OpenForReading(path);
     return file != nullptr;
 }
 
 std::int64_t FileSizeOf(const String& path) {
     // A folder or a device would open, or block, without being a program file.
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
         return -1;
     }
+    const std::uintmax_t size = fs::file_size(path, ec);
     std::FILE* file = nullptr;
-    if (!OpenTextFile(file, path)) {
+    if (ec || !OpenTextFile(file, path)) {
         return -1;
     }
     std::fclose(file);
-    return static_cast<std::int64_t>(info.st_size);
+    return static_cast<std::int64_t>(size);
 }
 
 bool LoadTextFile(TStringList& dest, const String& path) {

@@ -8,15 +8,21 @@
 
 namespace chordmill {
 
-// Paths and files. Both "/" and "\" separate folders.
+// Paths and files. Both "/" and "\" separate folders; the platform's own joins them.
+#ifdef _WIN32
+inline constexpr char kPathSeparator = '\\';
+#else
+inline constexpr char kPathSeparator = '/';
+#endif
+
 bool IsDirectory(const String& path);
 String PathDir(const String& path);   // folder without the final separator; a root keeps it
 String PathName(const String& path);  // name with extension
 String PathExt(const String& path);   // extension with its point, or empty
 String PathBase(const String& path);  // name without folder and extension
 void SplitPath(const String& path, String& drive, String& folder, String& base, String& ext);
-String JoinPath(const String& folder, const String& name);  // folder + separator + name
-String ExeFolder();  // folder of the running program, ending in a separator
+String JoinPath(const String& folder, const String& name);  // folder + kPathSeparator + name
+String ExeFolder();  // folder of the running program, ending in kPathSeparator
 // First name base_<suffix>NN<ext> (NN = 01, 02, ..., 100, ...) that is free beside path.
 String UniqueFileName(const String& path, const String& suffix);
 // Opens the file for reading; answers whether it opened.

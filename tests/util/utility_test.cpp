@@ -138,10 +138,11 @@ TEST(Paths, SplitWithEitherSeparator) {
         EXPECT_EQ(PathBase(c.path), c.base) << c.path;
         EXPECT_EQ(PathExt(c.path), c.ext) << c.path;
     }
-    EXPECT_EQ(JoinPath("/a", "b.nc"), "/a/b.nc");
+    EXPECT_EQ(JoinPath("/a", "b.nc"), std::string("/a") + kPathSeparator + "b.nc");
     EXPECT_EQ(JoinPath("/a/", "b.nc"), "/a/b.nc");
+    EXPECT_EQ(JoinPath("C:\\a\\", "b.nc"), "C:\\a\\b.nc");
     EXPECT_EQ(JoinPath("", "b.nc"), "b.nc");
-    EXPECT_EQ(ExeFolder().back(), '/');
+    EXPECT_EQ(ExeFolder().back(), kPathSeparator);
     EXPECT_TRUE(std::filesystem::exists(ExeFolder() + "TempFile"));
 }
 
