@@ -132,18 +132,27 @@ std::size_t IncrementMagnitude(char* text, std::size_t length) {
 }  // namespace
 
 double PowerOfTenBelowOne(int digits) {
-    static const std::array<double, 64> table = [] {
+    // Read from text: std::pow is not the nearest double everywhere (msvcrt's is not).
+    const auto read = [](int exponent) {
+        const std::string text = "1e" + std::to_string(exponent);
+        double value = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec == std::errc::result_out_of_range) {
+            return exponent > 0 ? HUGE_VAL : 0.0;
+        }
+        return value;
+    };
+    static const std::array<double, 64> table = [&read] {
         std::array<double, 64> bounds{};
         for (int d = 0; d < 64; ++d) {
-            const std::string text = "1e-" + std::to_string(d);
-            std::from_chars(text.data(), text.data() + text.size(), bounds[d]);
+            bounds[d] = read(-d);
         }
         return bounds;
     }();
     if (digits >= 0 && digits < 64) {
         return table[digits];
     }
-    return std::pow(10.0, -digits);
+    return read(-digits);
 }
 
 double TextToNumber(std::string_view text, int start) {
