@@ -251,8 +251,8 @@ class Converter {
         ViewKind kind = ViewKind::XY;
         ParseViewKind(options_.view, kind);
         std::string error;
-        if (!WritePictureWithModule(BuildToolPath(source), kind, options_.pictureWidth,
-                                    options_.pictureHeight, options_.picture, error)) {
+        if (!WriteToolPathPicture(BuildToolPath(source), kind, options_.pictureWidth,
+                                  options_.pictureHeight, options_.picture, error)) {
             err_ << "chordmill-cli: " << error << '\n';
             return false;
         }

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "cli/PictureLoader.h"
+
 namespace chordmill {
 
 namespace {
@@ -10,11 +12,15 @@ bool EndsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
-bool IsPictureName(std::string name) {
+std::string LowerCase(std::string name) {
     for (char& c : name) {
         c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     }
-    return EndsWith(name, ".svg") || EndsWith(name, ".png");
+    return name;
+}
+
+bool IsPictureName(const std::string& name) {
+    return EndsWith(LowerCase(name), ".svg") || EndsWith(LowerCase(name), ".png");
 }
 
 // "WIDTHxHEIGHT", each from 16 to 20000 pixels.
@@ -120,6 +126,12 @@ bool ParseCommandLine(const std::vector<std::string>& args, CliOptions& options,
             error = "--picture takes a file name ending in .svg or .png";
             return false;
         }
+        if (!DrawsPng() && EndsWith(LowerCase(options.picture), ".png")) {
+            error =
+                "this build draws pictures as SVG only (PNG needs the Qt picture module, which it "
+                "has not): give --picture a name ending in .svg";
+            return false;
+        }
         if (options.inputs.size() != 1 || options.table) {
             error =
                 "--picture draws one converted program: give exactly one input, without "
@@ -156,7 +168,9 @@ std::string UsageText() {
            "                       of the same name); without it the run refuses and writes\n"
            "                       nothing. The file of --output is always replaced.\n"
            "      --picture FILE   also draw both tool paths, the chords coloured by their\n"
-           "                       deviation, into FILE (.svg or .png; one input only)\n"
+           "                       deviation, into FILE (" +
+           std::string(DrawsPng() ? ".svg or .png" : ".svg") +
+           "; one input only)\n"
            "      --view VIEW      the picture's view: xy (default), xz, yz or iso\n"
            "      --picture-size WxH  the picture's size in pixels (default 1200x900)\n"
            "  -q, --quiet          print only errors and warnings\n"

@@ -26,8 +26,8 @@ WritePictureFunction LoadWritePicture(std::string& error) {
 
 }  // namespace
 
-bool WritePictureWithModule(const ToolPath& path, ViewKind kind, int width, int height,
-                            const std::string& file, std::string& error) {
+bool WriteToolPathPicture(const ToolPath& path, ViewKind kind, int width, int height,
+                          const std::string& file, std::string& error) {
     static std::string loadError;
     static const WritePictureFunction write = LoadWritePicture(loadError);
     if (write == nullptr) {
@@ -35,6 +35,10 @@ bool WritePictureWithModule(const ToolPath& path, ViewKind kind, int width, int 
         return false;
     }
     return write(path, kind, width, height, file, error);
+}
+
+bool DrawsPng() {
+    return true;
 }
 
 }  // namespace chordmill

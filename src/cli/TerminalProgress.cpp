@@ -1,9 +1,9 @@
 #include "cli/TerminalProgress.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
+
+#include "platform/Console.h"
 
 namespace chordmill {
 
@@ -11,7 +11,7 @@ namespace {
 constexpr auto kInterval = std::chrono::milliseconds(100);
 }
 
-TerminalProgress::TerminalProgress() : enabled_(isatty(STDERR_FILENO) != 0) {}
+TerminalProgress::TerminalProgress() : enabled_(StandardErrorIsTerminal()) {}
 
 TerminalProgress::~TerminalProgress() {
     Clear();
