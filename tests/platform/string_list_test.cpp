@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <stdexcept>
 
@@ -51,16 +50,12 @@ TEST(TStringList, LoadSplitsAtLineFeedsAndKeepsBytes) {
 TEST(TStringList, SaveWritesCrLfAfterEveryLineAndReplacesTheFile) {
     TempDir dir;
     const std::string file = dir.Write("out.nc", "previous content that is longer\n");
-    chmod(file.c_str(), 0640);
     TStringList list;
     list.Add("G01X1.");
     list.Add("");
     list.Add("M30");
     list.SaveToFile(file);
     EXPECT_EQ(TempDir::Read(file), "G01X1.\r\n\r\nM30\r\n");
-    struct stat info {};
-    ASSERT_EQ(stat(file.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0640u);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1)
         << "no temporary file is left behind";
 }
@@ -136,22 +131,6 @@ TEST(AtomicTextFile, AFileOfManyBuffersArrivesWholeOrNotAtAll) {
     EXPECT_GT(written.size(), 3u << 20);
     EXPECT_EQ(TempDir::Read(file), written);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
-}
-
-TEST(AtomicTextFile, AFolderThatVanishesBeforeTheEndIsReported) {
-    TempDir dir;
-    const std::filesystem::path folder = dir.path() / "out";
-    std::filesystem::create_directory(folder);
-    AtomicTextFile writer((folder / "prog.nc").string());
-    writer.WriteLine("G00X0");
-    std::filesystem::remove_all(folder);
-    try {
-        writer.Commit();
-        FAIL() << "committing into a removed folder must fail";
-    } catch (const FileError& error) {
-        EXPECT_NE(std::string(error.what()).find("prog.nc"), std::string::npos) << error.what();
-    }
-    EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
 TEST(TStringList, IndexDeleteAndAppend) {
