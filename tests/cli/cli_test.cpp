@@ -31,6 +31,13 @@ const char* const kProgram =
     "G01X0.Y20.\r\n"
     "M30\r\n";
 
+// A device, which reads as an endless or empty file.
+#ifdef _WIN32
+const char* const kDevice = "NUL";
+#else
+const char* const kDevice = "/dev/null";
+#endif
+
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
@@ -123,7 +130,7 @@ TEST(Cli, FailuresNameTheFileAndWriteNothing) {
     const Case cases[] = {
         {"missing file", {dir / "none.nc"}, 1, "none.nc"},
         {"folder without NcFile.NC", {dir.path().string()}, 1, "NcFile.NC"},
-        {"special file", {"/dev/null"}, 1, "not a plain file"},
+        {"special file", {kDevice}, 1, "not a plain file"},
         {"output folder missing", {"-o", dir / "no/such/out.nc", good}, 1, "no/such/out.nc"},
         {"unbalanced comment", {unbalanced}, 1, "comment.nc:1: the comment brackets"},
         {"unbalanced last line", {lastUnbalanced}, 1, "last.nc:2: the comment brackets"},
