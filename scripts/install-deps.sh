@@ -3,6 +3,10 @@
 set -euo pipefail
 
 packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev python3 python3-ezdxf)
+# The Windows command line: cross compiler, wine to run it and its tests, zip to package it.
+if [ "${CHORDMILL_SKIP_WINDOWS:-0}" != 1 ]; then
+    packages+=(g++-mingw-w64-x86-64-posix wine64 zip)
+fi
 missing=()
 for package in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed"; then
