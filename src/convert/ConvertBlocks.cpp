@@ -353,10 +353,39 @@ bool CallsOrEndsSubprogram(std::string_view code) {
     return found;
 }
 
+// Whether the line holds 98, 65 or 66 anywhere: without, it calls no program.
+bool HoldsCallNumber(std::string_view line) {
+    for (std::size_t at = 0; at + 1 < line.size(); ++at) {
+        const char next = line[at + 1];
+        if ((line[at] == '9' && next == '8') || (line[at] == '6' && (next == '5' || next == '6'))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The word that calls a subprogram or macro (M98, M198, G65, G66); empty when none does.
+String ProgramCallOf(std::string_view code) {
+    const BlockWords words(code);
+    String call;
+    const auto note = [&call](std::string_view word, double number, int first, int second) {
+        const int code = TruncateToInt(number);
+        if (call.empty() && (code == first || code == second)) {
+            call = word;
+        }
+    };
+    ForEachWord(words, 'M',
+                [&](std::string_view word, double number) { note(word, number, 98, 198); });
+    ForEachWord(words, 'G',
+                [&](std::string_view word, double number) { note(word, number, 65, 66); });
+    return call;
+}
+
 // A block that moves on an arc and calls or ends a subprogram (M98, M99): the table reads it
 // as the jump it ends with, not as the arc it moves first.
 bool ArcBesideSubprogramJump(const kNcGeometry& geometry, int row) {
-    if (geometry.GetTextView(row).find_first_of("Mm") == std::string_view::npos) {
+    const std::string_view line = geometry.GetTextView(row);
+    if (line.find('M') == std::string_view::npos && line.find('m') == std::string_view::npos) {
         return false;
     }
     const String code = geometry.GetCodeText(row);
@@ -456,7 +485,7 @@ void BlockConverter::ConvertRow(const kNcGeometry& geometry, int row) {
     // A plain straight feed holds nothing the rules below refuse but a number out of range,
     // unless a control could read an arc mode into it where the table reads G01.
     if (geometry.IsStraightFeed(row) && PositionInRange(geometry, row) &&
-        !outputGuard_.MayMoveOnArc() && !inputGuard_.MayMoveOnArc()) {
+        !outputGuard_.MayMoveOnArc()) {
         outputOnArc_ = false;
         converted_.AddCopied(geometry.GetTextView(row));
         return;
@@ -464,7 +493,6 @@ void BlockConverter::ConvertRow(const kNcGeometry& geometry, int row) {
     if (ProgramRefused(geometry, row, geometry.GetTextView(row))) {
         return;
     }
-    const std::optional<GuardFinding> input = inputGuard_.Check(geometry.GetTextView(row));
     // Only a last line can still be unbalanced here: earlier ones end the reading.
     if (geometry.GetCommentStateOf(row) == CommentState::Unbalanced) {
         Record(report_.errors, report_.errorCount, geometry, row,
@@ -505,12 +533,15 @@ void BlockConverter::ConvertRow(const kNcGeometry& geometry, int row) {
     }
     // The chords leave the converted program in G01, where the original called the
     // subprogram in G02/G03: the blocks it runs without a motion code would move otherwise.
-    if (input && input->reason == GuardReason::CallInArcMode) {
-        Record(report_.errors, report_.errorCount, geometry, row,
-               "the block calls a subprogram or macro (" + String(input->word) +
-                   ") while G02/G03 is in force, so its moves may be arcs: write G00 or G01 "
-                   "before the call");
-        return;
+    if (IsArc(geometry.MotionAt(row)) && HoldsCallNumber(geometry.GetTextView(row))) {
+        const String call = ProgramCallOf(geometry.GetCodeText(row));
+        if (!call.empty()) {
+            Record(report_.errors, report_.errorCount, geometry, row,
+                   "the block calls a subprogram or macro (" + call +
+                       ") while G02/G03 is in force, so its moves may be arcs: write G00 or G01 "
+                       "before the call");
+            return;
+        }
     }
     if (!IsArc(geometry.MotionAt(row))) {
         outputOnArc_ = false;

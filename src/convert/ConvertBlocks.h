@@ -89,8 +89,6 @@ class BlockConverter {
     long long arcsConverted_ = 0;
     // Reads the copied blocks as a control would, beside the rules above.
     ArcGuard outputGuard_;
-    // Follows the original's modes, for the calls made while an arc mode is in force.
-    ArcGuard inputGuard_;
     ProgramSigns signs_;
     bool programRefused_ = false;
 };

@@ -23,9 +23,11 @@ bool IsBlank(char c) {
 }
 
 template <std::size_t N>
-bool OneOf(const std::string& name, const std::array<std::string_view, N>& names) {
+bool OneOf(std::string_view name, const std::array<std::string_view, N>& names) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
+
+constexpr std::size_t kLongestName = 8;  // ENDPROC, TRANSMIT
 
 // Heidenhain blocks open with these, after a bare line number.
 constexpr std::array<std::string_view, 20> kHeidenhainOpenings = {
@@ -63,10 +65,14 @@ class SignScanner {
                 SkipDigits();  // a Heidenhain line number
             } else if (IsLetter(c)) {
                 const std::size_t start = at_;
-                std::string name;
+                // Names are short; a longer one is none of those looked for, and keeps its length.
+                char capitals[kLongestName + 1];
+                std::size_t length = 0;
                 while (at_ < line_.size() && IsLetter(line_[at_])) {
-                    name += Upper(line_[at_++]);
+                    capitals[std::min(length, kLongestName)] = Upper(line_[at_++]);
+                    ++length;
                 }
+                const std::string_view name(capitals, std::min(length, kLongestName + 1));
                 if (std::optional<ProgramSign> sign = NameSign(name, start, blockStart)) {
                     return sign;
                 }
@@ -109,8 +115,7 @@ class SignScanner {
     }
 
   private:
-    std::optional<ProgramSign> NameSign(const std::string& name, std::size_t start,
-                                        bool blockStart) {
+    std::optional<ProgramSign> NameSign(std::string_view name, std::size_t start, bool blockStart) {
         const std::string_view written = line_.substr(start, at_ - start);
         // A cycle or function called with round brackets: CYCLE81(...), AC(...), MSG(...).
         std::size_t call = at_;

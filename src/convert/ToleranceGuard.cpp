@@ -41,7 +41,8 @@ void NoteChordCount(ConversionReport& report, const kNcGeometry& geometry, int r
 }
 
 int UnitWordOfRow(const kNcGeometry& geometry, int row) {
-    if (geometry.GetTextView(row).find_first_of("Gg") == std::string_view::npos) {
+    const std::string_view line = geometry.GetTextView(row);
+    if (line.find('G') == std::string_view::npos && line.find('g') == std::string_view::npos) {
         return 0;
     }
     String storage;
