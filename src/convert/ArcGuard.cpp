@@ -319,7 +319,8 @@ class BlockScanner {
     }
 
     void ReadG(std::string_view word, Value value, double number) {
-        if (value != Value::Number) {
+        // No control has a G code past a thousand: one is a typing fault, read as any code.
+        if (value != Value::Number || !(number < 1000)) {
             motion_ = GuardMotion::Unknown;
             return;
         }
