@@ -30,8 +30,11 @@ struct GuardFinding {
 class ArcGuard {
   public:
     std::optional<GuardFinding> Check(std::string_view line);
-    // The block just written moved in G01 (chord lines).
-    void NoteLinearMove() { motion_ = GuardMotion::Linear; }
+    // The block just written moved in G01 (chord lines), which also ends a canned cycle.
+    void NoteLinearMove() {
+        motion_ = GuardMotion::Linear;
+        cycle_ = false;
+    }
     // Whether a block of axis words would be read as an arc now.
     bool MayMoveOnArc() const { return motion_ != GuardMotion::Linear && !cycle_; }
 

@@ -82,4 +82,11 @@ TEST(ArcGuard, ChordLinesEndTheArcModeOfTheBlockTheyReplace) {
     EXPECT_FALSE(guard.Check("X1. Y2."));
 }
 
+TEST(ArcGuard, ChordLinesEndACannedCycleToo) {
+    ArcGuard guard;
+    EXPECT_FALSE(guard.Check("G81 X5. Z-1. R1."));
+    guard.NoteLinearMove();
+    EXPECT_TRUE(guard.Check("G#1 X5."));
+}
+
 }  // namespace
