@@ -487,6 +487,8 @@ void BlockConverter::ConvertRow(const kNcGeometry& geometry, int row) {
     if (geometry.IsStraightFeed(row) && PositionInRange(geometry, row) &&
         !outputGuard_.MayMoveOnArc()) {
         outputOnArc_ = false;
+        // Its G01 ends a canned cycle for the guard, as for the last check.
+        outputGuard_.Check(geometry.GetTextView(row));
         converted_.AddCopied(geometry.GetTextView(row));
         return;
     }
