@@ -68,9 +68,9 @@ bool SameBits(double a, double b) {
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
-bool SameArc(const std::optional<ArcMove>& a, const std::optional<ArcMove>& b) {
-    if (!a || !b) {
-        return a.has_value() == b.has_value();
+bool SameArc(const ArcMove* a, const ArcMove* b) {
+    if (a == nullptr || b == nullptr) {
+        return a == b;
     }
     for (int axis = 0; axis < 3; ++axis) {
         if (!SameBits(a->start[axis], b->start[axis]) || !SameBits(a->end[axis], b->end[axis]) ||

@@ -89,14 +89,14 @@ MessagePump ConversionJob::RowPump() const {
 }
 
 void ConversionJob::Read(kNcGeometry& table, ProgressControl* progress) {
-    table.ReadFile(names_.fileToRead, progress, nullptr, RowPump());
+    table.ReadFile(names_.fileToRead, progress, stop_, RowPump());
 }
 
 JobResult ConversionJob::Convert(const kNcGeometry& table, LineSink& converted,
                                  std::vector<int>* firstLines) {
     JobResult result;
     result.holdsBlock = !HoldsNoBlock(*table.GetTexts());
-    result.inch = IsInchProgram(table);
+    result.inch = table.IsInchProgram();
     if (!result.holdsBlock) {
         return result;
     }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "convert/ToleranceGuard.h"
+#include "nc/GCodeTable.h"
 #include "nc/Ncgcode.h"
 #include "nc/Ncword.h"
 #include "util/NumberText.h"
@@ -302,44 +303,14 @@ struct CopiedCodes {
 CopiedCodes CodesOfCopiedBlock(std::string_view code) {
     CopiedCodes codes;
     ForEachWord(BlockWords(code), 'G', [&codes](std::string_view word, double number) {
-        if (kNcGCode::StartsCycle(word.substr(1))) {
+        const GCode g = GCodeOf(word.substr(1), number);
+        if (g.startsCycle) {
             codes.cycle = true;
-            return;
-        }
-        switch (TruncateToInt(number)) {
-            case 2:
-            case 3:
-                codes.setsArc = true;
-                codes.setsMotion = true;
-                break;
-            case 0:
-            case 1:
-            case 33:
-                codes.setsArc = false;
-                codes.setsMotion = true;
-                break;
-            case 4:
-            case 10:
-            case 27:
-            case 28:
-            case 29:
-            case 30:
-            case 31:
-            case 38:
-            case 52:
-            case 53:
-            case 65:
-            case 68:
-            case 92:
-                codes.special = true;
-                break;
-            case 50:
-            case 51:
-                // Scaling and mirror settings; G50 alone only ends scaling.
-                codes.special = codes.special || number != 50;
-                break;
-            default:
-                break;
+        } else if (g.group == GGroup::Motion) {
+            codes.setsArc = g.arc;
+            codes.setsMotion = true;
+        } else if (g.AxisWordsAreNoMove()) {
+            codes.special = true;
         }
     });
     return codes;
@@ -560,7 +531,7 @@ void BlockConverter::ConvertRow(const kNcGeometry& geometry, int row) {
                "return or a move in machine coordinates: write them in blocks of their own");
         return;
     }
-    const std::optional<ArcMove> arc = codes.special ? std::nullopt : geometry.GetArc(row);
+    const ArcMove* arc = codes.special ? nullptr : geometry.GetArc(row);
     const std::string_view computed = ComputedArcWord(code);
     if (arc) {
         String refused = WhyChordsCannotReplace(geometry, *arc, code, computed);

@@ -72,7 +72,7 @@ void WriteDxfFiles(const TStringList& originalLines, const TStringList& converte
                    const OutputNames& names, const MessagePump& pump, std::size_t* saved) {
     kNcGeometry geometry;
     TStringList drawing;
-    geometry.ReadLinesWithProgress(originalLines, nullptr, nullptr, pump);
+    geometry.ReadLinesWithProgress(originalLines, nullptr, {}, pump);
     kNcToDxf writer(&geometry);
     writer.MakeDxf(drawing);
     drawing.SaveToFile(names.OriginalDxfPath());
@@ -82,7 +82,7 @@ void WriteDxfFiles(const TStringList& originalLines, const TStringList& converte
 
     geometry.Reset();
     drawing.Clear();
-    geometry.ReadLinesWithProgress(convertedLines, nullptr, nullptr, pump);
+    geometry.ReadLinesWithProgress(convertedLines, nullptr, {}, pump);
     writer.SetGeometry(&geometry);
     writer.MakeDxf(drawing);
     drawing.SaveToFile(names.ConvertedDxfPath());

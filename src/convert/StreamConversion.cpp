@@ -22,7 +22,6 @@ StreamedProgram ConvertStreaming(kNcGeometry& geometry, const String& path, doub
     ChordPipeline chords(converted);
     BlockConverter converter(tolerance, chords, report);
     StreamedProgram program;
-    int unitWord = 0;
     std::string_view line;
     try {
         while (reader.Next(line)) {
@@ -41,9 +40,6 @@ StreamedProgram ConvertStreaming(kNcGeometry& geometry, const String& path, doub
             if (!program.holdsBlock) {
                 program.holdsBlock = !RemoveBlanks(line).empty();
             }
-            if (unitWord == 0) {
-                unitWord = UnitWordOfRow(geometry, row);
-            }
             converter.ConvertRow(geometry, row);
             if (row % kForgetEvery == 0) {
                 geometry.ForgetRowsBefore(row);
@@ -57,7 +53,7 @@ StreamedProgram ConvertStreaming(kNcGeometry& geometry, const String& path, doub
     converter.Finish();
     report.chords = chords.Finish();
     report.linesRead = geometry.GetCount() - 1;
-    program.inch = unitWord == 20;
+    program.inch = geometry.IsInchProgram();
     return program;
 }
 

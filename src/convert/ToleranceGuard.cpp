@@ -11,18 +11,6 @@ namespace {
 
 constexpr std::size_t kListedArcs = 5;
 
-// The number of the first G20 or G21 word in code, or 0.
-int UnitWord(std::string_view code) {
-    for (std::size_t at = code.find('G'); at != std::string_view::npos;
-         at = code.find('G', at + 1)) {
-        const std::string_view value = ValueTextAt(code, at + 1);
-        if (value == "20" || value == "21") {
-            return value == "20" ? 20 : 21;
-        }
-    }
-    return 0;
-}
-
 }  // namespace
 
 void NoteChordCount(ConversionReport& report, const kNcGeometry& geometry, int row,
@@ -38,24 +26,6 @@ void NoteChordCount(ConversionReport& report, const kNcGeometry& geometry, int r
                                          "becomes " + std::to_string(chordLines) + " chord lines"});
         }
     }
-}
-
-int UnitWordOfRow(const kNcGeometry& geometry, int row) {
-    const std::string_view line = geometry.GetTextView(row);
-    if (line.find('G') == std::string_view::npos && line.find('g') == std::string_view::npos) {
-        return 0;
-    }
-    String storage;
-    return UnitWord(geometry.CodeTextOf(row, storage));
-}
-
-bool IsInchProgram(const kNcGeometry& geometry) {
-    for (int row = 1; row < geometry.GetCount(); ++row) {
-        if (const int word = UnitWordOfRow(geometry, row)) {
-            return word == 20;
-        }
-    }
-    return false;
 }
 
 String ToleranceWarning(const ConversionReport& report, double tolerance, bool inch,

@@ -16,11 +16,6 @@ inline constexpr double kCoarseInchTolerance = 0.002;
 void NoteChordCount(ConversionReport& report, const kNcGeometry& geometry, int row,
                     long long chordLines);
 
-// Whether the program works in inches: its first G20 or G21 word is G20.
-bool IsInchProgram(const kNcGeometry& geometry);
-// The number of the row's first G20 or G21 word, or 0.
-int UnitWordOfRow(const kNcGeometry& geometry, int row);
-
 // The warning for a tolerance that flattens arcs: at least the radius of some arc, or above
 // the coarse limit of the program's unit. Lists how many arcs came out with fewer than
 // kFewChords chord lines, the first few by line. Empty when the tolerance is fine.

@@ -43,12 +43,9 @@ void CentreOf(const kNcGeometry& geometry, int row, double centre[3]) {
 }
 
 // The arc a row moves on, when it is drawn as one: it needs a centre.
-std::optional<ArcMove> DrawnArc(const kNcGeometry& geometry, int row) {
-    std::optional<ArcMove> arc = geometry.GetArc(row);
-    if (arc && !(arc->radius > 0)) {
-        arc.reset();
-    }
-    return arc;
+const ArcMove* DrawnArc(const kNcGeometry& geometry, int row) {
+    const ArcMove* arc = geometry.GetArc(row);
+    return arc != nullptr && arc->radius > 0 ? arc : nullptr;
 }
 
 ArcShape ArcOfRow(const ArcMove& move, const double origin[3]) {
@@ -105,9 +102,8 @@ double ChordDeviation(const double p[3], const double q[3], const double centre[
 
 struct Stopped {};
 
-void CheckStop(const std::atomic<bool>* stop, int row) {
-    if (stop != nullptr && row % kRowsBetweenStopChecks == 0 &&
-        stop->load(std::memory_order_relaxed)) {
+void CheckStop(const std::stop_token& stop, int row) {
+    if (row % kRowsBetweenStopChecks == 0 && stop.stop_requested()) {
         throw Stopped();
     }
 }
@@ -246,7 +242,7 @@ void BuildOriginal(const ToolPathSource& source, ToolPath& path) {
         layer.AddVertex(vertex, drawable ? style : kNoMove);
         // An arc from a borrowed position is drawn straight: its own circle would not meet it.
         if (row > 0 && drawable && Drawable(previous, path.origin) && !positions.Borrows(row - 1)) {
-            if (const std::optional<ArcMove> arc = DrawnArc(geometry, row)) {
+            if (const ArcMove* arc = DrawnArc(geometry, row)) {
                 layer.AddArc(row, ArcOfRow(*arc, path.origin));
             }
         }
@@ -805,7 +801,7 @@ ToolPath BuildToolPath(const ToolPathSource& source) {
     try {
         path.tolerance = source.tolerance;
         path.firstConvertedLines = source.firstConvertedLines;
-        path.inches = IsInchProgram(*source.original);
+        path.inches = source.original->IsInchProgram();
         OriginOf(*source.original, path.origin);
         BuildOriginal(source, path);
         // The program's coarser copies need nothing of the converted lines.

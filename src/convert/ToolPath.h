@@ -1,7 +1,7 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
+#include <stop_token>
 #include <vector>
 
 #include "interpreter/Ncgeometry.h"
@@ -129,9 +129,9 @@ struct ToolPathSource {
     const TStringList* convertedLines = nullptr;  // null or empty: no converted program
     std::vector<int> firstConvertedLines;
     double tolerance = 0.002;
-    std::vector<int> unconvertedRows;         // rows drawn in red, in any order
-    const std::atomic<bool>* stop = nullptr;  // set: answer as soon as possible
-    int threads = 0;                          // to read the converted lines; 0: one a core
+    std::vector<int> unconvertedRows;  // rows drawn in red, in any order
+    std::stop_token stop;              // requested: answer as soon as possible
+    int threads = 0;                   // to read the converted lines; 0: one a core
 };
 
 // Interprets the converted lines again and builds both layers. Answers an empty path when

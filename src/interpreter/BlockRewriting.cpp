@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "interpreter/Plane.h"
 #include "nc/Ncgcode.h"
@@ -48,76 +49,46 @@ BlockCodes CodesOf(const BlockWords& code) {
         codes.mentionsDwell =
             codes.mentionsDwell || word.starts_with("G4") || word.starts_with("G04");
         codes.mentionsAbsolute = codes.mentionsAbsolute || word.starts_with("G90");
-        switch (TruncateToInt(number)) {
-            case 10:
+        const GCode g = GCodeOf(word.substr(1), number);
+        switch (g.effect) {
+            case GEffect::DataSetting:
                 codes.dataSetting = true;
                 break;
-            case 27:
-            case 28:
-            case 29:
-            case 30:
+            case GEffect::ReferenceReturn:
                 codes.referenceReturn = true;
                 break;
-            case 31:
-            case 38:
+            case GEffect::Skip:
                 codes.skip = true;
                 break;
-            case 93:
-            case 94:
-            case 95:
-                codes.inverseTime = number == 93 ? ModeSwitch::On : ModeSwitch::Off;
-                break;
-            case 54:
-            case 55:
-            case 56:
-            case 57:
-            case 58:
-            case 59:
-                codes.namesWorkOffset = true;
-                break;
-            case 20:
-            case 21:
-                codes.inch = number == 20 ? ModeSwitch::On : ModeSwitch::Off;
-                break;
-            case 90:
-            case 91:
-                if (number != 90 && number != 91) {
-                    codes.absoluteCentres = number < 91 ? ModeSwitch::On : ModeSwitch::Off;
-                }
-                break;
-            case 53:
+            case GEffect::MachineCoordinates:
                 codes.machineCoordinates = true;
                 break;
-            case 65:
+            case GEffect::MacroCall:
                 codes.macroCall = true;
                 break;
-            case 15:
-            case 16:
-                codes.polar = number == 16 ? ModeSwitch::On : ModeSwitch::Off;
-                codes.coordinateSystemChange = true;
+            case GEffect::CoordinateSetting:
+                codes.coordinateSetting = true;
                 break;
-            case 50:
-            case 51:
-                // G50 and G51 scale; G50.1 and G51.1 mirror about the axes they name.
-                if (number == 50 || number == 51) {
-                    codes.scaling = number == 51 ? ModeSwitch::On : ModeSwitch::Off;
-                }
-                codes.coordinateSystemSetting = number != 50;
-                codes.coordinateSystemChange = true;
-                break;
-            case 52:
-            case 68:
+            case GEffect::CoordinateSystemSetting:
                 codes.coordinateSystemSetting = true;
                 codes.coordinateSystemChange = true;
                 break;
-            case 69:
+            case GEffect::CoordinateSystemEnd:
                 codes.coordinateSystemChange = true;
                 break;
-            case 92:
-                (number == 92 ? codes.coordinateSetting : codes.dataSetting) = true;
+            case GEffect::None:
+            case GEffect::Dwell:
                 break;
-            default:
-                break;
+        }
+        codes.namesWorkOffset = codes.namesWorkOffset || g.namesWorkOffset;
+        for (auto [mode, set] :
+             {std::pair{&codes.polar, g.polar}, std::pair{&codes.scaling, g.scaling},
+              std::pair{&codes.inverseTime, g.inverseTime},
+              std::pair{&codes.absoluteCentres, g.absoluteCentres},
+              std::pair{&codes.inch, g.inch}}) {
+            if (set != ModeSwitch::Kept) {
+                *mode = set;
+            }
         }
     });
     return codes;

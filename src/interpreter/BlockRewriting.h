@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "nc/GCodeTable.h"
 #include "nc/Ncword.h"
 #include "platform/String.h"
 
@@ -56,9 +57,6 @@ enum class ChordlessMode : std::uint8_t {
 // The macro statements that make the program run other than line after line.
 enum class ProgramJump : std::uint8_t { None, Loop, Goto };  // WHILE, DOn, ENDn; GOTO n
 ProgramJump JumpOf(const BlockWords& code);
-
-// Whether a block turns a mode on, off, or leaves it as it was.
-enum class ModeSwitch : std::uint8_t { Kept, On, Off };
 
 // In words, to follow "after the" in a message.
 const char* DescribeUnknownCause(UnknownCause cause);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <utility>
 
 #include "interpreter/BlockRewriting.h"
@@ -34,14 +35,6 @@ CommentState StoredCommentState(int stored) {
     return stored == kAllCode ? CommentState::None : static_cast<CommentState>(stored);
 }
 
-constexpr std::uint8_t kArcClockwise = 1;
-constexpr std::uint8_t kArcFullCircle = 2;
-constexpr std::uint8_t kArcHelix = 4;
-constexpr std::uint8_t kArcIncremental = 8;
-constexpr std::uint8_t kArcBlockDelete = 16;
-constexpr std::uint8_t kArcCentresDisagree = 32;
-
-// Block delete: the line starts with "/" after blanks.
 // Lines with these need a code text of their own: capitals, and without the ";" comment.
 bool HoldsLowerCaseOrLineComment(std::string_view line) {
     return std::any_of(line.begin(), line.end(),
@@ -212,7 +205,7 @@ void kNcGeometry::Initialize(int changeCode, String open1, String close1, String
     commentStates = kIntList();
     rowKinds = std::vector<RowKind>();
     firstKindRow = 0;
-    arcRows = std::vector<ArcRow>();
+    arcRows = std::vector<ArcMove>();
     unformableArcRows = std::vector<int>();
     unreadWordRows = std::vector<int>();
     gotoRows = std::vector<int>();
@@ -227,6 +220,7 @@ void kNcGeometry::Initialize(int changeCode, String open1, String close1, String
     absoluteCentresSince_ = 0;
     jumpsSince_ = 0;
     inch_ = ModeSwitch::Kept;
+    inchProgram_ = false;
     commentOpen[0] = std::move(open1);
     commentClose[0] = std::move(close1);
     commentOpen[1] = std::move(open2);
@@ -297,15 +291,15 @@ void kNcGeometry::ReserveFor(int lines) {
 
 // ---- Reading ----
 
-int kNcGeometry::ReadFile(const String& path, ProgressControl* progress, char* abortFlag,
+int kNcGeometry::ReadFile(const String& path, ProgressControl* progress, std::stop_token stop,
                           const MessagePump& pump) {
     TStringList lines;
     lines.LoadFromFile(path);
-    return ReadLinesWithProgress(lines, progress, abortFlag, pump);
+    return ReadLinesWithProgress(lines, progress, std::move(stop), pump);
 }
 
 int kNcGeometry::ReadLinesWithProgress(const TStringList& lines, ProgressControl* progress,
-                                       char* abortFlag, const MessagePump& pump) {
+                                       std::stop_token stop, const MessagePump& pump) {
     const int count = lines.Count();
     const Color savedColor = progress != nullptr ? progress->GetColor() : 0;
     String savedText;
@@ -321,7 +315,7 @@ int kNcGeometry::ReadLinesWithProgress(const TStringList& lines, ProgressControl
         if (pump) {
             pump();
         }
-        if (abortFlag != nullptr && *abortFlag != 0) {
+        if (stop.stop_requested()) {
             throw RunError(RunError::Kind::Stopped, "stopped while reading");
         }
         AddBlock(lines[i]);
@@ -484,7 +478,7 @@ void kNcGeometry::ForgetRowsBefore(int row) {
     firstKindRow = row;
     arcRows.erase(arcRows.begin(),
                   std::lower_bound(arcRows.begin(), arcRows.end(), row,
-                                   [](const ArcRow& arc, int at) { return arc.row < at; }));
+                                   [](const ArcMove& arc, int at) { return arc.row < at; }));
     for (std::vector<int>* rows : {&unformableArcRows, &unreadWordRows, &gotoRows}) {
         rows->erase(rows->begin(), std::lower_bound(rows->begin(), rows->end(), row));
     }
@@ -765,8 +759,25 @@ void kNcGeometry::RecordArcRow(int row, const Frame& frame, unsigned writtenAxes
                                           : words[normal]->Get(row) - ends[normal]->Get(row - 1);
     const bool helix = normalWritten && std::fabs(normalMove) > kSameHeight;
 
-    const auto [unknownRow, cause] = StartUnknownOf(row, frame, writtenAxes);
-    ArcRow arc{row, unknownRow, cause, 0, ChordlessMode::None, 0};
+    ArcMove arc;
+    arc.row = row;
+    arc.plane = PlaneOf(GetPlane(row));
+    arc.frame = frame;
+    for (int axis = 0; axis < 3; ++axis) {
+        arc.start[axis] = ends[axis]->Get(row - 1);
+        arc.end[axis] = ends[axis]->Get(row);
+    }
+    const kDoubleList* centres[] = {&centerX, &centerY, &centerZ};
+    for (const int axis : {frame.u, frame.v}) {
+        arc.centre[axis] = centres[axis]->Get(row);
+    }
+    arc.radius = radius.Get(row);
+    arc.clockwise = MotionAt(row) == Motion::ClockwiseArc;
+    arc.fullCircle = fullCircle;
+    arc.helix = helix;
+    arc.incremental = incremental;
+    arc.blockDelete = StartsWithBlockDelete(texts[row]);
+    std::tie(arc.startUnknownRow, arc.startUnknownCause) = StartUnknownOf(row, frame, writtenAxes);
     const std::pair<ChordlessMode, int> modes[] = {
         {ChordlessMode::Polar, polarSince_},
         {ChordlessMode::Scaling, scalingSince_},
@@ -780,12 +791,7 @@ void kNcGeometry::RecordArcRow(int row, const Frame& frame, unsigned writtenAxes
             break;
         }
     }
-    arc.flags =
-        static_cast<std::uint8_t>((MotionAt(row) == Motion::ClockwiseArc ? kArcClockwise : 0) |
-                                  (fullCircle ? kArcFullCircle : 0) | (helix ? kArcHelix : 0) |
-                                  (incremental ? kArcIncremental : 0) |
-                                  (StartsWithBlockDelete(texts[row]) ? kArcBlockDelete : 0) |
-                                  (centresDisagree ? kArcCentresDisagree : 0));
+    arc.centresDisagree = centresDisagree;
     arcRows.push_back(arc);
 }
 
@@ -864,6 +870,9 @@ void kNcGeometry::FollowModes(int row, SpecialBlock& special) {
             special.shiftedAxes = 0b111;
             special.shiftCause = UnknownCause::UnitChange;
         }
+        if (inch_ == ModeSwitch::Kept) {
+            inchProgram_ = special.inch == ModeSwitch::On;
+        }
         inch_ = special.inch;
     }
 }
@@ -925,48 +934,11 @@ kNcGeometry::RowKind kNcGeometry::KindOf(int row) const {
                : RowKind::Other;
 }
 
-std::optional<ArcMove> kNcGeometry::GetArc(int row) const {
+const ArcMove* kNcGeometry::GetArc(int row) const {
     row = LastRowFor(row);
     const auto found = std::lower_bound(arcRows.begin(), arcRows.end(), row,
-                                        [](const ArcRow& arc, int at) { return arc.row < at; });
-    if (found == arcRows.end() || found->row != row) {
-        return std::nullopt;
-    }
-    ArcMove arc;
-    arc.row = row;
-    arc.plane = PlaneOf(GetPlane(row));
-    arc.frame = FrameOf(arc.plane);
-    for (int axis = 0; axis < 3; ++axis) {
-        const kDoubleList& ends = axis == kAxisX ? endX : axis == kAxisY ? endY : endZ;
-        arc.start[axis] = ends.Get(row - 1);
-        arc.end[axis] = ends.Get(row);
-    }
-    switch (arc.plane) {
-        case Plane::XY:
-            arc.centre[kAxisX] = centerX.Get(row);
-            arc.centre[kAxisY] = centerY.Get(row);
-            break;
-        case Plane::ZX:
-            arc.centre[kAxisX] = centerX.Get(row);
-            arc.centre[kAxisZ] = centerZ.Get(row);
-            break;
-        case Plane::YZ:
-            arc.centre[kAxisY] = centerY.Get(row);
-            arc.centre[kAxisZ] = centerZ.Get(row);
-            break;
-    }
-    arc.radius = radius.Get(row);
-    arc.clockwise = (found->flags & kArcClockwise) != 0;
-    arc.fullCircle = (found->flags & kArcFullCircle) != 0;
-    arc.helix = (found->flags & kArcHelix) != 0;
-    arc.incremental = (found->flags & kArcIncremental) != 0;
-    arc.blockDelete = (found->flags & kArcBlockDelete) != 0;
-    arc.startUnknownRow = found->startUnknownRow;
-    arc.startUnknownCause = found->startUnknownCause;
-    arc.chordless = found->chordless;
-    arc.chordlessSince = found->chordlessSince;
-    arc.centresDisagree = (found->flags & kArcCentresDisagree) != 0;
-    return arc;
+                                        [](const ArcMove& arc, int at) { return arc.row < at; });
+    return found == arcRows.end() || found->row != row ? nullptr : &*found;
 }
 
 bool kNcGeometry::IsArcUnformable(int row) const {

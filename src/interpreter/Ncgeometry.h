@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <stop_token>
 #include <string_view>
 #include <vector>
 
@@ -41,13 +42,13 @@ class kNcGeometry : public kNcXYZIJK,
     // Back to one row, with the default tool-change code and comment delimiters.
     void Reset();
 
-    // Reading appends to the table; Reset first for a fresh one. A set abort flag throws a
-    // RunError of kind Stopped, a line after one with unbalanced comment delimiters one of kind
-    // UnbalancedComment that names the faulty line.
-    int ReadFile(const String& path, ProgressControl* progress, char* abortFlag,
+    // Reading appends to the table; Reset first for a fresh one. A stop requested throws a
+    // RunError of kind Stopped before the next line, a line after one with unbalanced comment
+    // delimiters one of kind UnbalancedComment that names the faulty line.
+    int ReadFile(const String& path, ProgressControl* progress, std::stop_token stop,
                  const MessagePump& pump);  // throws FileError when the file cannot be read
-    int ReadLinesWithProgress(const TStringList& lines, ProgressControl* progress, char* abortFlag,
-                              const MessagePump& pump);
+    int ReadLinesWithProgress(const TStringList& lines, ProgressControl* progress,
+                              std::stop_token stop, const MessagePump& pump);
     int ReadLines(const TStringList& lines);
     // Reads a straight feed (StraightFeedOf) the short way, every other block the whole way.
     int AddBlock(std::string_view line);
@@ -128,8 +129,9 @@ class kNcGeometry : public kNcXYZIJK,
     // A row read the short way, as a straight feed (StraightFeedOf).
     bool IsStraightFeed(int row) const { return KindOf(row) == RowKind::StraightFeed; }
     // The arc that row moves the tool on, when it is one: an arc-mode block outside a canned
-    // cycle that moves, or ends where it starts with a centre (a whole turn).
-    std::optional<ArcMove> GetArc(int row) const;
+    // cycle that moves, or ends where it starts with a centre (a whole turn). Null otherwise;
+    // valid until the next row is read or rows are forgotten.
+    const ArcMove* GetArc(int row) const;
     // A moving arc row whose centre could not be found (no offsets and no usable R word).
     bool IsArcUnformable(int row) const;
     // A row whose code holds a word that the control reads and no word reader takes: with
@@ -147,6 +149,8 @@ class kNcGeometry : public kNcXYZIJK,
     double GetMinY() const { return minY; }
     double GetMaxY() const { return maxY; }
     const std::vector<int>& GetUnformableArcRows() const { return unformableArcRows; }
+    // Whether the program works in inches: the first unit it sets, of the rows read, is G20.
+    bool IsInchProgram() const { return inchProgram_; }
 
     // Comment handling of one delimiter pair for the row being read, and over all pairs.
     CommentState CommentStateOf(std::string_view line, std::string_view open,
@@ -211,16 +215,6 @@ class kNcGeometry : public kNcXYZIJK,
     // AddBlock of a straight feed that StraightFeedOf read from line.
     int AddStraightFeed(std::string_view line, const StraightFeed& feed);
 
-    // What the table keeps of a row that moves on an arc, besides its columns.
-    struct ArcRow {
-        int row;
-        int startUnknownRow;
-        UnknownCause startUnknownCause;
-        std::uint8_t flags;
-        ChordlessMode chordless;
-        int chordlessSince;
-    };
-
     TStringList texts;
     kDoubleList endX, endY, endZ;
     kDoubleList centerX, centerY, centerZ;
@@ -232,7 +226,7 @@ class kNcGeometry : public kNcXYZIJK,
     std::vector<RowKind> rowKinds;
     int firstKindRow = 0;  // the row of rowKinds[0]
     RowKind KindOf(int row) const;
-    std::vector<ArcRow> arcRows;
+    std::vector<ArcMove> arcRows;  // made once, as each arc row is read
     std::vector<int> unformableArcRows;
     std::vector<int> unreadWordRows;
     std::vector<int> gotoRows;
@@ -261,6 +255,7 @@ class kNcGeometry : public kNcXYZIJK,
     int jumpsSince_ = 0;  // the first jump of the program (GOTO, WHILE)
     // G20 or G21 as the program last set it; Kept before it sets either.
     ModeSwitch inch_ = ModeSwitch::Kept;
+    bool inchProgram_ = false;  // the first of them was G20
     int rowCount = 0;
     // ContextForFeeds as of the row count it was taken at, kept across a run of feeds.
     FeedContext feedContext_;

@@ -3,26 +3,16 @@
 #include <cmath>
 #include <utility>
 
+#include "nc/GCodeTable.h"
 #include "util/NumberText.h"
 
 namespace chordmill {
 
 namespace {
 
-// Group numbers in member order.
-enum Group : std::size_t {
-    kNonModal,
-    kMotion,
-    kPlane,
-    kDistanceMode,
-    kRadiusComp,
-    kLengthComp,
-    kCycle,
-    kReturnLevel,
-    kMacroCall,
-    kWorkOffset,
-    kExtraWorkOffset,
-};
+constexpr std::size_t kMotion = static_cast<std::size_t>(GGroup::Motion);
+constexpr std::size_t kCycle = static_cast<std::size_t>(GGroup::Cycle);
+constexpr std::size_t kExtraWorkOffset = static_cast<std::size_t>(GGroup::ExtraWorkOffset);
 
 constexpr std::string_view kExtraWord = "G54.1";
 
@@ -84,8 +74,8 @@ int kNcGCode::ParseMotion(std::string_view valueText, double value) {
 }
 
 int kNcGCode::Store(GroupWords& written) {
-    // A motion code ends a canned cycle, as G80 does.
-    if (written.found[kMotion] && !written.found[kCycle] && written.values[kMotion] < 4) {
+    if (written.found[kMotion] && !written.found[kCycle] &&
+        GCodeOf(written.valueTexts[kMotion], written.values[kMotion]).endsCycle) {
         written.found[kCycle] = true;
         written.valueTexts[kCycle] = std::string_view("G80").substr(1);
         written.values[kCycle] = 80;
@@ -115,81 +105,11 @@ std::array<kNcWord*, kNcGCode::kGroupCount> kNcGCode::Groups() {
 }
 
 bool kNcGCode::StartsCycle(std::string_view valueText) {
-    return !valueText.empty() && GroupOf(valueText, ValueOfText(valueText)) == kCycle &&
-           std::trunc(ValueOfText(valueText)) != 80;
+    return !valueText.empty() && GCodeOf(valueText, ValueOfText(valueText)).startsCycle;
 }
 
 std::size_t kNcGCode::GroupOf(std::string_view valueText, double value) {
-    if (valueText.empty()) {
-        return kNoGroup;
-    }
-    const double number = std::trunc(value);
-    if (!(number >= 0 && number < 100)) {
-        return kNoGroup;
-    }
-    switch (static_cast<int>(number)) {
-        case 4:
-        case 28:
-        case 29:
-        case 30:
-        case 52:
-        case 53:
-        case 65:
-        case 92:
-            return kNonModal;
-        case 0:
-        case 1:
-        case 2:
-        case 3:
-        case 33:
-            return kMotion;
-        case 17:
-        case 18:
-        case 19:
-            return kPlane;
-        case 90:
-        case 91:
-            // G90.1 and G91.1 say how I, J and K are read, not the axis words.
-            return value == number ? kDistanceMode : kNoGroup;
-        case 40:
-        case 41:
-        case 42:
-            return kRadiusComp;
-        case 43:
-        case 44:
-        case 49:
-            return kLengthComp;
-        case 73:
-        case 74:
-        case 76:
-        case 80:
-        case 81:
-        case 82:
-        case 83:
-        case 84:
-        case 85:
-        case 86:
-        case 87:
-        case 88:
-        case 89:
-            return kCycle;
-        case 98:
-        case 99:
-            return kReturnLevel;
-        case 66:
-        case 67:
-            return kMacroCall;
-        case 54:
-            return valueText == "54.1" ? kExtraWorkOffset : kWorkOffset;
-        case 55:
-        case 56:
-        case 57:
-        case 58:
-        case 59:
-            return kWorkOffset;
-        default:
-            return kNoGroup;
-    }
+    return static_cast<std::size_t>(GCodeOf(valueText, value).group);
 }
 
 // Takes the G54.1 word at the start of rest with its P number and answers the text taken, which

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "nc/GCodeTable.h"
 #include "nc/Ncword.h"
 #include "platform/String.h"
 
@@ -52,7 +53,7 @@ class kNcGCode {
     String address = "G";
 
   private:
-    static constexpr std::size_t kGroupCount = 11;
+    static constexpr std::size_t kGroupCount = kGGroupCount;
     static constexpr std::size_t kNoGroup = kGroupCount;
 
     // The word of each group that a block wrote: its value text (right after its G) and value.

@@ -243,7 +243,7 @@ std::string_view kNcWord::GetText(int entry) const {
     if (entries_.IsEmpty()) {
         return {};
     }
-    return texts_.Get(entries_.At(entry));
+    return texts_.Get(entries_.Get(entry));
 }
 
 void kNcWord::DropBefore(int entry) {

@@ -188,7 +188,6 @@ class kNcWord {
     }
     int GetCount() const { return entries_.GetCount(); }
     int GetTextCount() const { return GetCount(); }
-    int GetPosition() const { return entries_.GetPosition(); }
     // Distinct text/value pairs stored; what the entries cost beyond their indexes.
     int GetPooledCount() const { return texts_.GetCount(); }
     const String& GetAddress() const { return address_; }

@@ -1,7 +1,8 @@
 #include "nc/TextPool.h"
 
 #include <cstring>
-#include <stdexcept>
+
+#include "platform/RunError.h"
 
 namespace chordmill {
 
@@ -11,7 +12,9 @@ kTextPool::kTextPool() {
 
 std::uint32_t kTextPool::AddAt(std::string_view text, std::size_t slot) {
     if (chars_.size() + text.size() >= kNone || ends_.size() >= kNone) {
-        throw std::length_error("Too much distinct text for one word: split the program.");
+        throw RunError(RunError::Kind::TooLarge,
+                       "the program holds more than 4 GB of different texts for one word: split "
+                       "it into smaller programs");
     }
     const auto index = static_cast<std::uint32_t>(ends_.size());
     recent_[slot] = index;
@@ -61,7 +64,7 @@ std::string_view kTextColumn::Get(int entry) const {
     if (entries_.IsEmpty()) {
         return {};
     }
-    return pool_.Get(entries_.At(entry));
+    return pool_.Get(entries_.Get(entry));
 }
 
 void kTextColumn::DropBefore(int entry) {

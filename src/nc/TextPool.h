@@ -21,7 +21,7 @@ class kTextPool {
     kTextPool();
 
     // Appends text even when an equal one is stored; answers its index. text may lie in
-    // this pool. Throws std::length_error beyond 4 GiB of text.
+    // this pool. Throws a RunError of kind TooLarge beyond 4 GiB of text.
     std::uint32_t Add(std::string_view text) { return AddAt(text, SlotOf(text)); }
     // The index of a recently added text equal to text when reuse(index) agrees, else Add's.
     // Remembers one text per slot of a small hash table, enough for the handful of texts a

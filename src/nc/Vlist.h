@@ -43,21 +43,12 @@ class Column {
     }
     int GetCount() const { return first_ + static_cast<int>(values_.size()); }
     bool IsEmpty() const { return values_.empty(); }
-    // Missing on an empty column (position unchanged); otherwise the value at the clamped
-    // index, which becomes the position.
+    // Missing on an empty column; otherwise the value at the clamped index. A pure read, so
+    // that threads may read a column at once.
     T Get(int index) const {
-        if (values_.empty()) {
-            return Missing;
-        }
-        position_ = first_ + ClampedOffset(index);
-        return values_[static_cast<std::size_t>(position_ - first_)];
-    }
-    // As Get, but leaves the position alone, so that threads may read a column at once.
-    T At(int index) const {
         return values_.empty() ? Missing : values_[static_cast<std::size_t>(ClampedOffset(index))];
     }
     T GetLast() const { return values_.empty() ? Missing : values_.back(); }
-    int GetPosition() const { return position_; }
     void Reserve(int n) {
         if (n > 0) {
             values_.reserve(static_cast<std::size_t>(n));
@@ -84,7 +75,6 @@ class Column {
     }
 
     std::vector<T> values_;
-    mutable int position_ = 0;
     int first_ = 0;  // index of values_[0]
 };
 

@@ -14,6 +14,7 @@ class RunError : public std::runtime_error {
         File,               // a file could not be read or written
         UnbalancedComment,  // a line's comment brackets ( ) do not balance
         Stopped,            // the user stopped the run
+        TooLarge,           // the program holds more text than the table can keep
     };
 
     RunError(Kind kind, const std::string& message, int row = 0, std::string blockText = {})

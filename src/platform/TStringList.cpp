@@ -12,6 +12,7 @@
 #include "platform/AtomicTextFile.h"
 #include "platform/FileError.h"
 #include "platform/LineReader.h"
+#include "platform/RunError.h"
 
 namespace chordmill {
 
@@ -40,7 +41,8 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
 
 void TStringList::Add(std::string_view line) {
     if (line.size() > UINT32_MAX) {
-        throw std::length_error("a line of more than 4 GB cannot be kept");
+        throw RunError(RunError::Kind::TooLarge,
+                       "a line of more than 4 GB cannot be kept: split it into blocks");
     }
     if (chunks_.empty() || chunks_.back().capacity() - chunks_.back().size() < line.size()) {
         chunks_.emplace_back();

@@ -689,6 +689,11 @@ TChordmill_Form1::RunEnd TChordmill_Form1::EndRun(const RunError& error) {
             return EndProgramWithMinusOne();
         case RunError::Kind::Stopped:
             return closeRequested_ ? RunEnd::Closing : EndProgramWithMinusOne();
+        case RunError::Kind::TooLarge:
+            ResetWindow();
+            ShowChosenFile();
+            ShowMessageBox(String(error.what()) + ".", "File Open Error");
+            return RunEnd::Failed;
         case RunError::Kind::File:
             break;
     }
@@ -791,7 +796,7 @@ bool TChordmill_Form1::ShowResult(const ConversionReport& report, double toleran
                                                           report.warningCount, kListedIssues)});
     }
     const String coarse =
-        ToleranceWarning(report, tolerance, IsInchProgram(geometry_), names_.fileToRead);
+        ToleranceWarning(report, tolerance, geometry_.IsInchProgram(), names_.fileToRead);
     if (coarse.empty()) {
         return true;
     }

@@ -82,7 +82,7 @@ void TToolPathPanel::SetSource(ToolPathSource source) {
 
 void TToolPathPanel::Discard() {
     if (thread_ != nullptr) {
-        job_->stop = true;
+        job_->stop.request_stop();
         thread_->wait();
         delete thread_;
         thread_ = nullptr;
@@ -103,7 +103,7 @@ void TToolPathPanel::StartBuild() {
     }
     const std::shared_ptr<BuildJob> job = job_;
     thread_ = QThread::create([job] {
-        job->source.stop = &job->stop;
+        job->source.stop = job->stop.get_token();
         job->path = std::make_shared<ToolPath>(BuildToolPath(job->source));
     });
     connect(thread_, &QThread::finished, this, [this, job] { ShowBuiltPath(job); });

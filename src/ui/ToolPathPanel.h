@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QWidget>
-#include <atomic>
 #include <memory>
+#include <stop_token>
 
 #include "convert/ToolPath.h"
 
@@ -47,7 +47,7 @@ class TToolPathPanel : public QWidget {
   private:
     struct BuildJob {
         ToolPathSource source;
-        std::atomic<bool> stop{false};
+        std::stop_source stop;
         std::shared_ptr<ToolPath> path;
     };
 

@@ -66,7 +66,7 @@ TEST(ConvertBlocks, TheConvertedFileHasCrLfAfterEveryLine) {
     }
     const std::string inputPath = folder.Write("ODD.NC", input);
     kNcGeometry geometry;
-    geometry.ReadFile(inputPath, nullptr, nullptr, {});
+    geometry.ReadFile(inputPath, nullptr, {}, {});
     const std::string outputPath = folder / "ODD_R01.NC";
     AtomicTextFile file(outputPath);
     FileSink sink(file);

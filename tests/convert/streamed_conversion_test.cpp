@@ -96,7 +96,7 @@ TEST(StreamedConversion, ConvertsEveryProgramAsTheWholeTableDoes) {
             Outcome whole;
             kNcGeometry table;
             try {
-                table.ReadFile(path, nullptr, nullptr, {});
+                table.ReadFile(path, nullptr, {}, {});
                 StringListSink sink(whole.converted);
                 ConvertBlocks(table, tolerance, {}, sink, whole.report);
             } catch (const RunError&) {
@@ -118,7 +118,7 @@ TEST(StreamedConversion, ConvertsEveryProgramAsTheWholeTableDoes) {
             ExpectSameRun(whole, streamed, path.string() + " at " + std::to_string(tolerance));
             if (!whole.ended) {
                 EXPECT_EQ(program.holdsBlock, !HoldsNoBlock(*table.GetTexts())) << path;
-                EXPECT_EQ(program.inch, IsInchProgram(table)) << path;
+                EXPECT_EQ(program.inch, table.IsInchProgram()) << path;
                 TStringList lines;
                 lines.LoadFromFile(path);
                 ASSERT_EQ(read.Count(), lines.Count()) << path;
@@ -147,7 +147,7 @@ TEST(StreamedConversion, DrawsWhatDrawingTheWholeProgramsDraws) {
         kNcGeometry table;
         TStringList converted;
         try {
-            table.ReadFile(path, nullptr, nullptr, {});
+            table.ReadFile(path, nullptr, {}, {});
             StringListSink sink(converted);
             ConversionReport report;
             ConvertBlocks(table, 0.01, {}, sink, report);

@@ -78,9 +78,10 @@ TEST(ToleranceGuard, TheFirstUnitWordTellsAnInchProgram) {
         {{"(G20 in a comment)", "G21G90", "G20"}, false},
         {{"%", "N10 G90 G20 G17", "G01X1."}, true},
         {{"G200X1.", "G20.5"}, false},
+        {{"g20 g90", "X1."}, true},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(IsInchProgram(*Interpret(c.program)), c.inch)
+        EXPECT_EQ(Interpret(c.program)->IsInchProgram(), c.inch)
             << ::testing::PrintToString(c.program);
     }
 }

@@ -109,7 +109,7 @@ TEST(DxfStream, DrawsRunsOfStraightFeedsAsTheWholeTableDoes) {
     for (const auto& path : OurPrograms()) {
         kNcGeometry geometry;
         try {
-            geometry.ReadFile(path.string(), nullptr, nullptr, {});
+            geometry.ReadFile(path.string(), nullptr, {}, {});
         } catch (const RunError&) {
             continue;
         }

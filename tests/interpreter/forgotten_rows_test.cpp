@@ -54,7 +54,7 @@ void ExpectSameRow(const kNcGeometry& whole, const kNcGeometry& streamed, int ro
     EXPECT_EQ(whole.IsArcUnformable(row), streamed.IsArcUnformable(row));
     const auto wholeArc = whole.GetArc(row);
     const auto streamedArc = streamed.GetArc(row);
-    ASSERT_EQ(wholeArc.has_value(), streamedArc.has_value());
+    ASSERT_EQ(wholeArc != nullptr, streamedArc != nullptr);
     if (wholeArc) {
         for (int axis = 0; axis < 3; ++axis) {
             EXPECT_EQ(Bits(wholeArc->start[axis]), Bits(streamedArc->start[axis]));

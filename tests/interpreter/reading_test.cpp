@@ -25,7 +25,7 @@ TEST(Reading, ReadFileReadsEveryLineAndAppends) {
     kNcGeometry geometry;
     AddBlocks(geometry, {"G01Y7."});
     RecordingProgress progress("ready", kGrey);
-    EXPECT_EQ(geometry.ReadFile(path, &progress, nullptr, {}), 5);
+    EXPECT_EQ(geometry.ReadFile(path, &progress, {}, {}), 5);
     EXPECT_EQ(geometry.GetText(2), "G01X1.");
     EXPECT_EQ(geometry.GetText(4), "X3.");
     EXPECT_EQ(geometry.GetX(4), 3.0);
@@ -40,7 +40,7 @@ TEST(Reading, AFileThatCannotBeOpenedLeavesTheTableAlone) {
     AddBlocks(geometry, {"G01X1."});
     RecordingProgress progress("ready", kGrey);
     try {
-        geometry.ReadFile(missing, &progress, nullptr, {});
+        geometry.ReadFile(missing, &progress, {}, {});
         FAIL() << "no error for " << missing;
     } catch (const FileError& error) {
         EXPECT_NE(std::string(error.what()).find(missing), std::string::npos) << error.what();
@@ -49,7 +49,7 @@ TEST(Reading, AFileThatCannotBeOpenedLeavesTheTableAlone) {
     EXPECT_EQ(geometry.GetX(0), 1.0);
     EXPECT_TRUE(progress.texts.empty());
     // A folder cannot be read as a program either.
-    EXPECT_THROW(geometry.ReadFile(folder.path().string(), &progress, nullptr, {}), FileError);
+    EXPECT_THROW(geometry.ReadFile(folder.path().string(), &progress, {}, {}), FileError);
     EXPECT_EQ(geometry.GetCount(), 2);
 }
 
@@ -58,9 +58,8 @@ TEST(Reading, ProgressCountsTheLinesAndIsRestoredAfterwards) {
     RecordingProgress progress("ready", kGrey);
     std::vector<int> rowsWhenPumped;
     const MessagePump pump = [&] { rowsWhenPumped.push_back(geometry.GetCount()); };
-    EXPECT_EQ(
-        geometry.ReadLinesWithProgress(LinesOf({"X1.", "X2.", "X3."}), &progress, nullptr, pump),
-        4);
+    EXPECT_EQ(geometry.ReadLinesWithProgress(LinesOf({"X1.", "X2.", "X3."}), &progress, {}, pump),
+              4);
     const std::vector<std::string> texts = {"0/3", "1/3", "Please wait a moment!", "2/3", "1/3"};
     EXPECT_EQ(progress.texts, texts);
     const std::vector<Color> colors = {clYellow, clYellow, clYellow, kGrey};
@@ -74,7 +73,7 @@ TEST(Reading, ProgressCountsTheLinesAndIsRestoredAfterwards) {
 TEST(Reading, ProgressOfOneLineShowsTheWaitTextThenTheOldText) {
     kNcGeometry geometry;
     RecordingProgress progress("ready", kGrey);
-    geometry.ReadLinesWithProgress(LinesOf({"X1."}), &progress, nullptr, {});
+    geometry.ReadLinesWithProgress(LinesOf({"X1."}), &progress, {}, {});
     EXPECT_EQ(progress.texts, (std::vector<std::string>{"Please wait a moment!", "0/1", "ready"}));
     EXPECT_EQ(progress.GetColor(), kGrey);
 }
@@ -84,32 +83,32 @@ TEST(Reading, AnEmptyFileAddsNoRowAndEmptiesTheProgress) {
     const std::string path = folder.Write("empty.nc", "");
     kNcGeometry geometry;
     RecordingProgress progress("ready", kGrey);
-    EXPECT_EQ(geometry.ReadFile(path, &progress, nullptr, {}), 1);
+    EXPECT_EQ(geometry.ReadFile(path, &progress, {}, {}), 1);
     EXPECT_EQ(progress.texts, std::vector<std::string>{""});
     EXPECT_EQ(progress.colors, std::vector<Color>{kGrey});
 }
 
 TEST(Reading, WithoutProgressControlReadingStillWorks) {
     kNcGeometry geometry;
-    EXPECT_EQ(geometry.ReadLinesWithProgress(LinesOf({"X1.", "X2."}), nullptr, nullptr, {}), 3);
+    EXPECT_EQ(geometry.ReadLinesWithProgress(LinesOf({"X1.", "X2."}), nullptr, {}, {}), 3);
     EXPECT_EQ(geometry.ReadLines(LinesOf({"X4."})), 4);
     EXPECT_EQ(geometry.GetX(0), 4.0);
 }
 
-TEST(Reading, TheAbortFlagEndsTheProgramBeforeTheNextLine) {
+TEST(Reading, AStopEndsTheReadingBeforeTheNextLine) {
     MessageRecorder recorder;
     kNcGeometry geometry;
-    char abortFlag = 0;
+    std::stop_source stop;
     int pumped = 0;
     // The abort button is pressed while the third line waits.
     const MessagePump pump = [&] {
         if (++pumped == 3) {
-            abortFlag = 1;
+            stop.request_stop();
         }
     };
     RecordingProgress progress("ready", kGrey);
     EXPECT_THROW(geometry.ReadLinesWithProgress(LinesOf({"X1.", "X2.", "X3.", "X4."}), &progress,
-                                                &abortFlag, pump),
+                                                stop.get_token(), pump),
                  RunError);
     EXPECT_TRUE(recorder.exitCodes.empty());
     EXPECT_TRUE(recorder.messages.empty());
@@ -117,12 +116,13 @@ TEST(Reading, TheAbortFlagEndsTheProgramBeforeTheNextLine) {
     EXPECT_EQ(geometry.GetX(0), 2.0);
 }
 
-TEST(Reading, ASetAbortFlagReadsNothing) {
+TEST(Reading, AStopRequestedBeforeReadsNothing) {
     MessageRecorder recorder;
     kNcGeometry geometry;
-    char abortFlag = 1;
+    std::stop_source stop;
+    stop.request_stop();
     try {
-        geometry.ReadLinesWithProgress(LinesOf({"X1."}), nullptr, &abortFlag, {});
+        geometry.ReadLinesWithProgress(LinesOf({"X1."}), nullptr, stop.get_token(), {});
         FAIL() << "read on after the abort";
     } catch (const RunError& error) {
         EXPECT_EQ(error.kind(), RunError::Kind::Stopped);

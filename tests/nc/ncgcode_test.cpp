@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "nc/GCodeTable.h"
 #include "nc/Ncgcode.h"
+#include "util/NumberText.h"
 
 using namespace chordmill;
 
@@ -223,3 +225,45 @@ TEST(kNcGCode, AssignmentOfAFreshObjectStartsAgain) {
 }
 
 }  // namespace
+
+// The one table every reader of G codes asks: the codes whose neighbours or fractions mean
+// something else are where lists used to differ.
+TEST(GCodeTable, TellsEachCodeFromItsNeighbours) {
+    const struct {
+        const char* valueText;
+        GGroup group;
+        GEffect effect;
+        bool startsCycle;
+        bool axisWordsAreNoMove;
+    } cases[] = {
+        {"01", GGroup::Motion, GEffect::None, false, false},
+        {"33", GGroup::Motion, GEffect::None, false, false},
+        {"04", GGroup::NonModal, GEffect::Dwell, false, true},
+        {"27", GGroup::None, GEffect::ReferenceReturn, false, true},
+        {"38.2", GGroup::None, GEffect::Skip, false, true},
+        {"50", GGroup::None, GEffect::CoordinateSystemEnd, false, false},
+        {"50.1", GGroup::None, GEffect::CoordinateSystemSetting, false, true},
+        {"54.1", GGroup::ExtraWorkOffset, GEffect::None, false, false},
+        {"54", GGroup::WorkOffset, GEffect::None, false, false},
+        {"69", GGroup::None, GEffect::CoordinateSystemEnd, false, false},
+        {"80", GGroup::Cycle, GEffect::None, false, false},
+        {"83", GGroup::Cycle, GEffect::None, true, false},
+        {"90", GGroup::DistanceMode, GEffect::None, false, false},
+        {"90.1", GGroup::None, GEffect::None, false, false},
+        {"92", GGroup::NonModal, GEffect::CoordinateSetting, false, true},
+        {"92.1", GGroup::NonModal, GEffect::DataSetting, false, true},
+        {"110", GGroup::None, GEffect::None, false, false},
+    };
+    for (const auto& c : cases) {
+        const GCode code = GCodeOf(c.valueText, ValueOfText(c.valueText));
+        EXPECT_EQ(code.group, c.group) << c.valueText;
+        EXPECT_EQ(code.effect, c.effect) << c.valueText;
+        EXPECT_EQ(code.startsCycle, c.startsCycle) << c.valueText;
+        EXPECT_EQ(code.AxisWordsAreNoMove(), c.axisWordsAreNoMove) << c.valueText;
+    }
+    EXPECT_EQ(GCodeOf("90.1", 90.1).absoluteCentres, ModeSwitch::On);
+    EXPECT_EQ(GCodeOf("20", 20).inch, ModeSwitch::On);
+    EXPECT_EQ(GCodeOf("21", 21).inch, ModeSwitch::Off);
+    EXPECT_TRUE(GCodeOf("02.2", 2.2).arc) << "a control's own curve is no straight move";
+    EXPECT_FALSE(GCodeOf("33", 33).endsCycle);
+}

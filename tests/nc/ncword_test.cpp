@@ -220,12 +220,10 @@ TEST(kNcWord, GetAndGetTextClampToTheEntries) {
         int entry;
         double value;
         const char* text;
-        int position;
     };
-    const Case cases[] = {{-4, 1, "X1.", 0}, {1, 2, "X2.", 1}, {2, 3, "X3.", 2}, {99, 3, "X3.", 2}};
+    const Case cases[] = {{-4, 1, "X1."}, {1, 2, "X2."}, {2, 3, "X3."}, {99, 3, "X3."}};
     for (const Case& c : cases) {
         EXPECT_EQ(word.Get(c.entry), c.value) << c.entry;
-        EXPECT_EQ(word.GetPosition(), c.position) << c.entry;
         EXPECT_EQ(word.GetText(c.entry), c.text) << c.entry;
     }
 }
@@ -243,7 +241,6 @@ TEST(kNcWord, DroppedEntriesFreeTheirTextsAndTheOthersKeepTheirNumbers) {
     EXPECT_LE(word.GetPooledCount(), 10);
     EXPECT_EQ(word.GetText(995), "X995.5");
     EXPECT_EQ(word.Get(999), 999.5);
-    EXPECT_EQ(word.GetPosition(), 999);
     EXPECT_EQ(word.Get(3), 990.5);  // clamps to the first entry kept
     word.ParseModal("Y1.", 1);
     EXPECT_EQ(word.GetText(1000), "X999.5");
@@ -260,7 +257,6 @@ TEST(kDoubleList, DroppedEntriesClampToTheFirstKept) {
     EXPECT_EQ(list.GetCount(), 10);
     EXPECT_EQ(list.Get(8), 8.0);
     EXPECT_EQ(list.Get(2), 7.0);
-    EXPECT_EQ(list.GetPosition(), 7);
     EXPECT_EQ(list.Get(99), 9.0);
 }
 

@@ -28,7 +28,6 @@ TYPED_TEST(ValueListTest, EmptyListAnswersTheSentinelEverywhere) {
     EXPECT_EQ(list.GetCount(), 0);
     for (const int index : {0, 5, -1}) {
         EXPECT_EQ(list.Get(index), Sentinel<TypeParam>::value) << index;
-        EXPECT_EQ(list.GetPosition(), 0) << "an empty list leaves the position";
     }
 }
 
@@ -40,19 +39,17 @@ TYPED_TEST(ValueListTest, AddAnswersTheNewCount) {
     EXPECT_EQ(list.GetCount(), 5);
 }
 
-TYPED_TEST(ValueListTest, GetClampsTheIndexAndRemembersIt) {
+TYPED_TEST(ValueListTest, GetClampsTheIndex) {
     TypeParam list;
     list.Add(15);
     list.Add(25);
     struct Case {
         int index;
         int value;
-        int position;
     };
-    const Case cases[] = {{-3, 15, 0}, {0, 15, 0}, {1, 25, 1}, {2, 25, 1}, {1000, 25, 1}};
+    const Case cases[] = {{-3, 15}, {0, 15}, {1, 25}, {2, 25}, {1000, 25}};
     for (const Case& c : cases) {
         EXPECT_EQ(list.Get(c.index), c.value) << c.index;
-        EXPECT_EQ(list.GetPosition(), c.position) << c.index;
     }
 }
 
@@ -80,7 +77,6 @@ TEST(kDoubleList, KeepsRealValuesAndMatchesTheExampleOfTwoValues) {
     EXPECT_EQ(list.Get(1), 2.5);
     EXPECT_EQ(list.Get(2), 2.5);
     EXPECT_EQ(list.Get(1000), 2.5);
-    EXPECT_EQ(list.GetPosition(), 1);
     EXPECT_EQ(kIntList().Get(0), -99991);
     EXPECT_EQ(kDoubleList().Get(0), -99991.999);
 }

@@ -97,7 +97,7 @@ inline std::string CheckConvertedMotion(const TStringList& original, const TStri
         // Converted line i is row i + 1 of the table read back.
         const int first = firstLines[row] + 1;
         const int end = firstLines[row + 1] + 1;
-        const std::optional<ArcMove> arc = before.GetArc(row);
+        const ArcMove* arc = before.GetArc(row);
         if (!arc || (end - first == 1 && after.GetTextView(first) == before.GetTextView(row))) {
             if (end - first != 1 || after.GetTextView(first) != before.GetTextView(row)) {
                 return where("a block that is no arc is not copied as read", row);

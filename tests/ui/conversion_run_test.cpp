@@ -121,7 +121,7 @@ QStringList FileLines(const QString& path) {
 // The converted program as the window-free conversion makes it.
 QStringList ConvertedByCore(const QString& path, double tolerance) {
     kNcGeometry geometry;
-    geometry.ReadFile(path.toStdString(), nullptr, nullptr, {});
+    geometry.ReadFile(path.toStdString(), nullptr, {}, {});
     TStringList converted;
     StringListSink sink(converted);
     ConversionReport report;
@@ -136,7 +136,7 @@ QStringList ConvertedByCore(const QString& path, double tolerance) {
 // Both drawings of the program as the window-free code makes them, written into folder.
 void DrawByCore(const QString& path, const QString& folder) {
     kNcGeometry geometry;
-    geometry.ReadFile(path.toStdString(), nullptr, nullptr, {});
+    geometry.ReadFile(path.toStdString(), nullptr, {}, {});
     TStringList converted;
     StringListSink sink(converted);
     ConversionReport report;

@@ -22,7 +22,7 @@ const QByteArray kCustomerDrawing = "0\nSECTION\n(the customer's drawing)\n";
 // The converted program as the window-free conversion writes it.
 QByteArray ConvertedByCore(const QString& path, double tolerance) {
     kNcGeometry geometry;
-    geometry.ReadFile(path.toStdString(), nullptr, nullptr, {});
+    geometry.ReadFile(path.toStdString(), nullptr, {}, {});
     TStringList converted;
     StringListSink sink(converted);
     ConversionReport report;
