@@ -1,5 +1,6 @@
 #include "ui/Chordmill_.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -24,6 +25,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
@@ -40,7 +42,6 @@
 #include "convert/FileSafety.h"
 #include "convert/LineSink.h"
 #include "convert/RowTracking.h"
-#include "convert/RunSummary.h"
 #include "convert/Tolerance.h"
 #include "convert/ToleranceGuard.h"
 #include "platform/ExitHandler.h"
@@ -52,6 +53,7 @@
 #include "ui/ProgressRelay.h"
 #include "ui/Shell.h"
 #include "ui/ToolPathPanel.h"
+#include "ui/ToolPathView.h"
 
 namespace chordmill {
 
@@ -119,6 +121,10 @@ QLineEdit* MakeNameBox(const char* name, QWidget* parent) {
     edit->setObjectName(name);
     edit->setReadOnly(true);
     edit->setFocusPolicy(Qt::ClickFocus);
+    // The ground of the window, so that the box does not invite typing.
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    edit->setPalette(palette);
     return edit;
 }
 
@@ -223,6 +229,10 @@ TChordmill_Form1::TChordmill_Form1(const QString& startPath, QWidget* parent)
     splitBottom->setStretchFactor(0, 1);
     setCentralWidget(splitBottom);
     statusBar()->setObjectName("StatusBar1");
+    lblEncoding = new QLabel;
+    lblEncoding->setObjectName("lblEncoding");
+    statusBar()->addPermanentWidget(lblEncoding);
+    BuildTabKeys();
     setMinimumSize(kSmallestWindow);
     resize(838, 610 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
     SetTabOrder();
@@ -260,8 +270,50 @@ void TChordmill_Form1::BuildMenu() {
                                        &TChordmill_Form1::NextNamedBlock1Click);
     NextNamedBlock1->setObjectName("NextNamedBlock1");
     NextNamedBlock1->setShortcut(QKeySequence(Qt::Key_F8));
+    BuildTextEncodingMenu();
     About1 = MainMenu1->addAction("&About", this, &TChordmill_Form1::About1Click);
     About1->setObjectName("About1");
+}
+
+void TChordmill_Form1::BuildTextEncodingMenu() {
+    TextEncoding1 = View1->addMenu(tr("Text &Encoding"));
+    TextEncoding1->setObjectName("TextEncoding1");
+    encodingChoices_ = new QActionGroup(this);
+    const std::pair<const char*, std::optional<TextEncoding>> choices[] = {
+        {"EncodingAutomatic1", std::nullopt},
+        {"EncodingUtf81", TextEncoding::Utf8},
+        {"EncodingShiftJis1", TextEncoding::ShiftJis},
+        {"EncodingLatin11", TextEncoding::Latin1}};
+    for (const auto& [name, encoding] : choices) {
+        const QString caption =
+            encoding ? QString::fromLatin1(EncodingName(*encoding)) : tr("&Automatic");
+        QAction* choice = TextEncoding1->addAction(caption);
+        choice->setObjectName(name);
+        choice->setCheckable(true);
+        choice->setChecked(!encoding);
+        encodingChoices_->addAction(choice);
+        connect(choice, &QAction::triggered, this,
+                [this, encoding = encoding] { ChooseTextEncoding(encoding); });
+    }
+}
+
+// Ctrl+Tab and Ctrl+PgDn go to the next tab, with Shift or PgUp back; F fits the tool path
+// while its tab is shown, wherever the focus is.
+void TChordmill_Form1::BuildTabKeys() {
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)}) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this,
+                &TChordmill_Form1::ShowNextTab);
+    }
+    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+                                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+                                     QKeySequence(Qt::CTRL | Qt::Key_PageUp)}) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this,
+                &TChordmill_Form1::ShowPreviousTab);
+    }
+    fitShortcut_ = new QShortcut(QKeySequence(Qt::Key_F), this);
+    fitShortcut_->setEnabled(false);
+    connect(fitShortcut_, &QShortcut::activated, pnlToolPath->View(), &TToolPathView::FitPath);
 }
 
 QFrame* TChordmill_Form1::BuildTopPanel() {
@@ -346,8 +398,14 @@ QFrame* TChordmill_Form1::BuildFilePanel() {
     layout->addWidget(leditOrgFile, 1, 0, 1, 2);
     layout->addWidget(MakeEditLabel(leditRepFile, "Converted file"), 2, 0, 1, 2);
     layout->addWidget(leditRepFile, 3, 0, 1, 2);
+    lblToleranceUnit = new QLabel(Panel1);
+    lblToleranceUnit->setObjectName("lblToleranceUnit");
+    auto* toleranceRow = new QHBoxLayout;
+    toleranceRow->addWidget(leditTolerance);
+    toleranceRow->addWidget(lblToleranceUnit);
+    toleranceRow->addStretch(1);
     layout->addWidget(MakeEditLabel(leditTolerance, "Tolerance"), 4, 0);
-    layout->addWidget(leditTolerance, 5, 0, Qt::AlignLeft);
+    layout->addLayout(toleranceRow, 5, 0);
     layout->addWidget(editProgress, 5, 1, Qt::AlignRight);
     layout->addWidget(bbtnAbort, 6, 1, Qt::AlignRight);
     Panel1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -487,6 +545,9 @@ void TChordmill_Form1::ResetWindow() {
     namedLines_.clear();
     nextNamed_ = 0;
     summary_.clear();
+    programRead_ = false;
+    ShowEncoding();
+    ShowUnit();
     ShowStaleMark(false);
     leditOrgFile->clear();
     leditRepFile->clear();
@@ -524,6 +585,8 @@ void TChordmill_Form1::AcceptDroppedFile(const QString& path) {
         return;
     }
     names_ = NamesForInput(chosen);
+    chosenEncoding_.reset();  // a new program: its own encoding is guessed
+    encodingChoices_->actions().front()->setChecked(true);
     ResetWindow();
     ShowChosenFile();
 }
@@ -662,7 +725,20 @@ TChordmill_Form1::RunEnd TChordmill_Form1::RunConversion(double tolerance,
         TProgressRelay relay(*progress_);
         reading_ = true;
         const auto notReading = qScopeGuard([this] { reading_ = false; });
-        RunOffThread([&] { job.Read(geometry_, &relay); }, &relay);
+        TextEncoding encoding = TextEncoding::Utf8;
+        bool inch = false;
+        RunOffThread(
+            [&] {
+                job.Read(geometry_, &relay);
+                encoding = GuessEncoding(*geometry_.GetTexts());
+                inch = IsInchProgram(geometry_);
+            },
+            &relay);
+        readEncoding_ = encoding;
+        inch_ = inch;
+        programRead_ = true;
+        ShowEncoding();
+        ShowUnit();
         progress_->Flush();
         if (HoldsNoBlock(*geometry_.GetTexts())) {
             ResetWindow();
@@ -685,7 +761,12 @@ TChordmill_Form1::RunEnd TChordmill_Form1::RunConversion(double tolerance,
 TChordmill_Form1::RunEnd TChordmill_Form1::EndRun(const RunError& error) {
     switch (error.kind()) {
         case RunError::Kind::UnbalancedComment:
-            ShowMessageText("コメント構文エラー");
+            // Where it is, so the user can mend it: the window ends after this box.
+            ShowMessageText(
+                "コメント構文エラー",
+                (tr("%1, line %2:").arg(ToDisplayText(names_.fileToRead)).arg(error.row()) + '\n' +
+                 ShownText(error.blockText()))
+                    .toStdString());
             return EndProgramWithMinusOne();
         case RunError::Kind::Stopped:
             return closeRequested_ ? RunEnd::Closing : EndProgramWithMinusOne();
@@ -758,17 +839,22 @@ bool TChordmill_Form1::ShowResult(const ConversionReport& report, double toleran
         arcLines_.clear();
         ShowToolPath();
         SetDropMessage(kCannotConvert);
-        statusBar()->showMessage("Nothing converted: " + QString::number(report.errorCount) +
-                                 " blocks cannot be converted. F8 goes to each of them.");
-        ShowMessageDlg(
-            DialogButtons::Ok,
-            {"These blocks cannot be converted, so no converted program was made. "
-             "Correct them, then press \"Nc file Import and Convert \" again:",
-             DescribeIssues(names_.fileToRead, report.errors, report.errorCount, kListedIssues)});
+        statusBar()->showMessage(
+            report.errorCount == 1
+                ? tr("Nothing converted: 1 block cannot be converted. F8 goes to it.")
+                : tr("Nothing converted: %1 blocks cannot be converted. F8 goes to each of them.")
+                      .arg(report.errorCount));
+        ShowMessageDlg(DialogButtons::Ok,
+                       {tr("These blocks cannot be converted, so no converted program was made. "
+                           "Correct them, then press \"%1\" again:")
+                            .arg(bbtnDataRead->text())
+                            .toStdString(),
+                        DescribeIssues(names_.fileToRead, ShownIssues(report.errors),
+                                       report.errorCount, kListedIssues)});
         return false;
     }
     convertedTolerance_ = toleranceText;
-    summary_ = ToDisplayText(RunSummary(report, convertedTolerance_.toStdString(), seconds));
+    summary_ = SummaryText(report, seconds);
     ShowStaleMark(ResultIsStale());
     if (settings_) {
         settings_->setValue(kToleranceKey, convertedTolerance_);
@@ -782,22 +868,30 @@ bool TChordmill_Form1::ShowResult(const ConversionReport& report, double toleran
     ShowToolPath();
     TabSet1Click();  // the tab may have been changed while the run handled events
     if (report.warningCount > 0) {
-        ShowMessageDlg(DialogButtons::Ok, {"Arcs whose end point lies off their circle: " +
-                                               std::to_string(report.warningCount) +
-                                               ". They were converted as the spiral that controls "
-                                               "move from the start's radius to "
-                                               "the end's; check them before machining:",
-                                           DescribeIssues(names_.fileToRead, report.warnings,
-                                                          report.warningCount, kListedIssues)});
+        ShowMessageDlg(
+            DialogButtons::Ok,
+            {(report.warningCount == 1
+                  ? tr("1 arc has its end point off its circle. It was converted as the spiral "
+                       "that controls move from the start's radius to the end's; check it before "
+                       "machining:")
+                  : tr("%1 arcs have their end point off their circle. They were converted as "
+                       "the spiral that controls move from the start's radius to the end's; "
+                       "check them before machining:")
+                        .arg(report.warningCount))
+                 .toStdString(),
+             DescribeIssues(names_.fileToRead, ShownIssues(report.warnings), report.warningCount,
+                            kListedIssues)});
     }
-    const String coarse =
-        ToleranceWarning(report, tolerance, IsInchProgram(geometry_), names_.fileToRead);
+    ConversionReport shownReport = report;
+    shownReport.coarseArcs = ShownIssues(report.coarseArcs);
+    const String coarse = ToleranceWarning(shownReport, tolerance, inch_, names_.fileToRead);
     if (coarse.empty()) {
         return true;
     }
     if (beforeWriting) {
-        return ShowMessageDlg(DialogButtons::OkCancel,
-                              {coarse, "Press OK to write the files all the same."}) == mrOk;
+        return ShowMessageDlg(
+                   DialogButtons::OkCancel,
+                   {coarse, tr("Press OK to write the files all the same.").toStdString()}) == mrOk;
     }
     ShowMessageDlg(DialogButtons::Ok, {coarse});
     return true;
@@ -823,9 +917,9 @@ bool TChordmill_Form1::ResultIsStale() const {
 
 void TChordmill_Form1::ShowStaleMark(bool stale) {
     TabSet1->setTabTextColor(1, stale ? kStaleTab : QColor());
-    const QString note = stale ? "Out of date: converted at the tolerance " + convertedTolerance_ +
-                                     ". Create File converts again at " + leditTolerance->text() +
-                                     " first."
+    const QString note = stale ? tr("Out of date: converted at the tolerance %1. Create File "
+                                    "converts again at %2 first.")
+                                     .arg(convertedTolerance_, leditTolerance->text())
                                : QString();
     TabSet1->setTabToolTip(1, note);
     bbntCreateFile->setToolTip(note);
@@ -892,10 +986,13 @@ bool TChordmill_Form1::ReplaceAllowed(const std::vector<String>& outputs) {
     dialog.OwnerTop = y();
     dialog.OwnerLeft = x();
     dialog.SetMode(DialogButtons::OkCancel);
-    dialog.SetOkCaption("Replace");
+    dialog.SetOkCaption(tr("Replace"));
+    // Enter must not replace a file by accident: it answers Cancel.
+    dialog.SetDefaultButton(mrCancel);
     dialog.AddText(DescribeOverwrites(overwrites));
-    dialog.AddText(overwrites.size() == 1 ? "Replace it? Cancel writes nothing."
-                                          : "Replace them? Cancel writes nothing.");
+    dialog.AddText((overwrites.size() == 1 ? tr("Replace it? Cancel writes nothing.")
+                                           : tr("Replace them? Cancel writes nothing."))
+                       .toStdString());
     return dialogRunner_(dialog) == mrOk;
 }
 
@@ -940,6 +1037,74 @@ void TChordmill_Form1::TabSet1Click() {
     Memo2->setVisible(tab == 1);
     Memo1->setVisible(tab == 0);
     pnlToolPath->setVisible(tab == 2);
+    fitShortcut_->setEnabled(tab == 2);
+}
+
+void TChordmill_Form1::ShowNextTab() {
+    TabSet1->setCurrentIndex((TabSet1->currentIndex() + 1) % TabSet1->count());
+}
+
+void TChordmill_Form1::ShowPreviousTab() {
+    TabSet1->setCurrentIndex((TabSet1->currentIndex() + TabSet1->count() - 1) % TabSet1->count());
+}
+
+void TChordmill_Form1::ChooseTextEncoding(std::optional<TextEncoding> encoding) {
+    chosenEncoding_ = encoding;
+    ShowEncoding();
+}
+
+TextEncoding TChordmill_Form1::ShownEncoding() const {
+    return chosenEncoding_.value_or(readEncoding_);
+}
+
+void TChordmill_Form1::ShowEncoding() {
+    Memo1->SetEncoding(ShownEncoding());
+    Memo2->SetEncoding(ShownEncoding());
+    if (!programRead_) {
+        lblEncoding->clear();
+        return;
+    }
+    const QString read = QString::fromLatin1(EncodingName(readEncoding_));
+    lblEncoding->setText(chosenEncoding_ && *chosenEncoding_ != readEncoding_
+                             ? tr("Text: %1 (read as %2)")
+                                   .arg(QString::fromLatin1(EncodingName(*chosenEncoding_)), read)
+                             : tr("Text: %1").arg(read));
+}
+
+void TChordmill_Form1::ShowUnit() {
+    lblToleranceUnit->setText(inch_ && programRead_ ? "in" : "mm");
+    lblToleranceUnit->setToolTip(inch_ && programRead_
+                                     ? tr("The program works in inches (G20).")
+                                     : tr("Millimetres, unless the program says G20 (inches)."));
+}
+
+QString TChordmill_Form1::ShownText(std::string_view programText) const {
+    return ToDisplayText(ToUtf8(programText, ShownEncoding()));
+}
+
+std::vector<BlockIssue> TChordmill_Form1::ShownIssues(const std::vector<BlockIssue>& issues) const {
+    std::vector<BlockIssue> shown = issues;
+    for (BlockIssue& issue : shown) {
+        issue.text = ToUtf8(issue.text, ShownEncoding());
+    }
+    return shown;
+}
+
+// What the run did, in the program's unit; the rounding note says why the largest deviation
+// may pass the tolerance a little.
+QString TChordmill_Form1::SummaryText(const ConversionReport& report, double seconds) const {
+    const QString unit = QString::fromLatin1(LengthUnit(inch_));
+    const QString lines =
+        report.linesRead == 1 ? tr("1 line read") : tr("%1 lines read").arg(report.linesRead);
+    const QString arcs = report.chords.arcs == 1 ? tr("1 arc converted")
+                                                 : tr("%1 arcs converted").arg(report.chords.arcs);
+    const QString chords = report.chords.chordLines == 1
+                               ? tr("1 chord line written")
+                               : tr("%1 chord lines written").arg(report.chords.chordLines);
+    return tr("%1, %2, %3, largest chord deviation %4 %5 (tolerance %6 %5; chord points are "
+              "rounded to 4 decimals), %7 s")
+        .arg(lines, arcs, chords, QString::number(report.chords.maxDeviation, 'f', 6), unit,
+             convertedTolerance_, QString::number(seconds, 'f', 2));
 }
 
 void TChordmill_Form1::sbtnExplorerOpenClick() {

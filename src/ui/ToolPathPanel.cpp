@@ -14,8 +14,13 @@ namespace chordmill {
 
 namespace {
 
-const char* const kNothingToDraw = "Convert a program to see its tool path here.";
-const char* const kDrawing = "Reading the tool path of both programs...";
+QString NothingToDraw() {
+    return TToolPathPanel::tr("Convert a program to see its tool path here.");
+}
+
+QString Drawing() {
+    return TToolPathPanel::tr("Reading the tool path of both programs...");
+}
 
 }  // namespace
 
@@ -26,16 +31,16 @@ TToolPathPanel::TToolPathPanel(QWidget* parent) : QWidget(parent) {
     cboxView->addItem("XY", static_cast<int>(ViewKind::XY));
     cboxView->addItem("XZ", static_cast<int>(ViewKind::XZ));
     cboxView->addItem("YZ", static_cast<int>(ViewKind::YZ));
-    cboxView->addItem("Isometric", static_cast<int>(ViewKind::Iso));
+    cboxView->addItem(tr("Isometric"), static_cast<int>(ViewKind::Iso));
     cboxView->setToolTip(
-        "The plane to look at; drag with the right button to turn the "
-        "isometric view");
-    btnFit = new QPushButton("Fit", this);
+        tr("The plane to look at; drag with the right button to turn the "
+           "isometric view"));
+    btnFit = new QPushButton(tr("Fit"), this);
     btnFit->setObjectName("btnFit");
-    btnFit->setToolTip("Show the whole path (F)");
+    btnFit->setToolTip(tr("Show the whole path (F)"));
     view_ = new TToolPathView(this);
     view_->setObjectName("pbxToolPath");
-    view_->SetPath(nullptr, kNothingToDraw);
+    view_->SetPath(nullptr, NothingToDraw());
 
     connect(cboxView, &QComboBox::currentIndexChanged, this,
             [this] { view_->SetViewKind(static_cast<ViewKind>(cboxView->currentData().toInt())); });
@@ -43,17 +48,24 @@ TToolPathPanel::TToolPathPanel(QWidget* parent) : QWidget(parent) {
     connect(view_, &TToolPathView::originalRowClicked, this, &TToolPathPanel::PickRow);
     connect(view_, &TToolPathView::convertedLineClicked, this, &TToolPathPanel::PickConvertedLine);
 
+    // The hint has a row of its own and wraps, so a narrow window never cuts it off.
+    auto* hint = new QLabel(tr("Wheel: zoom. Drag: pan. Right drag: turn (isometric). "
+                               "Click: find the line. F: fit."),
+                            this);
+    hint->setObjectName("lblToolPathHint");
+    hint->setWordWrap(true);
+    hint->setContentsMargins(4, 0, 4, 2);
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(4, 2, 4, 2);
-    bar->addWidget(new QLabel("View", this));
+    bar->addWidget(new QLabel(tr("View"), this));
     bar->addWidget(cboxView);
     bar->addWidget(btnFit);
     bar->addStretch(1);
-    bar->addWidget(new QLabel("Wheel: zoom   Drag: pan   Click: find the line", this));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addLayout(bar);
+    layout->addWidget(hint);
     layout->addWidget(view_, 1);
 }
 
@@ -74,7 +86,7 @@ void TToolPathPanel::SetSource(ToolPathSource source) {
     Discard();
     job_ = std::make_shared<BuildJob>();
     job_->source = std::move(source);
-    view_->SetPath(nullptr, kDrawing);
+    view_->SetPath(nullptr, Drawing());
     if (isVisible()) {
         StartBuild();
     }
@@ -89,7 +101,7 @@ void TToolPathPanel::Discard() {
     }
     job_.reset();
     built_ = false;
-    view_->SetPath(nullptr, kNothingToDraw);
+    view_->SetPath(nullptr, NothingToDraw());
 }
 
 void TToolPathPanel::showEvent(QShowEvent* event) {
