@@ -49,6 +49,7 @@
 #include "platform/Paths.h"
 #include "ui/ABOUT.h"
 #include "ui/ClickableLabel.h"
+#include "ui/Language.h"
 #include "ui/MessageDlg.h"
 #include "ui/ProgressRelay.h"
 #include "ui/Shell.h"
@@ -67,10 +68,6 @@ constexpr const char* kDropInstructions =
 constexpr const char* kAnalyzing =
     " We are currently analyzing the data. \r\n"
     " You can force abort.";
-constexpr const char* kCannotConvert =
-    " Some blocks cannot be\r\n"
-    " converted: correct them\r\n"
-    " and convert again.";
 constexpr const char* kSizeWarning = "Given the file size, it is expected to take some time.  ";
 constexpr std::int64_t kSizeLimit = 100000;  // bytes; larger files are announced first
 constexpr std::size_t kListedIssues = 20;
@@ -83,6 +80,7 @@ const QSize kSmallestWindow(760, 520);
 constexpr const char* kToleranceKey = "tolerance";
 constexpr const char* kOpenFolderKey = "openFolder";
 constexpr const char* kGeometryKey = "windowGeometry";
+constexpr const char* kLanguageKey = "language";  // empty: the system's
 
 // File names travel through the core as the bytes the file system uses.
 String ToPathString(const QString& path) {
@@ -99,8 +97,9 @@ int RunModal(QDialog& dialog) {
 }
 
 QString ChooseNcFile(QWidget* parent, const QString& folder) {
-    return QFileDialog::getOpenFileName(parent, "Open NC file", folder,
-                                        "NC programs (*.nc *.NC *.tap *.ngc);;All files (*)");
+    return QFileDialog::getOpenFileName(
+        parent, TChordmill_Form1::tr("Open NC file"), folder,
+        TChordmill_Form1::tr("NC programs (*.nc *.NC *.tap *.ngc);;All files (*)"));
 }
 
 QFrame* MakePanel(const char* name, QWidget* parent = nullptr) {
@@ -236,6 +235,11 @@ TChordmill_Form1::TChordmill_Form1(const QString& startPath, QWidget* parent)
     setMinimumSize(kSmallestWindow);
     resize(838, 610 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
     SetTabOrder();
+    // The first window follows the system's language until the settings say otherwise.
+    if (CurrentLanguage().isEmpty()) {
+        InstallLanguage(SystemLanguage());
+    }
+    RetranslateUi();
 
     progress_ = std::make_unique<TEditProgress>(*editProgress);
 }
@@ -256,27 +260,27 @@ void TChordmill_Form1::SetTabOrder() {
 void TChordmill_Form1::BuildMenu() {
     MainMenu1 = menuBar();
     MainMenu1->setObjectName("MainMenu1");
-    File1 = MainMenu1->addMenu("&File");
+    File1 = MainMenu1->addMenu(QString());
     File1->setObjectName("File1");
-    Open1 = File1->addAction("&Open...", this, &TChordmill_Form1::Open1Click);
+    Open1 = File1->addAction(QString(), this, &TChordmill_Form1::Open1Click);
     Open1->setObjectName("Open1");
     Open1->setShortcut(QKeySequence::Open);
-    View1 = MainMenu1->addMenu("&View");
+    View1 = MainMenu1->addMenu(QString());
     View1->setObjectName("View1");
-    GoToLine1 = View1->addAction("&Go to Line...", this, &TChordmill_Form1::GoToLine1Click);
+    GoToLine1 = View1->addAction(QString(), this, &TChordmill_Form1::GoToLine1Click);
     GoToLine1->setObjectName("GoToLine1");
     GoToLine1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    NextNamedBlock1 = View1->addAction("&Next Block Named in a Message", this,
-                                       &TChordmill_Form1::NextNamedBlock1Click);
+    NextNamedBlock1 = View1->addAction(QString(), this, &TChordmill_Form1::NextNamedBlock1Click);
     NextNamedBlock1->setObjectName("NextNamedBlock1");
     NextNamedBlock1->setShortcut(QKeySequence(Qt::Key_F8));
     BuildTextEncodingMenu();
+    BuildLanguageMenu();
     About1 = MainMenu1->addAction("&About", this, &TChordmill_Form1::About1Click);
     About1->setObjectName("About1");
 }
 
 void TChordmill_Form1::BuildTextEncodingMenu() {
-    TextEncoding1 = View1->addMenu(tr("Text &Encoding"));
+    TextEncoding1 = View1->addMenu(QString());
     TextEncoding1->setObjectName("TextEncoding1");
     encodingChoices_ = new QActionGroup(this);
     const std::pair<const char*, std::optional<TextEncoding>> choices[] = {
@@ -285,15 +289,80 @@ void TChordmill_Form1::BuildTextEncodingMenu() {
         {"EncodingShiftJis1", TextEncoding::ShiftJis},
         {"EncodingLatin11", TextEncoding::Latin1}};
     for (const auto& [name, encoding] : choices) {
-        const QString caption =
-            encoding ? QString::fromLatin1(EncodingName(*encoding)) : tr("&Automatic");
-        QAction* choice = TextEncoding1->addAction(caption);
+        QAction* choice = TextEncoding1->addAction(
+            encoding ? QString::fromLatin1(EncodingName(*encoding)) : QString());
         choice->setObjectName(name);
         choice->setCheckable(true);
         choice->setChecked(!encoding);
         encodingChoices_->addAction(choice);
         connect(choice, &QAction::triggered, this,
                 [this, encoding = encoding] { ChooseTextEncoding(encoding); });
+    }
+}
+
+// Each language in its own name, so a user lost in a foreign one finds theirs.
+void TChordmill_Form1::BuildLanguageMenu() {
+    Language1 = View1->addMenu(QString());
+    Language1->setObjectName("Language1");
+    languageChoices_ = new QActionGroup(this);
+    QAction* system = Language1->addAction(QString());
+    system->setObjectName("LanguageSystem1");
+    system->setData(QString());
+    for (const QString& language : AvailableLanguages()) {
+        QAction* choice = Language1->addAction(LanguageName(language));
+        choice->setObjectName("Language_" + language);
+        choice->setData(language);
+    }
+    for (QAction* choice : Language1->actions()) {
+        choice->setCheckable(true);
+        languageChoices_->addAction(choice);
+        connect(choice, &QAction::triggered, this,
+                [this, choice] { ChooseLanguage(choice->data().toString()); });
+    }
+    system->setChecked(true);
+}
+
+// Our own words, set again whenever the language changes; the design's captions stay.
+void TChordmill_Form1::RetranslateUi() {
+    File1->setTitle(tr("&File"));
+    Open1->setText(tr("&Open..."));
+    View1->setTitle(tr("&View"));
+    GoToLine1->setText(tr("&Go to Line..."));
+    NextNamedBlock1->setText(tr("&Next Block Named in a Message"));
+    TextEncoding1->setTitle(tr("Text &Encoding"));
+    TextEncoding1->actions().front()->setText(tr("&Automatic"));
+    Language1->setTitle(tr("&Language"));
+    Language1->actions().front()->setText(tr("&System (%1)").arg(LanguageName(SystemLanguage())));
+    sbtnExplorerOpen->setToolTip(tr("Open the working folder"));
+    TabSet1->setTabText(2, tr("Tool path"));
+    pnlBottom->setText(
+        tr("Chordmill: turns G02/G03 arcs into G01 chords within your tolerance. Click for "
+           "help. "));
+    const QString namedAfter =
+        tr("Named after the program. Rename the file afterwards if you need another name.");
+    leditOrgDxf->setToolTip(namedAfter);
+    leditRepDxf->setToolTip(namedAfter);
+    ShowEncoding();
+    ShowUnit();
+    if (!convertedTolerance_.isEmpty()) {
+        ShowStaleMark(ResultIsStale());
+    }
+}
+
+void TChordmill_Form1::ChooseLanguage(const QString& language) {
+    if (settings_) {
+        settings_->setValue(kLanguageKey, language);
+    }
+    InstallLanguage(language.isEmpty() ? SystemLanguage() : language);
+    for (QAction* choice : languageChoices_->actions()) {
+        choice->setChecked(choice->data().toString() == language);
+    }
+}
+
+void TChordmill_Form1::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        RetranslateUi();
     }
 }
 
@@ -324,7 +393,6 @@ QFrame* TChordmill_Form1::BuildTopPanel() {
     sbtnExplorerOpen->setObjectName("sbtnExplorerOpen");
     sbtnExplorerOpen->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     sbtnExplorerOpen->setFixedSize(39, 38);
-    sbtnExplorerOpen->setToolTip("Open the working folder");
     connect(sbtnExplorerOpen, &QToolButton::clicked, this,
             &TChordmill_Form1::sbtnExplorerOpenClick);
 
@@ -463,7 +531,7 @@ QFrame* TChordmill_Form1::BuildClientPanel() {
     SetPixelFont(TabSet1, 16);
     TabSet1->addTab("original Data");
     TabSet1->addTab("converted Data");
-    TabSet1->addTab("Tool path");
+    TabSet1->addTab(QString());
     TabSet1->setExpanding(false);
     connect(TabSet1, &QTabBar::currentChanged, this, &TChordmill_Form1::TabSet1Click);
     Memo1 = MakeMemo("Memo1", pnlClient);
@@ -483,8 +551,7 @@ QFrame* TChordmill_Form1::BuildClientPanel() {
 }
 
 ClickableLabel* TChordmill_Form1::BuildBottomPanel() {
-    auto* panel = new ClickableLabel(
-        "Chordmill: turns G02/G03 arcs into G01 chords within your tolerance. Click for help. ");
+    auto* panel = new ClickableLabel(QString());
     panel->setObjectName("pnlBottom");
     panel->setTextFormat(Qt::PlainText);
     panel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -513,6 +580,10 @@ void TChordmill_Form1::UseSettings(std::unique_ptr<QSettings> settings) {
         leditTolerance->setText(tolerance);
     }
     restoreGeometry(settings_->value(kGeometryKey).toByteArray());
+    const QString language = settings_->value(kLanguageKey).toString();
+    if (!language.isEmpty() && AvailableLanguages().contains(language)) {
+        ChooseLanguage(language);
+    }
 }
 
 void TChordmill_Form1::showEvent(QShowEvent* event) {
@@ -659,7 +730,7 @@ void TChordmill_Form1::bbtnDataReadClick() {
 std::int64_t TChordmill_Form1::SizeOfFileToRead() {
     const std::int64_t size = FileSizeOf(names_.fileToRead);
     if (size < 0) {
-        ShowMessageBox("No Open " + names_.fileToRead, "File Open Error");
+        ShowMessageBox("No Open " + names_.fileToRead, "File Open Error");  // as designed
     }
     return size;
 }
@@ -775,9 +846,11 @@ TChordmill_Form1::RunEnd TChordmill_Form1::EndRun(const RunError& error) {
     }
     ResetWindow();
     ShowChosenFile();
-    ShowMessageBox(String(error.what()) +
-                       ".\nCheck that the file is still there and readable, then press "
-                       "\"Nc file Import and Convert \" again.",
+    ShowMessageBox(String(error.what()) + ".\n" +
+                       tr("Check that the file is still there and readable, then press \"%1\" "
+                          "again.")
+                           .arg(bbtnDataRead->text())
+                           .toStdString(),
                    "File Open Error");
     return RunEnd::Failed;
 }
@@ -838,7 +911,10 @@ bool TChordmill_Form1::ShowResult(const ConversionReport& report, double toleran
         convertedLines_.Clear();
         arcLines_.clear();
         ShowToolPath();
-        SetDropMessage(kCannotConvert);
+        SetDropMessage(tr(" Some blocks cannot be\r\n"
+                          " converted: correct them\r\n"
+                          " and convert again.")
+                           .toStdString());
         statusBar()->showMessage(
             report.errorCount == 1
                 ? tr("Nothing converted: 1 block cannot be converted. F8 goes to it.")
@@ -1017,9 +1093,11 @@ void TChordmill_Form1::WriteFiles() {
             return;
         }
         ShowMessageBox(String(error.what()) + ".\n" + WrittenAndNotWritten(outputs, written) +
-                           "Make sure the folder exists and can be written, then press "
-                           "\"Create File \" again.",
-                       "File Save Error");
+                           tr("Make sure the folder exists and can be written, then press \"%1\" "
+                              "again.")
+                               .arg(bbntCreateFile->text())
+                               .toStdString(),
+                       tr("File Save Error").toStdString());
         return;
     }
     ShowMessageDlg(DialogButtons::Ok, {ReportTextA(names_, dxfOption_), ReportTextB(dxfOption_)});
@@ -1110,7 +1188,7 @@ QString TChordmill_Form1::SummaryText(const ConversionReport& report, double sec
 void TChordmill_Form1::sbtnExplorerOpenClick() {
     const QString folder =
         names_.workingFolder.empty() ? QDir::homePath() : ToDisplayText(names_.workingFolder);
-    OpenOrExplain(QUrl::fromLocalFile(folder), "the folder " + folder);
+    OpenOrExplain(QUrl::fromLocalFile(folder), tr("the folder %1").arg(folder));
 }
 
 void TChordmill_Form1::About1Click() {
@@ -1148,12 +1226,12 @@ TLineView* TChordmill_Form1::ShownMemo() const {
 void TChordmill_Form1::GoToLine1Click() {
     TLineView* memo = ShownMemo();
     if (running_ || !memo->isVisible() || memo->LineCount() == 0) {
-        statusBar()->showMessage("No program is shown: convert one first.");
+        statusBar()->showMessage(tr("No program is shown: convert one first."));
         return;
     }
     QInputDialog dialog(this);
-    dialog.setWindowTitle("Go to Line");
-    dialog.setLabelText("Line (1 to " + QString::number(memo->LineCount()) + "):");
+    dialog.setWindowTitle(tr("Go to Line"));
+    dialog.setLabelText(tr("Line (1 to %1):").arg(memo->LineCount()));
     dialog.setInputMode(QInputDialog::IntInput);
     dialog.setIntRange(1, memo->LineCount());
     dialog.setIntValue(memo->TopLine() + 1);
@@ -1166,7 +1244,7 @@ void TChordmill_Form1::GoToLine1Click() {
 
 void TChordmill_Form1::NextNamedBlock1Click() {
     if (running_ || namedLines_.empty()) {
-        statusBar()->showMessage("No message of the last run names a block.");
+        statusBar()->showMessage(tr("No message of the last run names a block."));
         return;
     }
     // The messages name lines of the program as read.
@@ -1175,11 +1253,11 @@ void TChordmill_Form1::NextNamedBlock1Click() {
     nextNamed_ = (nextNamed_ + 1) % namedLines_.size();
     Memo1->GoToLine(line - 1);
     Memo1->setFocus();
-    statusBar()->showMessage("Line " + QString::number(line) + ": " + Memo1->Line(line - 1));
+    statusBar()->showMessage(tr("Line %1: %2").arg(line).arg(Memo1->Line(line - 1)));
 }
 
 void TChordmill_Form1::pnlBottomClick() {
-    OpenOrExplain(HelpPageUrl(), "the help page");
+    OpenOrExplain(HelpPageUrl(), tr("the help page"));
 }
 
 void TChordmill_Form1::pnlBottomMouseEnter() {

@@ -90,6 +90,8 @@ class TChordmill_Form1 : public QMainWindow {
     void ChooseTextEncoding(std::optional<TextEncoding> encoding);
     void ShowNextTab();
     void ShowPreviousTab();
+    // View > Language: a language's code, or empty for the system's. Kept in the settings.
+    void ChooseLanguage(const QString& language);
 
     // Shows the program's message dialog beside this window with the given buttons
     // (TMessageDlg_Form::SetMode) and texts, and answers its ModalResult.
@@ -111,6 +113,7 @@ class TChordmill_Form1 : public QMainWindow {
     void showEvent(QShowEvent* event) override;
     // Closing while a run pumps events stops the run first; the window closes when it ends.
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -143,6 +146,8 @@ class TChordmill_Form1 : public QMainWindow {
     QString SummaryText(const ConversionReport& report, double seconds) const;
     void BuildMenu();
     void BuildTextEncodingMenu();
+    void BuildLanguageMenu();
+    void RetranslateUi();
     void BuildTabKeys();
     void SetTabOrder();
     QFrame* BuildTopPanel();
@@ -160,6 +165,8 @@ class TChordmill_Form1 : public QMainWindow {
     QAction* NextNamedBlock1 = nullptr;
     QMenu* TextEncoding1 = nullptr;
     QActionGroup* encodingChoices_ = nullptr;
+    QMenu* Language1 = nullptr;
+    QActionGroup* languageChoices_ = nullptr;
     QAction* About1 = nullptr;
     QToolButton* sbtnExplorerOpen = nullptr;
     QLineEdit* leditWorkingDir = nullptr;

@@ -1,6 +1,7 @@
 #include "ui/ToolPathPanel.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -31,13 +32,9 @@ TToolPathPanel::TToolPathPanel(QWidget* parent) : QWidget(parent) {
     cboxView->addItem("XY", static_cast<int>(ViewKind::XY));
     cboxView->addItem("XZ", static_cast<int>(ViewKind::XZ));
     cboxView->addItem("YZ", static_cast<int>(ViewKind::YZ));
-    cboxView->addItem(tr("Isometric"), static_cast<int>(ViewKind::Iso));
-    cboxView->setToolTip(
-        tr("The plane to look at; drag with the right button to turn the "
-           "isometric view"));
-    btnFit = new QPushButton(tr("Fit"), this);
+    cboxView->addItem(QString(), static_cast<int>(ViewKind::Iso));
+    btnFit = new QPushButton(this);
     btnFit->setObjectName("btnFit");
-    btnFit->setToolTip(tr("Show the whole path (F)"));
     view_ = new TToolPathView(this);
     view_->setObjectName("pbxToolPath");
     view_->SetPath(nullptr, NothingToDraw());
@@ -49,15 +46,14 @@ TToolPathPanel::TToolPathPanel(QWidget* parent) : QWidget(parent) {
     connect(view_, &TToolPathView::convertedLineClicked, this, &TToolPathPanel::PickConvertedLine);
 
     // The hint has a row of its own and wraps, so a narrow window never cuts it off.
-    auto* hint = new QLabel(tr("Wheel: zoom. Drag: pan. Right drag: turn (isometric). "
-                               "Click: find the line. F: fit."),
-                            this);
-    hint->setObjectName("lblToolPathHint");
-    hint->setWordWrap(true);
-    hint->setContentsMargins(4, 0, 4, 2);
+    hint_ = new QLabel(this);
+    hint_->setObjectName("lblToolPathHint");
+    hint_->setWordWrap(true);
+    hint_->setContentsMargins(4, 0, 4, 2);
+    viewLabel_ = new QLabel(this);
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(4, 2, 4, 2);
-    bar->addWidget(new QLabel(tr("View"), this));
+    bar->addWidget(viewLabel_);
     bar->addWidget(cboxView);
     bar->addWidget(btnFit);
     bar->addStretch(1);
@@ -65,8 +61,30 @@ TToolPathPanel::TToolPathPanel(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addLayout(bar);
-    layout->addWidget(hint);
+    layout->addWidget(hint_);
     layout->addWidget(view_, 1);
+    RetranslateUi();
+}
+
+void TToolPathPanel::RetranslateUi() {
+    viewLabel_->setText(tr("View"));
+    cboxView->setItemText(cboxView->count() - 1, tr("Isometric"));
+    cboxView->setToolTip(
+        tr("The plane to look at; drag with the right button to turn the isometric view"));
+    btnFit->setText(tr("Fit"));
+    btnFit->setToolTip(tr("Show the whole path (F)"));
+    hint_->setText(
+        tr("Wheel: zoom. Drag: pan. Right drag: turn (isometric). Click: find the line. F: fit."));
+    if (!built_) {
+        view_->SetPath(nullptr, job_ ? Drawing() : NothingToDraw());
+    }
+}
+
+void TToolPathPanel::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        RetranslateUi();
+    }
 }
 
 TToolPathPanel::~TToolPathPanel() {

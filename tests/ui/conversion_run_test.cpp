@@ -351,7 +351,7 @@ class ConversionRunTest : public QObject {
         QVERIFY(Memo(form, "Memo2").LineCount() < first.size());
         // Only the coarse tolerance drew a word of warning.
         QCOMPARE(answers.shownDialogs.size(), 1);
-        QVERIFY(answers.shownDialogs[0].text.startsWith("The tolerance 0.1 is coarse"));
+        QVERIFY(answers.shownDialogs[0].text.startsWith("The tolerance 0.1 mm is coarse"));
     }
 
     void sizeWarningAnswers_data() {
@@ -710,6 +710,11 @@ class ConversionRunTest : public QObject {
         QCOMPARE(recorder.messages.size(), std::size_t{1});
         QCOMPARE(recorder.messages[0].text, std::string("コメント構文エラー"));
         QCOMPARE(recorder.messages[0].caption, std::string("Message"));
+        // Beneath the text: the file, the line and the line itself, to mend it by.
+        const QString detail = QString::fromStdString(recorder.messages[0].detail);
+        QVERIFY2(detail.contains(QDir::toNativeSeparators(path)) && detail.contains(" 1") &&
+                     detail.endsWith("\nG01 X1. (a))"),
+                 qPrintable(detail));
         QCOMPARE(recorder.exitCodes, std::vector<int>{-1});
         QVERIFY(!form.isVisible());
         QCOMPARE(Memo(form, "Memo1").LineCount(), 0);
