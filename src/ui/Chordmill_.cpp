@@ -457,7 +457,9 @@ QFrame* TChordmill_Form1::BuildFilePanel() {
     editProgress = MakeNameBox("editProgress", Panel1);
     editProgress->setFixedWidth(140);
     bbtnAbort = MakeBitmapButton("bbtnAbort", "Abort", QStyle::SP_BrowserStop, Panel1);
-    bbtnAbort->setFixedSize(140, 25);
+    // The design's height, or more where the font needs it (Japanese fonts are taller).
+    bbtnAbort->setFixedWidth(140);
+    bbtnAbort->setMinimumHeight(25);
     connect(bbtnAbort, &QPushButton::clicked, this, &TChordmill_Form1::bbtnAbortClick);
 
     auto* layout = new QGridLayout(Panel1);

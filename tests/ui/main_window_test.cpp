@@ -195,7 +195,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(tabs->count(), 3);
         QCOMPARE(tabs->tabText(0), QString("original Data"));
         QCOMPARE(tabs->tabText(1), QString("converted Data"));
-        QCOMPARE(tabs->tabText(2), QString("Tool path"));
+        QCOMPARE(tabs->tabText(2), TChordmill_Form1::tr("Tool path"));
         QCOMPARE(tabs->currentIndex(), 0);
         QCOMPARE(form.AbortFlag(), '\0');
         QCOMPARE(WindowColour(*Part<QFrame>(form, "pnlDropMsg")), QColor(255, 255, 0));

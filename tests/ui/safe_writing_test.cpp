@@ -87,10 +87,9 @@ class SafeWritingTest : public QObject {
 
         QVERIFY(!answers.shownDialogs.isEmpty());
         const Answers::Shown& question = answers.shownDialogs[0];
-        QCOMPARE(question.text, temp.filePath(existing) +
-                                    " exists and would be replaced\n\nReplace it? Cancel "
-                                    "writes nothing.");
-        QCOMPARE(question.okCaption, QString("Replace"));
+        QCOMPARE(question.text, temp.filePath(existing) + " exists and would be replaced\n\n" +
+                                    TChordmill_Form1::tr("Replace it? Cancel writes nothing."));
+        QCOMPARE(question.okCaption, TChordmill_Form1::tr("Replace"));
         QCOMPARE(question.buttons, QStringList({"bbtnOK", "bbtnCancel"}));
         const bool replaced = answer == mrOk;
         QCOMPARE(ReadBytes(temp.filePath(existing)) == kCustomerDrawing, !replaced);
@@ -142,9 +141,10 @@ class SafeWritingTest : public QObject {
         Tolerance(form)->setText("0.01");
         QVERIFY(form.ResultIsStale());
         QVERIFY(tabs->tabTextColor(1) != plain);
-        const QString note =
-            "Out of date: converted at the tolerance 0.002. Create File converts again at 0.01 "
-            "first.";
+        const QString note = TChordmill_Form1::tr(
+                                 "Out of date: converted at the tolerance %1. "
+                                 "Create File converts again at %2 first.")
+                                 .arg("0.002", "0.01");
         QCOMPARE(tabs->tabToolTip(1), note);
         QCOMPARE(form.statusBar()->currentMessage(), note);
         Tolerance(form)->setText("0.002");
@@ -307,7 +307,12 @@ class SafeWritingTest : public QObject {
 
         QCOMPARE(recorder.messages.size(), std::size_t{1});
         const QString message = QString::fromStdString(recorder.messages[0].text);
-        QVERIFY2(message.startsWith("Nothing on this system could open the folder " + temp.path()),
+        const QString folder = TChordmill_Form1::tr("the folder %1").arg(temp.path());
+        QVERIFY2(message.startsWith(QCoreApplication::translate(
+                                        "chordmill::Shell",
+                                        "Nothing on this system could open %1. Open it with a "
+                                        "file manager or a browser: %2")
+                                        .arg(folder, temp.path())),
                  qPrintable(message));
     }
 };
