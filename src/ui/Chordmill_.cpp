@@ -1002,6 +1002,7 @@ void TChordmill_Form1::ShowStaleMark(bool stale) {
     TabSet1->setTabToolTip(1, note);
     bbntCreateFile->setToolTip(note);
     statusBar()->showMessage(stale ? note : summary_);
+    statusBar()->setToolTip(stale ? note : summary_);  // whole, where the bar is too narrow
 }
 
 void TChordmill_Form1::leditToleranceChange() {

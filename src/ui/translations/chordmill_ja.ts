@@ -179,31 +179,31 @@
     </message>
     <message>
         <source>1 line read</source>
-        <translation>1 行を読み込み</translation>
+        <translation>1 行読込</translation>
     </message>
     <message>
         <source>%1 lines read</source>
-        <translation>%1 行を読み込み</translation>
+        <translation>%1 行読込</translation>
     </message>
     <message>
         <source>1 arc converted</source>
-        <translation>円弧 1 個を変換</translation>
+        <translation>円弧 1 個変換</translation>
     </message>
     <message>
         <source>%1 arcs converted</source>
-        <translation>円弧 %1 個を変換</translation>
+        <translation>円弧 %1 個変換</translation>
     </message>
     <message>
         <source>1 chord line written</source>
-        <translation>直線 1 行を出力</translation>
+        <translation>直線 1 行出力</translation>
     </message>
     <message>
         <source>%1 chord lines written</source>
-        <translation>直線 %1 行を出力</translation>
+        <translation>直線 %1 行出力</translation>
     </message>
     <message>
         <source>%1, %2, %3, largest chord deviation %4 %5 (tolerance %6 %5; chord points are rounded to 4 decimals), %7 s</source>
-        <translation>%1、%2、%3、最大の弦の誤差 %4 %5 (許容値 %6 %5、弦の点は小数 4 桁に丸め)、%7 秒</translation>
+        <translation>%1、%2、%3、最大誤差 %4 %5 (許容値 %6 %5、点は小数4桁に丸め)、%7 秒</translation>
     </message>
     <message>
         <source>the folder %1</source>
