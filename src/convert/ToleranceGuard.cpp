@@ -48,10 +48,11 @@ String ToleranceWarning(const ConversionReport& report, double tolerance, bool i
     if (aboveLimit) {
         text += reachesRadius ? ";" : "";
         // An inch program's default looks fine but is 25 times a metric one's.
-        text += inch ? " " + ShortNumber(tolerance) + " in is " +
+        text += ' ';
+        text += inch ? ShortNumber(tolerance) + " in is " +
                            ShortNumber(tolerance * kMillimetresPerInch) +
                            " mm: finishing in inch takes " + ShortNumber(limit) + " in or less"
-                     : " it is above " + ShortNumber(limit) +
+                     : "it is above " + ShortNumber(limit) +
                            " mm, the most that finishing work takes in a metric program";
     }
     text += ".\n" + Counted(report.coarseArcCount, "arc becomes", "arcs become") + " fewer than " +
