@@ -17,14 +17,6 @@ using namespace chordmill;
 
 namespace {
 
-QString WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        qFatal("cannot write %s", qPrintable(path));
-    }
-    return path;
-}
-
 QAction* Action(QWidget& form, const char* name) {
     auto* action = form.findChild<QAction*>(name);
     if (action == nullptr) {
