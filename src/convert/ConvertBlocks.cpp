@@ -181,6 +181,11 @@ String WhyWordHasNoPlace(std::string_view code, const ArcMove& arc) {
             }
             continue;
         }
+        if (c == 'G' && !GCodeOf(value, ValueOfText(value)).known) {
+            return "the arc block holds " + String(word) +
+                   ", a G code whose effect on the arc this program does not know, and its "
+                   "chords would carry it to their first line: write it in a block of its own";
+        }
         if (c == 'F' && feedSeen) {
             return "the arc block writes F twice (the second is " + String(word) +
                    "), and controls differ on which counts: write it once";
@@ -527,8 +532,9 @@ void BlockConverter::ConvertRow(const kNcGeometry& geometry, int row) {
     // Which of the two takes the axis words is the control's guess too.
     if ((codes.special || codes.cycle) && codes.setsArc && NamesArcWord(code)) {
         Record(report_.errors, report_.errorCount, geometry, row,
-               "G02/G03 share the block with a dwell, a setting, a canned cycle, a reference "
-               "return or a move in machine coordinates: write them in blocks of their own");
+               "G02/G03 share the block with a dwell, a setting, a canned cycle, a circle "
+               "pocket, a reference return or a move in machine coordinates: write them in "
+               "blocks of their own");
         return;
     }
     const ArcMove* arc = codes.special ? nullptr : geometry.GetArc(row);

@@ -78,6 +78,7 @@ BlockCodes CodesOf(const BlockWords& code) {
                 break;
             case GEffect::None:
             case GEffect::Dwell:
+            case GEffect::CircleCycle:
                 break;
         }
         codes.namesWorkOffset = codes.namesWorkOffset || g.namesWorkOffset;

@@ -18,6 +18,7 @@ GCode GCodeOf(std::string_view valueText, double value) {
     if (valueText.empty() || !(whole >= 0 && whole < 100)) {
         return code;
     }
+    code.known = true;
     switch (static_cast<int>(whole)) {
         case 0:
         case 1:
@@ -34,8 +35,28 @@ GCode GCodeOf(std::string_view valueText, double value) {
             code.group = GGroup::NonModal;
             code.effect = GEffect::Dwell;
             break;
+        case 5:
+            // G05.1 looks ahead; plain G05 runs a program of binary data.
+            code.known = value != whole;
+            break;
+        case 8:   // look-ahead
+        case 9:   // exact stop for one block
+        case 22:  // stored stroke check on and off
+        case 23:
+        case 25:  // spindle speed fluctuation check on and off
+        case 26:
+        case 61:  // exact stop mode
+        case 62:  // automatic corner override
+        case 63:  // tapping mode
+        case 64:  // cutting mode
+        case 97:  // constant spindle speed
+            break;
         case 10:
             code.effect = GEffect::DataSetting;
+            break;
+        case 12:
+        case 13:
+            code.effect = GEffect::CircleCycle;
             break;
         case 15:
         case 16:
@@ -158,6 +179,7 @@ GCode GCodeOf(std::string_view valueText, double value) {
             code.group = GGroup::ReturnLevel;
             break;
         default:
+            code.known = false;
             break;
     }
     return code;

@@ -38,6 +38,7 @@ enum class GEffect : std::uint8_t {
     MacroCall,                // G65: the words are arguments
     CoordinateSystemSetting,  // G52, G68, G51, G51.1, G50.1: an origin, a centre, a mirror axis
     CoordinateSystemEnd,      // G50, G69, G15, G16: another coordinate system, no axis words
+    CircleCycle,              // G12, G13: circles the control cuts by rules of its own
 };
 
 // Everything this program knows of one G code: the one place that says which codes exist,
@@ -45,6 +46,7 @@ enum class GEffect : std::uint8_t {
 // cycle and which set the units. The arc guard keeps a list of its own on purpose: it must
 // not share the reader's mistakes.
 struct GCode {
+    bool known = false;  // a code this program knows what it does; no other is carried on chords
     GGroup group = GGroup::None;
     GEffect effect = GEffect::None;
     bool arc = false;              // G02, G03 and the controls' own curves G02.x, G03.x

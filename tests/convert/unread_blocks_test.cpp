@@ -97,7 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"a feed written twice", AtX10({"G02F200.X-10.Y0.I-5.J0.F300."}), 3,
                     "writes F twice (the second is F300.)"},
         RefusalCase{"a letter without a number", AtX10({"G03 X0. Y10. I-10. J0. Q"}), 3,
-                    "holds Q without a number"}));
+                    "holds Q without a number"},
+        RefusalCase{"a G code whose effect is not known", AtX10({"G03 G45 X0. Y10. I-10. J0."}), 3,
+                    "holds G45, a G code whose effect on the arc this program does not know"}));
 
 INSTANTIATE_TEST_SUITE_P(
     OtherPrograms, RefusedBlock,
@@ -154,7 +156,8 @@ TEST(NearMisses, Convert) {
         {"T0101 M06", "G90 G00 X10. Y0. Z5.", "G01 Z-1. F300.", "G03 X0. Y10. I-10. J0."},
         AtX10({"G70 I10. J4 L8", "G80", "G03 X0. Y10. I-10. J0."}),
         AtX10({"g03 x0. y10. i-10. j0.", "g01 x0. y20."}),
-        AtX10({"G03 X0. Y10. I-10. J0. ;"})};
+        AtX10({"G03 X0. Y10. I-10. J0. ;"}),
+        AtX10({"G64 G03 X0. Y10. I-10. J0.", "G61 G09 G02 X10. Y0. I0. J-10."})};
     for (const auto& program : programs) {
         ConversionReport report;
         const std::vector<std::string> out = Convert(program, kTolerance, &report);

@@ -239,6 +239,7 @@ TEST(GCodeTable, TellsEachCodeFromItsNeighbours) {
         {"01", GGroup::Motion, GEffect::None, false, false},
         {"33", GGroup::Motion, GEffect::None, false, false},
         {"04", GGroup::NonModal, GEffect::Dwell, false, true},
+        {"13", GGroup::None, GEffect::CircleCycle, false, true},
         {"27", GGroup::None, GEffect::ReferenceReturn, false, true},
         {"38.2", GGroup::None, GEffect::Skip, false, true},
         {"50", GGroup::None, GEffect::CoordinateSystemEnd, false, false},
@@ -260,6 +261,12 @@ TEST(GCodeTable, TellsEachCodeFromItsNeighbours) {
         EXPECT_EQ(code.effect, c.effect) << c.valueText;
         EXPECT_EQ(code.startsCycle, c.startsCycle) << c.valueText;
         EXPECT_EQ(code.AxisWordsAreNoMove(), c.axisWordsAreNoMove) << c.valueText;
+    }
+    for (const char* known : {"00", "05.1", "09", "17", "43", "64", "80", "97"}) {
+        EXPECT_TRUE(GCodeOf(known, ValueOfText(known)).known) << known;
+    }
+    for (const char* unknown : {"05", "07.1", "39", "45", "70", "107"}) {
+        EXPECT_FALSE(GCodeOf(unknown, ValueOfText(unknown)).known) << unknown;
     }
     EXPECT_EQ(GCodeOf("90.1", 90.1).absoluteCentres, ModeSwitch::On);
     EXPECT_EQ(GCodeOf("20", 20).inch, ModeSwitch::On);
