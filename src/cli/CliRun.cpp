@@ -8,8 +8,12 @@
 
 #include "cli/CommandLine.h"
 #include "cli/PictureLoader.h"
+#include "cli/Profile.h"
 #include "cli/TableWriter.h"
 #include "cli/TerminalProgress.h"
+#include "convert/ArcReport.h"
+#include "convert/ArcSelection.h"
+#include "convert/ArcWarnings.h"
 #include "convert/ConversionJob.h"
 #include "convert/FileSafety.h"
 #include "convert/OutputFiles.h"
@@ -34,8 +38,9 @@ void PrintReportLines(const String& text, std::ostream& out) {
 
 class Converter {
   public:
-    Converter(const CliOptions& options, double tolerance, std::ostream& out, std::ostream& err)
-        : options_(options), tolerance_(tolerance), out_(out), err_(err) {}
+    Converter(const CliOptions& options, double tolerance, const ArcChoice& choice,
+              std::ostream& out, std::ostream& err)
+        : options_(options), tolerance_(tolerance), choice_(choice), out_(out), err_(err) {}
 
     int Run(const String& input) {
         // The report names the working folder, so a bare file name is taken where it stands.
@@ -68,8 +73,12 @@ class Converter {
     }
 
   private:
-    ConversionJob Job(MessagePump rowDone = {}) const {
-        return ConversionJob(names_, tolerance_, {}, std::move(rowDone));
+    ConversionJob Job(MessagePump rowDone = {}) {
+        ConversionJob job(names_, tolerance_, {}, std::move(rowDone));
+        ArcChoice choice = choice_;
+        choice.recorder = arcReport_ ? &*arcReport_ : nullptr;
+        job.ChooseArcs(choice);
+        return job;
     }
 
     // Off a terminal nothing is shown, so nothing is spent on progress either.
@@ -114,7 +123,27 @@ class Converter {
         if (!coarse.empty()) {
             err_ << "warning: " << coarse;
         }
+        err_ << ArcWarnings(report_.arcs, names_.fileToRead, choice_.maxBlockRate);
         return true;
+    }
+
+    // The report of every arc: begun before the run, so it can be refused before anything is
+    // converted, and put in place only after everything else.
+    void BeginArcReport() {
+        if (!options_.report.empty()) {
+            arcReport_.emplace(options_.report);
+        }
+    }
+    void CommitArcReport() {
+        if (arcReport_) {
+            arcReport_->Commit();
+            ++written_;
+        }
+    }
+    void AddArcReportOutput() {
+        if (!options_.report.empty()) {
+            outputs_.push_back(options_.report);
+        }
     }
 
     // The picture is drawn last, after the program and the drawings are in place.
@@ -165,7 +194,8 @@ class Converter {
     }
 
     String Summary() const {
-        return names_.fileToRead + ": " + RunSummary(report_, options_.tolerance, Seconds());
+        return names_.fileToRead + ": " + RunSummary(report_, options_.tolerance, Seconds()) +
+               "\n" + names_.fileToRead + ": " + ArcSummary(report_);
     }
 
     int ConvertToFile() {
@@ -174,10 +204,12 @@ class Converter {
         outputs_ = OutputPaths(names_, options_.dxf);
         outputs_.front() = target;
         AddPictureOutput();
+        AddArcReportOutput();
         if (!SafeToWrite()) {
             ReportNotWritten();
             return 1;
         }
+        BeginArcReport();
         bool written = false;
         if (options_.picture.empty()) {
             JobResult result;
@@ -199,6 +231,7 @@ class Converter {
             ReportNotWritten();
             return 1;
         }
+        CommitArcReport();
         if (!options_.quiet) {
             OutputNames shown = names_;
             shown.convertedFileName =
@@ -215,10 +248,12 @@ class Converter {
 
     int ConvertToStdout() {
         AddPictureOutput();
+        AddArcReportOutput();
         if (!SafeToWrite()) {
             ReportNotWritten();
             return 1;
         }
+        BeginArcReport();
         // Kept until the whole run succeeded, so a failing input prints nothing.
         TStringList lines;
         StringListSink sink(lines);
@@ -226,6 +261,7 @@ class Converter {
             ReportNotWritten();
             return 1;
         }
+        CommitArcReport();
         String block;
         for (int i = 0; i < lines.Count(); ++i) {
             block.assign(lines[i]);
@@ -262,6 +298,8 @@ class Converter {
 
     const CliOptions& options_;
     const double tolerance_;
+    const ArcChoice choice_;
+    std::optional<ArcReportFile> arcReport_;
     std::ostream& out_;
     std::ostream& err_;
     OutputNames names_;
@@ -272,6 +310,26 @@ class Converter {
     ConversionReport report_;
     std::vector<int> firstLines_;  // the converted lines of each row
 };
+
+// The arcs the options choose, and the block rate to check.
+bool ChoiceOf(const CliOptions& options, ArcChoice& choice, std::string& error) {
+    std::string why;
+    if (!options.convert.empty() &&
+        !ArcKinds::Parse(options.convert, choice.selection.convert, why)) {
+        error = "--convert: " + why;
+        return false;
+    }
+    if (!options.keep.empty() && !ArcKinds::Parse(options.keep, choice.selection.keep, why)) {
+        error = "--keep: " + why;
+        return false;
+    }
+    if (!options.maxBlockRate.empty() &&
+        !ParseBlockRate(options.maxBlockRate, choice.maxBlockRate, why)) {
+        error = "--max-block-rate: " + why;
+        return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -290,14 +348,23 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         out << "chordmill-cli " << CHORDMILL_VERSION << '\n';
         return 0;
     }
+    if (!options.profile.empty() && !ApplyProfile(options.profile, options, error)) {
+        err << "chordmill-cli: " << error << '\n';
+        return 2;
+    }
     double tolerance = 0;
     if (!options.table && !ParseTolerance(options.tolerance, tolerance, error)) {
         err << "chordmill-cli: " << error << '\n';
         return 2;
     }
+    ArcChoice choice;
+    if (!ChoiceOf(options, choice, error)) {
+        err << "chordmill-cli: " << error << "\nTry 'chordmill-cli --help'.\n";
+        return 2;
+    }
     int status = 0;
     for (const std::string& input : options.inputs) {
-        Converter converter(options, tolerance, out, err);
+        Converter converter(options, tolerance, choice, out, err);
         if (converter.Run(input) != 0) {
             status = 1;
         }

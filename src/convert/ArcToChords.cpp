@@ -569,6 +569,28 @@ double EndPointOffCircle(const ArcMove& arc) {
     return off > 0.005 && off > 0.001 * arc.radius ? off : 0;
 }
 
+double StartAngleDegrees(const ArcMove& arc) {
+    const int u = arc.frame.u;
+    const int v = arc.frame.v;
+    return GLine::DirectionAngle(arc.centre[u], arc.centre[v], arc.start[u], arc.start[v]);
+}
+
+double SweepDegrees(const ArcMove& arc) {
+    if (arc.fullCircle) {
+        return arc.clockwise ? -360.0 : 360.0;
+    }
+    const int u = arc.frame.u;
+    const int v = arc.frame.v;
+    const double startAngle = StartAngleDegrees(arc);
+    double endAngle = GLine::DirectionAngle(arc.centre[u], arc.centre[v], arc.end[u], arc.end[v]);
+    if (arc.clockwise && startAngle < endAngle) {
+        endAngle -= 360;
+    } else if (!arc.clockwise && startAngle > endAngle) {
+        endAngle += 360;
+    }
+    return endAngle - startAngle;
+}
+
 ArcProblem PlanChords(const kNcGeometry& geometry, const ArcMove& arc, std::string_view code,
                       double tolerance, ChordPlan& plan) {
     const int row = arc.row;
@@ -584,21 +606,8 @@ ArcProblem PlanChords(const kNcGeometry& geometry, const ArcMove& arc, std::stri
     const int u = arc.frame.u;
     const int v = arc.frame.v;
 
-    // Directions of start and end seen from the centre.
-    const double startAngle =
-        GLine::DirectionAngle(arc.centre[u], arc.centre[v], arc.start[u], arc.start[v]);
-    double endAngle = GLine::DirectionAngle(arc.centre[u], arc.centre[v], arc.end[u], arc.end[v]);
-    double sweep;
-    if (arc.fullCircle) {
-        sweep = arc.clockwise ? -360.0 : 360.0;
-    } else {
-        if (arc.clockwise && startAngle < endAngle) {
-            endAngle -= 360;
-        } else if (!arc.clockwise && startAngle > endAngle) {
-            endAngle += 360;
-        }
-        sweep = endAngle - startAngle;
-    }
+    const double startAngle = StartAngleDegrees(arc);
+    const double sweep = SweepDegrees(arc);
 
     // A spiral's chords are as long as those of its larger end's circle.
     const double endRadius =
@@ -671,6 +680,14 @@ String FirstChordLine(const ChordPlan& plan) {
     ChordStats unused;
     lines.Next(unused);
     return String(lines.Line());
+}
+
+double ChordDeviationOf(const ChordPlan& plan) {
+    ChordLines lines(plan);
+    ChordStats stats;
+    while (lines.Next(stats)) {
+    }
+    return stats.maxDeviation;
 }
 
 void WriteChords(const ChordPlan& plan, LineSink& sink, ChordStats& stats) {

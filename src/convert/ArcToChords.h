@@ -56,8 +56,16 @@ ArcProblem PlanChords(const kNcGeometry& geometry, const ArcMove& arc, std::stri
 // The first of the planned lines, made alone: the comment check needs it before the chords
 // are written, perhaps on another thread.
 String FirstChordLine(const ChordPlan& plan);
+// How far the planned chords, as printed, stray from their arc; made as WriteChords makes
+// them, without writing them.
+double ChordDeviationOf(const ChordPlan& plan);
 // Writes the planned lines to sink, as arc lines.
 void WriteChords(const ChordPlan& plan, LineSink& sink, ChordStats& stats);
+
+// The direction of the arc's start seen from its centre, and the angle it turns, in degrees
+// (negative clockwise; a whole turn is 360).
+double StartAngleDegrees(const ArcMove& arc);
+double SweepDegrees(const ArcMove& arc);
 
 // How far the arc's end point lies off its circle, when that is more than controls accept;
 // else 0.

@@ -5,6 +5,9 @@
 #include <optional>
 #include <utility>
 
+#include "convert/ArcChecks.h"
+#include "convert/ArcReport.h"
+#include "convert/KeptArcLines.h"
 #include "convert/ToleranceGuard.h"
 #include "nc/GCodeTable.h"
 #include "nc/Ncgcode.h"
@@ -424,6 +427,20 @@ String WhyCopyCouldMoveOnArc(const GuardFinding& finding) {
            "G00/G01 before it";
 }
 
+// Why an arc whose start or values are not known cannot be chosen by the kinds its positions
+// tell (helix, full, over180, radius).
+String WhyArcCannotBeChosen(const ArcMove& arc, std::string_view computed) {
+    const String why = !computed.empty() ? "the arc uses a value that only the control computes (" +
+                                               String(computed) + ")"
+                                         : "the arc's start is not known after the " +
+                                               String(DescribeUnknownCause(arc.startUnknownCause)) +
+                                               " on line " + std::to_string(arc.startUnknownRow);
+    return why +
+           ", so whether --convert or --keep takes it by helix, full, over180 or radius cannot "
+           "be told: give the positions as numbers in absolute coordinates (G90) before it, or "
+           "choose arcs by plane, r or comp";
+}
+
 bool PositionInRange(const kNcGeometry& geometry, int row) {
     return std::isfinite(geometry.GetX(row)) && std::isfinite(geometry.GetY(row)) &&
            std::isfinite(geometry.GetZ(row));
@@ -449,8 +466,8 @@ bool CommentsKept(const kNcGeometry& geometry, int row, const ChordPlan& plan) {
 }  // namespace
 
 BlockConverter::BlockConverter(double tolerance, ConvertedLines& converted,
-                               ConversionReport& report)
-    : tolerance_(tolerance), converted_(converted), report_(report) {}
+                               ConversionReport& report, const ArcChoice& choice)
+    : tolerance_(tolerance), converted_(converted), report_(report), choice_(choice) {}
 
 void BlockConverter::ConvertRow(const kNcGeometry& geometry, int row) {
     // A plain straight feed holds nothing the rules below refuse but a number out of range,
@@ -460,7 +477,7 @@ void BlockConverter::ConvertRow(const kNcGeometry& geometry, int row) {
         outputOnArc_ = false;
         // Its G01 ends a canned cycle for the guard, as for the last check.
         outputGuard_.Check(geometry.GetTextView(row));
-        converted_.AddCopied(geometry.GetTextView(row));
+        AddCopied(geometry.GetTextView(row));
         return;
     }
     if (ProgramRefused(geometry, row, geometry.GetTextView(row))) {
@@ -533,6 +550,20 @@ void BlockConverter::ConvertRow(const kNcGeometry& geometry, int row) {
     }
     const ArcMove* arc = codes.special ? nullptr : geometry.GetArc(row);
     const std::string_view computed = ComputedArcWord(code);
+    if (arc && !choice_.selection.ConvertsEvery()) {
+        const bool positionsUnknown = arc->startUnknownRow != 0 || !computed.empty();
+        const std::optional<bool> converts =
+            choice_.selection.Converts(FactsOf(geometry, *arc, code, positionsUnknown));
+        if (!converts) {
+            Record(report_.errors, report_.errorCount, geometry, row,
+                   WhyArcCannotBeChosen(*arc, computed));
+            return;
+        }
+        if (!*converts) {
+            KeepArc(geometry, row, *arc, code, codes.setsArc, positionsUnknown);
+            return;
+        }
+    }
     if (arc) {
         String refused = WhyChordsCannotReplace(geometry, *arc, code, computed);
         if (!refused.empty()) {
@@ -592,7 +623,7 @@ void BlockConverter::CopyRow(const kNcGeometry& geometry, int row) {
                      : WhyCopyCouldMoveOnArc(*finding));
         return;
     }
-    converted_.AddCopied(line);
+    AddCopied(line);
 }
 
 void BlockConverter::Finish() {
@@ -611,6 +642,51 @@ void BlockConverter::Finish() {
         if (report_.errors.size() > ConversionReport::kKeptIssues) {
             report_.errors.pop_back();
         }
+    }
+}
+
+void BlockConverter::KeepArc(const kNcGeometry& geometry, int row, const ArcMove& arc,
+                             std::string_view code, bool setsArc, bool positionsUnknown) {
+    // After chords the converted program is in G01, where the original is still in G02/G03.
+    if (!setsArc && !outputOnArc_) {
+        Record(report_.errors, report_.errorCount, geometry, row,
+               "the arc is kept, but it has no G02/G03 of its own and the converted program is "
+               "not in G02/G03 there (the chords of an arc before it leave it in G01), so copied "
+               "as it stands it would move in a straight line: write G02 or G03 in this block, "
+               "or choose the arcs before it alike with --convert and --keep");
+        return;
+    }
+    // Kept, it would stop the control all the same.
+    if (!positionsUnknown && geometry.IsArcUnformable(row)) {
+        Record(report_.errors, report_.errorCount, geometry, row,
+               DescribeArcProblem(arc, code, ArcProblem::Unformable));
+        return;
+    }
+    const std::string_view line = geometry.GetTextView(row);
+    if (const std::optional<GuardFinding> finding = outputGuard_.CheckKeptArc(line)) {
+        Record(report_.errors, report_.errorCount, geometry, row, WhyCopyCouldMoveOnArc(*finding));
+        return;
+    }
+    outputOnArc_ = true;
+    ++report_.arcs.kept;
+    // Told before the line is written: the last check may read it on another thread.
+    if (choice_.keptLines != nullptr) {
+        choice_.keptLines->Note(linesWritten_ + 1);
+    }
+    AddCopied(line);
+    if (choice_.recorder != nullptr) {
+        ArcRecord record;
+        record.line = row;
+        record.plane = arc.plane;
+        if (!positionsUnknown) {
+            record.radius = arc.radius;
+            record.sweep = SweepDegrees(arc);
+        }
+        record.helix = arc.helix;
+        record.action = ArcAction::Kept;
+        record.firstOutputLine = record.lastOutputLine = linesWritten_;
+        record.pieces = 1;
+        choice_.recorder->Note(record);
     }
 }
 
@@ -634,16 +710,34 @@ void BlockConverter::ConvertArc(const kNcGeometry& geometry, int row, const ArcM
     NoteChordCount(report_, geometry, row, plan.LineCount());
     ++arcsConverted_;
     outputGuard_.NoteLinearMove();
+    CheckCompensation(geometry, plan, report_.arcs);
+    if (choice_.maxBlockRate > 0) {
+        CheckBlockRate(geometry, plan, choice_.maxBlockRate, report_.arcs);
+    }
+    if (choice_.recorder != nullptr) {
+        ArcRecord record;
+        record.line = row;
+        record.plane = arc.plane;
+        record.radius = arc.radius;
+        record.sweep = plan.sweep;
+        record.helix = arc.helix;
+        record.firstOutputLine = linesWritten_ + 1;
+        record.lastOutputLine = linesWritten_ + plan.LineCount();
+        record.pieces = plan.LineCount();
+        record.maxDeviation = ChordDeviationOf(plan);
+        choice_.recorder->Note(record);
+    }
+    linesWritten_ += plan.LineCount();
     converted_.AddChords(std::move(plan));
 }
 
 void ConvertBlocks(const kNcGeometry& geometry, double tolerance, const MessagePump& pump,
-                   LineSink& converted, ConversionReport& report) {
+                   LineSink& converted, ConversionReport& report, const ArcChoice& choice) {
     const int rows = geometry.GetCount();
     report.linesRead = rows - 1;
     converted.SetLineBreak(geometry.GetTexts()->LineBreak());
     ChordsAtOnce chords(converted, report.chords);
-    BlockConverter converter(tolerance, chords, report);
+    BlockConverter converter(tolerance, chords, report, choice);
     for (int row = 1; row < rows; ++row) {
         if (pump) {
             pump();
