@@ -1,6 +1,8 @@
 // Arbitrary bytes through the whole conversion. Every accepted output passes the arc guard, and
-// every word of a converted arc block is found in its chords. The first byte picks the tolerance: 0.002,
-// 0.1, 2.0, or the program's first line read as the tolerance box is read.
+// every word of a converted arc block is found in its chords. The first byte picks the tolerance:
+// 0.002, 0.1, 2.0, or the program's first line read as the tolerance box is read. Each program is
+// converted twice: with every arc converted, and with a choice of arcs to keep that the first
+// byte's other bits pick, where the kept arcs must move as they did and stand only where kept.
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +14,8 @@
 
 #include "FuzzSupport.h"
 #include "convert/ArcGuard.h"
+#include "convert/ArcReport.h"
+#include "convert/ArcSelection.h"
 #include "convert/ConvertBlocks.h"
 #include "convert/RowTracking.h"
 #include "convert/Tolerance.h"
@@ -22,6 +26,55 @@ using namespace chordmill;
 namespace {
 
 constexpr double kTolerances[] = {0.002, 0.1, 2.0};
+
+// --convert and --keep as a user might give them.
+constexpr const char* kChoices[][2] = {
+    {"all", "xy"},
+    {"zx,yz,helix", "none"},
+    {"all", "r"},
+    {"all", "comp"},
+    {"over180,full", "none"},
+    {"radius-below:5", "none"},
+    {"all", "radius-above:20"},
+    {"none", "none"},
+};
+
+ArcSelection SelectionOf(unsigned pick) {
+    ArcSelection selection;
+    std::string error;
+    if (!ArcKinds::Parse(kChoices[pick][0], selection.convert, error) ||
+        !ArcKinds::Parse(kChoices[pick][1], selection.keep, error)) {
+        Violated("the fuzzer's choices of arcs are valid", error);
+    }
+    return selection;
+}
+
+// Keeps the rows of the kept arcs and their output lines, checking each record on the way.
+class KeptArcs : public ArcRecorder {
+  public:
+    void Note(const ArcRecord& record) override {
+        if (record.line <= lastLine_) {
+            Violated("arcs are recorded once each, in the order of the program", "");
+        }
+        lastLine_ = record.line;
+        if (record.action == ArcAction::Kept) {
+            rows.push_back(record.line);
+            lines.push_back(record.firstOutputLine);
+            if (record.pieces != 1 || record.lastOutputLine != record.firstOutputLine ||
+                record.maxDeviation) {
+                Violated("a kept arc is one copied line without a deviation", "");
+            }
+        } else {
+            ++converted;
+        }
+    }
+    std::vector<int> rows;
+    std::vector<long long> lines;  // 1-based lines of the converted program
+    long long converted = 0;
+
+  private:
+    int lastLine_ = 0;
+};
 
 // Takes the tolerance text off the front of program; false when it is refused.
 bool ToleranceFromFirstLine(std::string_view& program, double& tolerance) {
@@ -161,11 +214,16 @@ void CheckOutput(const kNcGeometry& geometry, const ConversionReport& report,
     }
 }
 
-// No written line could move on an arc when read as a control might.
-void CheckGuard(const TStringList& converted) {
+// No written line could move on an arc when read as a control might, but the lines that keep
+// an arc, given 1-based and in order.
+void CheckGuard(const TStringList& converted, const std::vector<long long>& keptLines = {}) {
     ArcGuard guard;
+    std::size_t nextKept = 0;
     for (int line = 0; line < converted.Count(); ++line) {
-        if (const std::optional<GuardFinding> finding = guard.Check(converted[line])) {
+        const bool kept = nextKept < keptLines.size() && keptLines[nextKept] == line + 1;
+        nextKept += kept ? 1 : 0;
+        if (const std::optional<GuardFinding> finding =
+                kept ? guard.CheckKeptArc(converted[line]) : guard.Check(converted[line])) {
             Violated("no written block could move on an arc", converted[line]);
         }
     }
@@ -215,6 +273,39 @@ void CheckArcWordsKept(const kNcGeometry& geometry, const TStringList& converted
     }
 }
 
+// Converts again with some arcs kept: what is written moves as the program, every kept arc as
+// it did, and it stands only where the run kept it.
+void CheckChosenArcs(const TStringList& lines, const kNcGeometry& geometry, double tolerance,
+                     unsigned pick) {
+    TStringList converted;
+    BoundedListSink sink(converted, kOutputLineLimit);
+    ConversionReport report;
+    KeptArcs kept;
+    ArcChoice choice;
+    choice.selection = SelectionOf(pick);
+    choice.recorder = &kept;
+    RowTrackingSink tracked(sink);
+    try {
+        ConvertBlocks(geometry, tolerance, tracked.Track({}), tracked, report, choice);
+    } catch (const OutputTooLarge&) {
+        return;
+    }
+    CheckOutput(geometry, report, converted);
+    if (report.HasErrors()) {
+        return;
+    }
+    if (report.arcs.kept != static_cast<long long>(kept.rows.size()) ||
+        report.chords.arcs != kept.converted) {
+        Violated("the arcs recorded are those the report counts", "");
+    }
+    CheckGuard(converted, kept.lines);
+    const std::vector<int> firstLines = tracked.TakeFirstLines();
+    const std::string difference = CheckConvertedMotion(lines, converted, firstLines, kept.rows);
+    if (!difference.empty()) {
+        Violated("with arcs kept, the converted program moves as the original", difference);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -258,5 +349,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Violated("the converted program moves as the original, arcs aside", difference);
         }
     }
+    CheckChosenArcs(lines, geometry, tolerance, (data[0] >> 2) % std::size(kChoices));
     return 0;
 }

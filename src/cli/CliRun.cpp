@@ -174,8 +174,14 @@ class Converter {
                 return overwrite.kind != Overwrite::Kind::Existing &&
                        overwrite.path == options_.picture;
             });
+        const bool reportClashes =
+            std::any_of(overwrites.begin(), overwrites.end(), [&](const Overwrite& overwrite) {
+                return overwrite.kind != Overwrite::Kind::Existing &&
+                       overwrite.path == options_.report;
+            });
         err_ << DescribeOverwrites(overwrites)
              << (onlyExisting ? "chordmill-cli: give --force to replace them, or move them away\n"
+                 : reportClashes  ? "chordmill-cli: choose another name with --report\n"
                  : pictureClashes ? "chordmill-cli: choose another name with --picture\n"
                                   : "chordmill-cli: choose another name with --output\n");
         return false;

@@ -94,9 +94,11 @@ void CheckBlockRate(const kNcGeometry& geometry, const ChordPlan& plan, double m
     }
     const double rate = feed / 60 / length;
     if (rate > maxRate) {
+        // A tenth of a block a second is finer than any control's figure.
         Note(findings.tooFast, findings.tooFastCount, geometry, plan.arc.row,
              "chords " + ShortNumber(length) + " long at F" + String(feedText) + " need " +
-                 ShortNumber(rate) + " blocks a second, more than the " + ShortNumber(maxRate) +
+                 ShortNumber(std::round(rate * 10) / 10) + " blocks a second, more than the " +
+                 ShortNumber(maxRate) +
                  " the control takes: a larger tolerance or a lower feed helps");
     }
 }

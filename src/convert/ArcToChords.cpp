@@ -569,6 +569,16 @@ double EndPointOffCircle(const ArcMove& arc) {
     return off > 0.005 && off > 0.001 * arc.radius ? off : 0;
 }
 
+bool HasNoCentre(const ArcMove& arc, std::string_view code) {
+    // Along the plane's normal alone it is a straight move, but only with a centre word:
+    // without one, controls alarm.
+    return arc.radius == 0 && (MovesInPlane(arc) || (arc.helix && !NamesCentre(code)));
+}
+
+bool NamesNoCentre(std::string_view code) {
+    return !NamesCentre(code);
+}
+
 double StartAngleDegrees(const ArcMove& arc) {
     const int u = arc.frame.u;
     const int v = arc.frame.v;
@@ -598,9 +608,7 @@ ArcProblem PlanChords(const kNcGeometry& geometry, const ArcMove& arc, std::stri
         return ArcProblem::NotFinite;
     }
     const double r = arc.radius;
-    // Along the plane's normal alone it is a straight move, but only with a centre word:
-    // without one, controls alarm.
-    if (r == 0 && (MovesInPlane(arc) || (arc.helix && !NamesCentre(code)))) {
+    if (HasNoCentre(arc, code)) {
         return ArcProblem::Unformable;
     }
     const int u = arc.frame.u;

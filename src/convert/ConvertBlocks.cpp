@@ -656,8 +656,9 @@ void BlockConverter::KeepArc(const kNcGeometry& geometry, int row, const ArcMove
                "or choose the arcs before it alike with --convert and --keep");
         return;
     }
-    // Kept, it would stop the control all the same.
-    if (!positionsUnknown && geometry.IsArcUnformable(row)) {
+    // Kept, it would stop the control all the same. Where the start is not known, only a
+    // block without any centre word is sure to.
+    if (positionsUnknown ? NamesNoCentre(code) : HasNoCentre(arc, code)) {
         Record(report_.errors, report_.errorCount, geometry, row,
                DescribeArcProblem(arc, code, ArcProblem::Unformable));
         return;

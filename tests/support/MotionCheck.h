@@ -38,13 +38,34 @@ inline SpiralRadius SpiralRadiusAt(const ArcMove& arc, const double point[3]) {
             std::fabs(endRadius - arc.radius) / sweep};
 }
 
+// Whether a kept arc, read back from the converted program, moves as the arc it copies: the same
+// plane, direction, start, end, centre, radius and feed.
+inline bool SameArcMove(const kNcGeometry& before, const ArcMove& was, const kNcGeometry& after,
+                        const ArcMove& is) {
+    const auto same = [](double a, double b) {
+        return std::fabs(a - b) <= 1e-7 * std::max(1.0, std::fabs(a));
+    };
+    bool alike = was.plane == is.plane && was.clockwise == is.clockwise &&
+                 was.fullCircle == is.fullCircle && same(was.radius, is.radius) &&
+                 ValueOfText(before.GetFeedText(was.row)) == ValueOfText(after.GetFeedText(is.row));
+    for (int axis = 0; axis < 3; ++axis) {
+        alike = alike && same(was.start[axis], is.start[axis]) && same(was.end[axis], is.end[axis]);
+    }
+    for (const int axis : {was.frame.u, was.frame.v}) {
+        alike = alike && same(was.centre[axis], is.centre[axis]);
+    }
+    return alike;
+}
+
 // Reads a converted program back and holds it against the program it came from: no block of
-// it moves on an arc any more, every block that was not an arc is copied and ends where it
-// did, and the chords of every arc keep their vertices on the arc and end on its end point.
-// firstLines are the converted lines of each row as RowTrackingSink notes them. Answers the
-// first difference in words, or an empty text when there is none.
+// it moves on an arc any more but the arcs the run kept, which move as they did, every block
+// that was not an arc is copied and ends where it did, and the chords of every other arc keep
+// their vertices on the arc and end on its end point. firstLines are the converted lines of
+// each row as RowTrackingSink notes them; keptRows the rows whose arcs the run kept, in their
+// order. Answers the first difference in words, or an empty text when there is none.
 inline std::string CheckConvertedMotion(const TStringList& original, const TStringList& converted,
-                                        const std::vector<int>& firstLines) {
+                                        const std::vector<int>& firstLines,
+                                        const std::vector<int>& keptRows = {}) {
     kNcGeometry before;
     kNcGeometry after;
     before.ReadLines(original);
@@ -83,15 +104,31 @@ inline std::string CheckConvertedMotion(const TStringList& original, const TStri
         }
         return arcWord;
     };
-    for (int row = 1; row < after.GetCount(); ++row) {
-        const bool firstArc = row == 1 && (after.IsG02(row) || after.IsG03(row)) && namesArc(row);
-        if (after.GetArc(row) || firstArc) {
-            return where("the converted program still moves on an arc", row);
-        }
-    }
     if (firstLines.size() != static_cast<std::size_t>(before.GetCount()) + 1 ||
         firstLines.back() != converted.Count()) {
         return "the converted lines are not those of the original's rows";
+    }
+    // The converted line that copies each kept row, as a row of the table read back.
+    std::vector<int> keptLines;
+    for (const int row : keptRows) {
+        if (row < 1 || row >= before.GetCount() || firstLines[row + 1] - firstLines[row] != 1 ||
+            !before.GetArc(row)) {
+            return where("a kept arc is no arc copied as one line", row);
+        }
+        const int out = firstLines[row] + 1;
+        const ArcMove* copy = after.GetArc(out);
+        if (after.GetTextView(out) != before.GetTextView(row) || !copy ||
+            !SameArcMove(before, *before.GetArc(row), after, *copy)) {
+            return where("a kept arc does not move as it did", row);
+        }
+        keptLines.push_back(out);
+    }
+    for (int row = 1; row < after.GetCount(); ++row) {
+        const bool firstArc = row == 1 && (after.IsG02(row) || after.IsG03(row)) && namesArc(row);
+        const bool kept = std::binary_search(keptLines.begin(), keptLines.end(), row);
+        if ((after.GetArc(row) && !kept) || firstArc) {
+            return where("the converted program still moves on an arc", row);
+        }
     }
     for (int row = 1; row < before.GetCount(); ++row) {
         // Converted line i is row i + 1 of the table read back.
