@@ -4,9 +4,11 @@
 Runs LinuxCNC's standalone interpreter (rs274, Debian package linuxcnc-uspace) on a program
 and on its conversion, and compares the canonical moves: every move that is no arc must be
 the same, and every ARC_FEED of the original must become straight feeds whose vertices lie on
-that arc and end on its end point. A local check while working; the test suite does not need it.
+that arc and end on its end point, or stay the same ARC_FEED where the run kept it. A local
+check while working; the test suite does not need it.
 
     python3 scripts/compare_with_rs274.py build/bin/chordmill-cli PROGRAM.nc [...] [-t 0.002]
+        [--options "--keep xy"]
 """
 import argparse
 import math
@@ -121,6 +123,15 @@ def compare(original, converted, tolerance):
             i, j = i + 1, j + 1
             continue
         end, centre, axes = arc_geometry(numbers, plane)
+        if j < len(converted) and converted[j][0] == "ARC_FEED":
+            # A kept arc: the same arc, in the same plane.
+            _, other, other_plane = converted[j]
+            if (other_plane != plane or len(other) != len(numbers)
+                    or not same_point(numbers, other)):
+                return f"move {i}: the arc {numbers} became the arc {other}"
+            start = end
+            i, j = i + 1, j + 1
+            continue
         rotation, arc_start = numbers[4], start
         previous = start
 
@@ -171,6 +182,8 @@ def main():
     parser.add_argument("cli")
     parser.add_argument("programs", nargs="+")
     parser.add_argument("-t", "--tolerance", default="0.002")
+    parser.add_argument("--options", default="",
+                        help="more options for chordmill-cli, such as \"--keep xy\"")
     parser.add_argument("--tool-diameter", type=float, default=0.0,
                         help="diameter of tools 1 to 99, which cutter compensation offsets by")
     args = parser.parse_args()
@@ -182,7 +195,8 @@ def main():
                 for tool in range(1, 100):
                     table.write(f"T{tool} P{tool} D{args.tool_diameter}\n")
             converted = os.path.join(folder, "converted.ngc")
-            run = subprocess.run([args.cli, "-q", "-t", args.tolerance, "-o", converted, program],
+            run = subprocess.run([args.cli, "-q", "-t", args.tolerance, *args.options.split(),
+                                  "-o", converted, program],
                                  capture_output=True, text=True, check=False)
             if run.returncode != 0:
                 print(f"{program}: refused: {run.stderr.strip().splitlines()[0]}")
