@@ -1,8 +1,9 @@
 // Arbitrary bytes through the whole conversion. Every accepted output passes the arc guard, and
 // every word of a converted arc block is found in its chords. The first byte picks the tolerance:
 // 0.002, 0.1, 2.0, or the program's first line read as the tolerance box is read. Each program is
-// converted twice: with every arc converted, and with a choice of arcs to keep that the first
-// byte's other bits pick, where the kept arcs must move as they did and stand only where kept.
+// converted twice: with every arc converted, and with a choice of arcs to keep and of forms to
+// rewrite them in that the first byte's other bits pick, where the kept arcs must move as they
+// did, the pieces of the rewritten ones follow them, and arcs stand only where the run put them.
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +40,11 @@ constexpr const char* kChoices[][2] = {
     {"none", "none"},
 };
 
+// --rewrite as a user might give it, for the arcs that stay.
+constexpr const char* kRewrites[] = {
+    "ijk", "half", "quadrant", "ijk,half", "ijk,quadrant", "half,quadrant", "ijk,half,quadrant",
+};
+
 ArcSelection SelectionOf(unsigned pick) {
     ArcSelection selection;
     std::string error;
@@ -64,12 +70,24 @@ class KeptArcs : public ArcRecorder {
                 record.maxDeviation) {
                 Violated("a kept arc is one copied line without a deviation", "");
             }
+        } else if (record.action == ArcAction::Rewritten) {
+            rewrittenRows.push_back(record.line);
+            addedLines += record.pieces - 1;
+            for (long long line = record.firstOutputLine; line <= record.lastOutputLine; ++line) {
+                lines.push_back(line);
+            }
+            if (record.pieces != record.lastOutputLine - record.firstOutputLine + 1 ||
+                !record.maxDeviation || !(*record.maxDeviation <= 1e-4)) {
+                Violated("a rewritten arc's pieces are its lines, printed close to it", "");
+            }
         } else {
             ++converted;
         }
     }
     std::vector<int> rows;
-    std::vector<long long> lines;  // 1-based lines of the converted program
+    std::vector<int> rewrittenRows;
+    long long addedLines = 0;      // by pieces, beyond one line for each rewritten arc
+    std::vector<long long> lines;  // 1-based lines of the converted program that hold arcs
     long long converted = 0;
 
   private:
@@ -179,8 +197,9 @@ class DeviationWatch {
     double largest_ = 0;
 };
 
+// addedLines: the lines that pieces of rewritten arcs add to one for each arc.
 void CheckOutput(const kNcGeometry& geometry, const ConversionReport& report,
-                 const TStringList& converted) {
+                 const TStringList& converted, long long addedLines = 0) {
     const long long rows = geometry.GetCount() - 1;
     if (report.linesRead != rows) {
         Violated("every line is counted as read", "");
@@ -189,12 +208,12 @@ void CheckOutput(const kNcGeometry& geometry, const ConversionReport& report,
     // Each block gives one line, an arc its chords instead. A rejected block gives none,
     // unless its chords were written before they were found wanting.
     const long long expected =
-        rows - report.errorCount - report.chords.arcs + report.chords.chordLines;
+        rows - report.errorCount - report.chords.arcs + report.chords.chordLines + addedLines;
     if (!report.programRefused &&
         (report.HasErrors() ? converted.Count() < expected : converted.Count() != expected)) {
         Violated("one output line per block, chords for arcs", "");
     }
-    if (report.chords.arcs == 0 && !report.programRefused &&
+    if (report.chords.arcs == 0 && report.arcs.rewritten == 0 && !report.programRefused &&
         report.errorCount <= static_cast<long long>(ConversionReport::kKeptIssues)) {
         CheckCopiedProgram(geometry, report, converted);
     }
@@ -276,13 +295,18 @@ void CheckArcWordsKept(const kNcGeometry& geometry, const TStringList& converted
 // Converts again with some arcs kept: what is written moves as the program, every kept arc as
 // it did, and it stands only where the run kept it.
 void CheckChosenArcs(const TStringList& lines, const kNcGeometry& geometry, double tolerance,
-                     unsigned pick) {
+                     unsigned pick, unsigned rewrite) {
     TStringList converted;
     BoundedListSink sink(converted, kOutputLineLimit);
     ConversionReport report;
     KeptArcs kept;
     ArcChoice choice;
     choice.selection = SelectionOf(pick);
+    std::string error;
+    if (rewrite < std::size(kRewrites) &&
+        !RewriteForms::Parse(kRewrites[rewrite], choice.rewrite, error)) {
+        Violated("the fuzzer's forms of arcs are valid", error);
+    }
     choice.recorder = &kept;
     RowTrackingSink tracked(sink);
     try {
@@ -290,17 +314,19 @@ void CheckChosenArcs(const TStringList& lines, const kNcGeometry& geometry, doub
     } catch (const OutputTooLarge&) {
         return;
     }
-    CheckOutput(geometry, report, converted);
+    CheckOutput(geometry, report, converted, kept.addedLines);
     if (report.HasErrors()) {
         return;
     }
     if (report.arcs.kept != static_cast<long long>(kept.rows.size()) ||
+        report.arcs.rewritten != static_cast<long long>(kept.rewrittenRows.size()) ||
         report.chords.arcs != kept.converted) {
         Violated("the arcs recorded are those the report counts", "");
     }
     CheckGuard(converted, kept.lines);
     const std::vector<int> firstLines = tracked.TakeFirstLines();
-    const std::string difference = CheckConvertedMotion(lines, converted, firstLines, kept.rows);
+    const std::string difference =
+        CheckConvertedMotion(lines, converted, firstLines, kept.rows, kept.rewrittenRows);
     if (!difference.empty()) {
         Violated("with arcs kept, the converted program moves as the original", difference);
     }
@@ -349,6 +375,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Violated("the converted program moves as the original, arcs aside", difference);
         }
     }
-    CheckChosenArcs(lines, geometry, tolerance, (data[0] >> 2) % std::size(kChoices));
+    // Bits 2 to 4 pick the arcs kept, 5 to 7 how they are rewritten (7: not at all).
+    CheckChosenArcs(lines, geometry, tolerance, (data[0] >> 2) % std::size(kChoices), data[0] >> 5);
     return 0;
 }

@@ -4,7 +4,7 @@
 Runs LinuxCNC's standalone interpreter (rs274, Debian package linuxcnc-uspace) on a program
 and on its conversion, and compares the canonical moves: every move that is no arc must be
 the same, and every ARC_FEED of the original must become straight feeds whose vertices lie on
-that arc and end on its end point, or stay the same ARC_FEED where the run kept it. A local
+that arc and end on its end point, or stay arcs on it where the run kept or rewrote it. A local
 check while working; the test suite does not need it.
 
     python3 scripts/compare_with_rs274.py build/bin/chordmill-cli PROGRAM.nc [...] [-t 0.002]
@@ -123,16 +123,29 @@ def compare(original, converted, tolerance):
             i, j = i + 1, j + 1
             continue
         end, centre, axes = arc_geometry(numbers, plane)
-        if j < len(converted) and converted[j][0] == "ARC_FEED":
-            # A kept arc: the same arc, in the same plane.
-            _, other, other_plane = converted[j]
-            if (other_plane != plane or len(other) != len(numbers)
-                    or not same_point(numbers, other)):
-                return f"move {i}: the arc {numbers} became the arc {other}"
-            start = end
-            i, j = i + 1, j + 1
-            continue
         rotation, arc_start = numbers[4], start
+        if j < len(converted) and converted[j][0] == "ARC_FEED":
+            # A kept arc, or its pieces: arcs in its plane about its centre (as printed), turning
+            # its way less than a whole turn each, ending on it, the last on its end.
+            while True:
+                if j >= len(converted) or converted[j][0] != "ARC_FEED":
+                    return f"move {i}: the pieces of an arc end early"
+                _, other, other_plane = converted[j]
+                piece_end, piece_centre, _ = arc_geometry(other, other_plane)
+                j += 1
+                if (other_plane != plane or other[4] != rotation and abs(other[4]) != 1
+                        or (other[4] > 0) != (rotation > 0)
+                        or math.dist(piece_centre, centre) > 0.0003):
+                    return f"move {i}: the arc {numbers} became the arc {other}"
+                if same_point(piece_end, end):
+                    break
+                off = abs(math.dist((piece_end[axes[0]], piece_end[axes[1]]), centre)
+                          - spiral_radius(arc_start, piece_end, end, centre, axes, rotation))
+                if arc_start is None or off > 0.0003:
+                    return f"move {i}: a piece ends at {piece_end}, off the arc"
+            start = end
+            i += 1
+            continue
         previous = start
 
         def chord_strays(point):

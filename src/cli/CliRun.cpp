@@ -329,6 +329,10 @@ bool ChoiceOf(const CliOptions& options, ArcChoice& choice, std::string& error) 
         error = "--keep: " + why;
         return false;
     }
+    if (!options.rewrite.empty() && !RewriteForms::Parse(options.rewrite, choice.rewrite, why)) {
+        error = "--rewrite: " + why;
+        return false;
+    }
     if (!options.maxBlockRate.empty() &&
         !ParseBlockRate(options.maxBlockRate, choice.maxBlockRate, why)) {
         error = "--max-block-rate: " + why;

@@ -74,6 +74,9 @@ bool ParseCommandLine(const std::vector<std::string>& args, CliOptions& options,
         } else if (name == "--keep") {
             if (!valueOf(options.keep))
                 return false;
+        } else if (name == "--rewrite") {
+            if (!valueOf(options.rewrite))
+                return false;
         } else if (name == "--max-block-rate") {
             if (!valueOf(options.maxBlockRate))
                 return false;
@@ -194,12 +197,15 @@ std::string UsageText() {
            "                       (whole circles), over180, r (given with R), comp (under\n"
            "                       G41/G42), radius-below:N, radius-above:N\n"
            "      --keep KINDS     copy these arcs as they stand (default none)\n"
+           "      --rewrite FORMS  write the arcs that stay in forms the control takes:\n"
+           "                       ijk (R arcs with I/J/K), half (arcs over 180 degrees in\n"
+           "                       pieces of at most 180), quadrant (pieces at every quadrant)\n"
            "      --max-block-rate N  warn of chords that need more than N blocks a second\n"
            "                       at the programmed feed\n"
            "      --report FILE    also write a row for every arc: what became of it and\n"
            "                       where (.csv or .json; one input only)\n"
-           "      --profile FILE   read convert, keep, tolerance and max-block-rate from FILE\n"
-           "                       (key = value lines); options given here win\n"
+           "      --profile FILE   read convert, keep, rewrite, tolerance and max-block-rate\n"
+           "                       from FILE (key = value lines); options given here win\n"
            "  -o, --output FILE    write the converted program to FILE (one input only)\n"
            "      --stdout         write the converted program to standard output, no file\n"
            "      --table          print the interpreted table instead of converting\n"

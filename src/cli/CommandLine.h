@@ -13,6 +13,7 @@ struct CliOptions {
     // unless given; a profile fills those the command line leaves empty.
     std::string convert;
     std::string keep;
+    std::string rewrite;
     std::string maxBlockRate;
     std::string report;   // --report: a CSV or JSON file with a row for every arc
     std::string profile;  // --profile: a file of settings for one machine

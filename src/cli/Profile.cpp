@@ -24,6 +24,10 @@ bool CheckValue(const std::string& key, const std::string& value, std::string& e
         ArcKinds kinds;
         return ArcKinds::Parse(value, kinds, error);
     }
+    if (key == "rewrite") {
+        RewriteForms forms;
+        return RewriteForms::Parse(value, forms, error);
+    }
     if (key == "tolerance") {
         double tolerance = 0;
         String message;
@@ -47,6 +51,10 @@ std::string* Setting(const std::string& key, CliOptions& options, bool& given) {
     if (key == "keep") {
         given = !options.keep.empty();
         return &options.keep;
+    }
+    if (key == "rewrite") {
+        given = !options.rewrite.empty();
+        return &options.rewrite;
     }
     if (key == "tolerance") {
         given = options.toleranceGiven;
@@ -86,7 +94,7 @@ bool ApplyProfile(const std::string& path, CliOptions& options, std::string& err
         std::string* setting = Setting(key, options, given);
         if (setting == nullptr) {
             error = where + "unknown setting \"" + key +
-                    "\": a profile holds convert, keep, tolerance and max-block-rate";
+                    "\": a profile holds convert, keep, rewrite, tolerance and max-block-rate";
             return false;
         }
         if (!seen.insert(key).second) {

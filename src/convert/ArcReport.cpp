@@ -30,7 +30,15 @@ const char* PlaneName(Plane plane) {
 }
 
 const char* ActionName(ArcAction action) {
-    return action == ArcAction::Kept ? "kept" : "converted";
+    switch (action) {
+        case ArcAction::Kept:
+            return "kept";
+        case ArcAction::Rewritten:
+            return "rewritten";
+        case ArcAction::Converted:
+            break;
+    }
+    return "converted";
 }
 
 // A figure with its decimals, or nothing where it is not known.

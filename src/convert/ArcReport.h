@@ -9,7 +9,7 @@
 
 namespace chordmill {
 
-enum class ArcAction { Converted, Kept };
+enum class ArcAction { Converted, Kept, Rewritten };
 
 // What became of one arc block of the program.
 struct ArcRecord {

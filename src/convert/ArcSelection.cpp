@@ -143,4 +143,25 @@ bool ArcKinds::MatchesNone() const {
     return !all_ && kinds_ == 0 && !radiusBelow_ && !radiusAbove_;
 }
 
+bool RewriteForms::Parse(std::string_view text, RewriteForms& forms, std::string& error) {
+    forms = RewriteForms();
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        const std::string_view name = text.substr(start, comma - start);
+        start = comma + 1;
+        if (name == "ijk") {
+            forms.ijk = true;
+        } else if (name == "half") {
+            forms.half = true;
+        } else if (name == "quadrant") {
+            forms.quadrant = true;
+        } else {
+            error = Quoted(name) + " is no form of arc: use ijk, half or quadrant";
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace chordmill

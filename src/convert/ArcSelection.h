@@ -83,9 +83,23 @@ struct ArcSelection {
     bool ConvertsEvery() const { return convert.MatchesEvery() && keep.MatchesNone(); }
 };
 
+// The forms a control takes arcs in, for the arcs that stay arcs: ijk (an R arc written with
+// its centre words), half (arcs over 180 degrees and whole circles cut into pieces of at most
+// half a turn), quadrant (arcs cut at every quadrant boundary).
+struct RewriteForms {
+    bool ijk = false;
+    bool half = false;
+    bool quadrant = false;
+
+    bool Any() const { return ijk || half || quadrant; }
+    // Reads a comma list; false with a message that names the wrong form.
+    static bool Parse(std::string_view text, RewriteForms& forms, std::string& error);
+};
+
 // What a run does with the arcs besides the tolerance.
 struct ArcChoice {
     ArcSelection selection;
+    RewriteForms rewrite;               // of the arcs that stay
     double maxBlockRate = 0;            // blocks a second the control takes; 0: not checked
     ArcRecorder* recorder = nullptr;    // hears of every arc block, when given
     KeptArcLines* keptLines = nullptr;  // hears the output line of every kept arc, when given

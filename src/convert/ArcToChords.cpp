@@ -140,6 +140,9 @@ bool ActsAfterMotion(std::string_view mValue) {
 }
 
 void AppendWord(String& words, std::string_view word) {
+    if (word.empty()) {
+        return;
+    }
     if (!words.empty()) {
         words += ' ';
     }
@@ -681,6 +684,23 @@ ArcProblem PlanChords(const kNcGeometry& geometry, const ArcMove& arc, std::stri
     }
     plan.endDecimals = EndDecimals(code, arc, arc.incremental ? plan.increments : arc.end);
     return ArcProblem::None;
+}
+
+ReplacementWords ReplacementWordsOf(const kNcGeometry& geometry, const ArcMove& arc,
+                                    std::string_view code) {
+    String writtenStorage;
+    const CarriedWords carried =
+        CarriedWordsOf(code, geometry.WrittenCodeTextOf(arc.row, writtenStorage));
+    ReplacementWords words;
+    words.deletePrefix =
+        arc.blockDelete ? BlockDeletePrefix(geometry.GetTextView(arc.row)) : std::string_view();
+    words.before = carried.before;
+    words.after = carried.after;
+    words.stops = carried.afterMotion;
+    AppendWord(words.comments, geometry.GetCommentText(arc.row));
+    // A comment after ";" runs to the end of its line, so it goes last.
+    AppendWord(words.comments, geometry.GetLineComment(arc.row));
+    return words;
 }
 
 String FirstChordLine(const ChordPlan& plan) {

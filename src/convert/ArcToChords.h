@@ -53,6 +53,20 @@ struct ChordPlan {
 // line without comments). The plan is only complete when the answer is ArcProblem::None.
 ArcProblem PlanChords(const kNcGeometry& geometry, const ArcMove& arc, std::string_view code,
                       double tolerance, ChordPlan& plan);
+// The words of an arc block that the lines replacing it carry, apart: before the first line's
+// axis words (the block delete mark, then N and G words but G02/G03), after them (M, S, T, H,
+// D words, then the comments, a ";" comment last), and the stops and ends (M00, M01, M02,
+// M30, M60) that go on the last line.
+struct ReplacementWords {
+    String deletePrefix;
+    String before;
+    String after;
+    String stops;
+    String comments;
+};
+ReplacementWords ReplacementWordsOf(const kNcGeometry& geometry, const ArcMove& arc,
+                                    std::string_view code);
+
 // The first of the planned lines, made alone: the comment check needs it before the chords
 // are written, perhaps on another thread.
 String FirstChordLine(const ChordPlan& plan);

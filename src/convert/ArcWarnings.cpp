@@ -57,10 +57,10 @@ String ArcWarnings(const ArcFindings& findings, const String& file, double maxBl
 }
 
 String ArcSummary(const ConversionReport& report) {
-    return std::to_string(report.arcs.kept) +
-           " arcs kept as they stand; the converted program has " +
-           std::to_string(report.linesWritten) + " lines, " + std::to_string(report.bytesWritten) +
-           " bytes";
+    return std::to_string(report.arcs.kept) + " arcs kept as they stand, " +
+           std::to_string(report.arcs.rewritten) +
+           " rewritten as arcs; the converted program has " + std::to_string(report.linesWritten) +
+           " lines, " + std::to_string(report.bytesWritten) + " bytes";
 }
 
 }  // namespace chordmill

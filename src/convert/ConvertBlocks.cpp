@@ -7,6 +7,7 @@
 
 #include "convert/ArcChecks.h"
 #include "convert/ArcReport.h"
+#include "convert/ArcRewrite.h"
 #include "convert/KeptArcLines.h"
 #include "convert/ToleranceGuard.h"
 #include "nc/GCodeTable.h"
@@ -560,7 +561,9 @@ void BlockConverter::ConvertRow(const kNcGeometry& geometry, int row) {
             return;
         }
         if (!*converts) {
-            KeepArc(geometry, row, *arc, code, codes.setsArc, positionsUnknown);
+            if (!RewriteArc(geometry, row, *arc, code, computed, positionsUnknown)) {
+                KeepArc(geometry, row, *arc, code, codes.setsArc, positionsUnknown);
+            }
             return;
         }
     }
@@ -689,6 +692,76 @@ void BlockConverter::KeepArc(const kNcGeometry& geometry, int row, const ArcMove
         record.pieces = 1;
         choice_.recorder->Note(record);
     }
+}
+
+bool BlockConverter::RewriteArc(const kNcGeometry& geometry, int row, const ArcMove& arc,
+                                std::string_view code, std::string_view computed,
+                                bool positionsUnknown) {
+    const RewriteForms& forms = choice_.rewrite;
+    const bool rForm = FactsOf(geometry, arc, code, positionsUnknown).rForm;
+    if (!forms.half && !forms.quadrant && !(forms.ijk && rForm)) {
+        return false;
+    }
+    // The pieces are new blocks, as chords are: what keeps chords from moving as the arc does
+    // keeps them too, and they need to know where the arc starts.
+    String refused = WhyChordsCannotReplace(geometry, arc, code, computed);
+    ChordPlan plan;
+    const ArcProblem problem =
+        refused.empty() ? PlanChords(geometry, arc, code, tolerance_, plan) : ArcProblem::None;
+    if (refused.empty() && problem != ArcProblem::None) {
+        refused = DescribeArcProblem(arc, code, problem);
+    } else if (refused.empty() && !CommentsKept(geometry, row, plan)) {
+        refused =
+            "its pieces would leave the comment brackets ( ) unbalanced: close each comment "
+            "on the line that opens it";
+    } else if (refused.empty() && rForm && arc.fullCircle) {
+        refused =
+            "an R arc that ends where it starts is no move on some controls and an alarm on "
+            "others: give its centre with I, J or K";
+    }
+    if (!refused.empty()) {
+        Record(report_.errors, report_.errorCount, geometry, row,
+               refused + " (the arc is to be rewritten by --rewrite)");
+        return true;
+    }
+    const std::vector<double> ends = PieceEnds(arc, plan.startAngle, plan.sweep, rForm, forms);
+    if (ends.empty()) {
+        return false;
+    }
+    const ArcPieces pieces =
+        WritePieces(plan, ReplacementWordsOf(geometry, arc, code), geometry.GetFeedText(row), ends);
+    for (const String& line : pieces.lines) {
+        if (const std::optional<GuardFinding> finding = outputGuard_.CheckKeptArc(line)) {
+            Record(report_.errors, report_.errorCount, geometry, row,
+                   WhyCopyCouldMoveOnArc(*finding));
+            return true;
+        }
+    }
+    outputOnArc_ = true;
+    ++arcsConverted_;
+    ++report_.arcs.rewritten;
+    const long long first = linesWritten_ + 1;
+    for (const String& line : pieces.lines) {
+        if (choice_.keptLines != nullptr) {
+            choice_.keptLines->Note(linesWritten_ + 1);
+        }
+        AddCopied(line);
+    }
+    if (choice_.recorder != nullptr) {
+        ArcRecord record;
+        record.line = row;
+        record.plane = arc.plane;
+        record.radius = arc.radius;
+        record.sweep = plan.sweep;
+        record.helix = arc.helix;
+        record.action = ArcAction::Rewritten;
+        record.firstOutputLine = first;
+        record.lastOutputLine = linesWritten_;
+        record.pieces = static_cast<long long>(pieces.lines.size());
+        record.maxDeviation = pieces.maxDeviation;
+        choice_.recorder->Note(record);
+    }
+    return true;
 }
 
 void BlockConverter::ConvertArc(const kNcGeometry& geometry, int row, const ArcMove& arc,

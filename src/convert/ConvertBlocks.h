@@ -24,7 +24,8 @@ struct BlockIssue {
 // What choosing and checking the arcs found. Only the first lines are kept; the counts are
 // complete.
 struct ArcFindings {
-    long long kept = 0;  // arcs copied as they stand
+    long long kept = 0;       // arcs copied as they stand
+    long long rewritten = 0;  // arcs written anew as arcs, in the forms the control takes
     // Arcs converted under cutter compensation (G41/G42).
     std::vector<BlockIssue> compensated;
     long long compensatedCount = 0;
@@ -96,6 +97,10 @@ class BlockConverter {
   private:
     void ConvertArc(const kNcGeometry& geometry, int row, const ArcMove& arc,
                     std::string_view code);
+    // Writes an arc the choice keeps in the forms the control takes, as pieces; false when the
+    // forms leave it as it stands. An arc that cannot be rewritten soundly is refused.
+    bool RewriteArc(const kNcGeometry& geometry, int row, const ArcMove& arc, std::string_view code,
+                    std::string_view computed, bool positionsUnknown);
     // Copies an arc block the choice keeps, unless copied it would move otherwise.
     void KeepArc(const kNcGeometry& geometry, int row, const ArcMove& arc, std::string_view code,
                  bool setsArc, bool positionsUnknown);
