@@ -128,6 +128,22 @@ TEST(ArcChoiceCli, TheReportIsWrittenOnlyWithTheProgramAndReplacedOnlyWithForce)
     EXPECT_EQ(TempDir::Read(csvInput), kTwoArcs);
 }
 
+TEST(ArcChoiceCli, RewritesTheArcsThatStayAndReportsTheirPieces) {
+    TempDir dir;
+    const std::string input = dir.Write("PART.NC", kTwoArcs);
+    const std::string profile = dir.Write("quadrants.profile", "rewrite = ijk\nconvert = none\n");
+    const CliResult result =
+        RunTool({"--profile", profile, "--report", dir / "arcs.csv", "-o", dir / "out.nc", input});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(Lines(TempDir::Read(dir / "out.nc"))[2],
+              "G03X0.0000 Y10.0000 I-10.0000 J0.0000 F500");
+    const std::vector<std::string> rows = Lines(TempDir::Read(dir / "arcs.csv"));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1], "3,xy,10.0000,90.000,false,rewritten,3,3,1,0.000000");
+    EXPECT_EQ(rows[2], "4,xy,10.0000,90.000,false,kept,4,4,1,");
+    EXPECT_TRUE(Contains(result.out, "1 arcs kept as they stand, 1 rewritten as arcs"));
+}
+
 TEST(ArcChoiceCli, WrongChoicesAreUsageErrors) {
     TempDir dir;
     const std::string input = dir.Write("PART.NC", kTwoArcs);
@@ -139,6 +155,7 @@ TEST(ArcChoiceCli, WrongChoicesAreUsageErrors) {
         {{"--convert", "xz", input}, "--convert: \"xz\" is no kind of arc"},
         {{"--keep", "radius-below:0", input}, "--keep: \"radius-below:0\" needs a radius"},
         {{"--max-block-rate", "0", input}, "--max-block-rate: the block rate \"0\""},
+        {{"--rewrite", "ijk,r", input}, "--rewrite: \"r\" is no form of arc"},
         {{"--report", dir / "arcs.txt", input}, "ending in .csv or .json"},
         {{"--report", dir / "arcs.csv", input, input}, "exactly one input"},
         {{"--profile", dir / "none.profile", input}, "cannot read the profile"},
@@ -183,6 +200,7 @@ TEST(Profiles, NameTheFileAndLineOfAWrongSetting) {
         {"max-block-rate = fast\n", "1: max-block-rate: the block rate \"fast\""},
         {"keep xy\n", "1: write a setting as key = value"},
         {"keep = xy\nkeep = r\n", "2: keep is set twice"},
+        {"rewrite = thirds\n", "1: rewrite: \"thirds\" is no form of arc"},
     };
     for (const Case& c : cases) {
         const std::string path = dir.Write("machine.profile", c.text);

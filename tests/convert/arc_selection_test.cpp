@@ -28,15 +28,17 @@ ArcSelection Selection(const std::string& convert, const std::string& keep) {
 class Records : public ArcRecorder {
   public:
     void Note(const ArcRecord& record) override { all.push_back(record); }
-    std::vector<int> KeptRows() const {
+    std::vector<int> RowsOf(ArcAction action) const {
         std::vector<int> rows;
         for (const ArcRecord& record : all) {
-            if (record.action == ArcAction::Kept) {
+            if (record.action == action) {
                 rows.push_back(record.line);
             }
         }
         return rows;
     }
+    std::vector<int> KeptRows() const { return RowsOf(ArcAction::Kept); }
+    std::vector<int> RewrittenRows() const { return RowsOf(ArcAction::Rewritten); }
     std::vector<ArcRecord> all;
 };
 
@@ -74,7 +76,7 @@ void ExpectSound(const std::vector<std::string>& program, const ChosenRun& run) 
     ASSERT_EQ(run.report.errorCount, 0)
         << run.report.errors[0].line << ": " << run.report.errors[0].reason;
     EXPECT_EQ(CheckConvertedMotion(ToLines(program), run.converted, run.firstLines,
-                                   run.records.KeptRows()),
+                                   run.records.KeptRows(), run.records.RewrittenRows()),
               "");
 }
 
@@ -365,6 +367,132 @@ TEST(ArcReportRows, NameEveryColumn) {
               "{\"line\": 3, \"plane\": \"xy\", \"radius\": null, \"sweep_deg\": null, \"helix\": "
               "false, \"action\": \"kept\", \"first_output_line\": 3, \"last_output_line\": 3, "
               "\"pieces\": 1, \"max_deviation\": null}");
+}
+
+}  // namespace
+
+namespace {
+
+std::unique_ptr<ChosenRun> Rewrite(const std::vector<std::string>& program, const char* forms,
+                                   const char* convert = "none") {
+    ArcChoice choice;
+    choice.selection = Selection(convert, "none");
+    std::string error;
+    EXPECT_TRUE(RewriteForms::Parse(forms, choice.rewrite, error)) << error;
+    auto run = std::make_unique<ChosenRun>();
+    const auto geometry = Interpret(program);
+    StringListSink sink(run->converted);
+    RowTrackingSink tracked(sink);
+    choice.recorder = &run->records;
+    ConvertBlocks(*geometry, 0.002, tracked.Track({}), tracked, run->report, choice);
+    run->firstLines = tracked.TakeFirstLines();
+    return run;
+}
+
+// Each form on an arc of its own, with the text the control gets: the pieces lie on the arc,
+// new points with four decimals, the end with the block's own, centre words from each piece's
+// printed start; the first piece carries the block's words, the last its stops.
+TEST(RewrittenArcs, EachFormWritesThePiecesAControlTakes) {
+    struct Case {
+        const char* forms;
+        std::vector<std::string> program;  // the arc is its third line
+        std::vector<std::string> pieces;
+    };
+    const Case cases[] = {
+        // An R arc of 270 degrees (R negative: the long way) in two pieces of 135.
+        {"ijk,half",
+         {"G90G17G00X10.Y0.", "G01F300", "N10G03X0.Y-10.R-10.M08(A)"},
+         {"N10G03X-7.0711 Y7.0711 I-10.0000 J0.0000 F300 M08 (A)",
+          "G03X0.0000 Y-10.0000 I7.0711 J-7.0711"}},
+        // ijk alone: the same arc, one block with its centre words.
+        {"ijk",
+         {"G90G17G00X10.Y0.", "G01F300", "G02X0.Y-10.R10."},
+         {"G02X0.0000 Y-10.0000 I-10.0000 J0.0000 F300"}},
+        // A whole circle from the top, a piece for each quadrant.
+        {"quadrant",
+         {"G90G17G00X0.Y10.", "G01F300", "G03X0.Y10.I0.J-10.M01"},
+         {"G03X-10.0000 Y0.0000 I0.0000 J-10.0000 F300", "G03X0.0000 Y-10.0000 I10.0000 J0.0000",
+          "G03X10.0000 Y0.0000 I0.0000 J10.0000", "G03X0.0000 Y10.0000 I-10.0000 J0.0000 M01"}},
+        // A whole turn of an incremental helix in halves: each piece sinks half the depth.
+        {"half",
+         {"G91G17G00X10.Y0.", "G01F300", "G03X0.Y0.Z-3.I-10.J0."},
+         {"G03X-20.0000 Y0.0000 Z-1.5000 I-10.0000 J0.0000 F300",
+          "G03X20.0000 Y0.0000 Z-1.5000 I10.0000 J0.0000"}},
+        // Block delete on every piece; a G18 arc names its centre with I and K and turns
+        // clockwise seen from +Y, from +X through +Z.
+        {"quadrant",
+         {"G90G18G00X10.Z0.", "G01F300", "/G02X-10.Z0.I-10.K0."},
+         {"/G02X0.0000 Z10.0000 I-10.0000 K0.0000 F300",
+          "/G02X-10.0000 Z0.0000 I0.0000 K-10.0000"}},
+        // The block's own decimals for the end; the cut at 90 degrees with four.
+        {"quadrant",
+         {"G90G17G00X10.Y0.", "G01F300", "G03X-7.071068Y7.071068I-10.J0."},
+         {"G03X0.0000 Y10.0000 I-10.000000 J0.000000 F300",
+          "G03X-7.071068 Y7.071068 I0.000000 J-10.000000"}},
+    };
+    for (const Case& c : cases) {
+        const auto run = Rewrite(c.program, c.forms);
+        ExpectSound(c.program, *run);
+        std::vector<std::string> expected(c.program.begin(), c.program.begin() + 2);
+        expected.insert(expected.end(), c.pieces.begin(), c.pieces.end());
+        EXPECT_EQ(LinesOf(run->converted), expected) << c.forms << ": " << c.program[2];
+        ASSERT_EQ(run->records.all.size(), 1u);
+        EXPECT_EQ(run->records.all[0].action, ArcAction::Rewritten);
+        EXPECT_EQ(run->records.all[0].pieces, static_cast<long long>(c.pieces.size()));
+        EXPECT_EQ(run->report.arcs.rewritten, 1);
+    }
+}
+
+// Arcs the forms do not touch stay as they stand; those converted become chords as before.
+TEST(RewrittenArcs, OnlyArcsThatStayAndNeedAFormAreRewritten) {
+    const std::vector<std::string> program = {
+        "G90G17G00X10.Y0.",      "G01F300",
+        "G03X0.Y10.I-10.J0.",     // one quadrant, I/J: stays
+        "G03X-10.Y0.R10.",        // one quadrant, R: rewritten by ijk
+        "G18G02X0.Z-10.I10.K0.",  // converted
+    };
+    const auto run = Rewrite(program, "ijk,quadrant", "zx");
+    ExpectSound(program, *run);
+    ASSERT_EQ(run->records.all.size(), 3u);
+    EXPECT_EQ(run->records.all[0].action, ArcAction::Kept);
+    EXPECT_EQ(run->records.all[1].action, ArcAction::Rewritten);
+    EXPECT_EQ(run->records.all[2].action, ArcAction::Converted);
+    EXPECT_EQ(run->converted.Strings(3), "G03X-10.0000 Y0.0000 I0.0000 J-10.0000 F300");
+}
+
+TEST(RewrittenArcs, ArcsThatCannotBeRewrittenSoundlyAreRefused) {
+    struct Case {
+        const char* forms;
+        std::vector<std::string> program;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"half",
+         {"G90G17G00X10.Y0.Z5.", "G91G28X0Y0", "G90G02X0.Y10.R5.F100"},
+         "start not known after the reference return on line 2"},
+        {"ijk", {"G90G17G00X10.Y0.", "G01F300", "G03X0.Y10.R10.A30."}, "the arc also moves A"},
+        {"quadrant",
+         {"G90G17G00X10.Y0.", "G01F300", "G03X0.Y10.I-10.J0.,C2."},
+         "rounds or chamfers the corner"},
+    };
+    for (const Case& c : cases) {
+        const auto run = Rewrite(c.program, c.forms);
+        ASSERT_EQ(run->report.errorCount, 1) << c.refusal;
+        EXPECT_EQ(run->report.errors[0].line, 3);
+        EXPECT_NE(run->report.errors[0].reason.find(c.refusal), std::string::npos)
+            << run->report.errors[0].reason;
+        EXPECT_NE(run->report.errors[0].reason.find("--rewrite"), std::string::npos);
+    }
+}
+
+TEST(RewriteForms, ReadsTheFormsAndRefusesOthers) {
+    RewriteForms forms;
+    std::string error;
+    ASSERT_TRUE(RewriteForms::Parse("ijk,quadrant", forms, error)) << error;
+    EXPECT_TRUE(forms.ijk && forms.quadrant && !forms.half);
+    EXPECT_FALSE(RewriteForms::Parse("ijk,thirds", forms, error));
+    EXPECT_NE(error.find("\"thirds\" is no form of arc"), std::string::npos) << error;
+    EXPECT_FALSE(RewriteForms::Parse("", forms, error));
 }
 
 }  // namespace
