@@ -1,10 +1,11 @@
 #include "cli/Profile.h"
 
-#include <fstream>
 #include <set>
 
 #include "convert/ArcSelection.h"
 #include "convert/Tolerance.h"
+#include "platform/FileError.h"
+#include "platform/TStringList.h"
 
 namespace chordmill {
 
@@ -70,16 +71,21 @@ std::string* Setting(const std::string& key, CliOptions& options, bool& given) {
 }  // namespace
 
 bool ApplyProfile(const std::string& path, CliOptions& options, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "cannot read the profile " + path;
+    TStringList lines;
+    try {
+        lines.LoadFromFile(path);
+    } catch (const FileError& failure) {
+        error = std::string("cannot read the profile: ") + failure.what();
         return false;
     }
     std::set<std::string> seen;
-    std::string text;
-    for (int line = 1; std::getline(file, text); ++line) {
+    for (int line = 1; line <= lines.Count(); ++line) {
+        std::string_view text = lines[line - 1];
+        if (line == 1 && text.starts_with("\xEF\xBB\xBF")) {
+            text.remove_prefix(3);  // a byte-order mark that editors write
+        }
         const std::string where = path + ":" + std::to_string(line) + ": ";
-        const std::string_view content = Trimmed(std::string_view(text).substr(0, text.find('#')));
+        const std::string_view content = Trimmed(text.substr(0, text.find('#')));
         if (content.empty()) {
             continue;
         }

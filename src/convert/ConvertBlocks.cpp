@@ -442,6 +442,19 @@ String WhyArcCannotBeChosen(const ArcMove& arc, std::string_view computed) {
            "choose arcs by plane, r or comp";
 }
 
+// What became of an arc, for the report: its lines first to last of the converted program.
+ArcRecord RecordOf(const ArcMove& arc, ArcAction action, long long first, long long last) {
+    ArcRecord record;
+    record.line = arc.row;
+    record.plane = arc.plane;
+    record.helix = arc.helix;
+    record.action = action;
+    record.firstOutputLine = first;
+    record.lastOutputLine = last;
+    record.pieces = last - first + 1;
+    return record;
+}
+
 bool PositionInRange(const kNcGeometry& geometry, int row) {
     return std::isfinite(geometry.GetX(row)) && std::isfinite(geometry.GetY(row)) &&
            std::isfinite(geometry.GetZ(row));
@@ -679,17 +692,11 @@ void BlockConverter::KeepArc(const kNcGeometry& geometry, int row, const ArcMove
     }
     AddCopied(line);
     if (choice_.recorder != nullptr) {
-        ArcRecord record;
-        record.line = row;
-        record.plane = arc.plane;
+        ArcRecord record = RecordOf(arc, ArcAction::Kept, linesWritten_, linesWritten_);
         if (!positionsUnknown) {
             record.radius = arc.radius;
             record.sweep = SweepDegrees(arc);
         }
-        record.helix = arc.helix;
-        record.action = ArcAction::Kept;
-        record.firstOutputLine = record.lastOutputLine = linesWritten_;
-        record.pieces = 1;
         choice_.recorder->Note(record);
     }
 }
@@ -748,16 +755,9 @@ bool BlockConverter::RewriteArc(const kNcGeometry& geometry, int row, const ArcM
         AddCopied(line);
     }
     if (choice_.recorder != nullptr) {
-        ArcRecord record;
-        record.line = row;
-        record.plane = arc.plane;
+        ArcRecord record = RecordOf(arc, ArcAction::Rewritten, first, linesWritten_);
         record.radius = arc.radius;
         record.sweep = plan.sweep;
-        record.helix = arc.helix;
-        record.action = ArcAction::Rewritten;
-        record.firstOutputLine = first;
-        record.lastOutputLine = linesWritten_;
-        record.pieces = static_cast<long long>(pieces.lines.size());
         record.maxDeviation = pieces.maxDeviation;
         choice_.recorder->Note(record);
     }
@@ -789,15 +789,10 @@ void BlockConverter::ConvertArc(const kNcGeometry& geometry, int row, const ArcM
         CheckBlockRate(geometry, plan, choice_.maxBlockRate, report_.arcs);
     }
     if (choice_.recorder != nullptr) {
-        ArcRecord record;
-        record.line = row;
-        record.plane = arc.plane;
+        ArcRecord record = RecordOf(arc, ArcAction::Converted, linesWritten_ + 1,
+                                    linesWritten_ + plan.LineCount());
         record.radius = arc.radius;
         record.sweep = plan.sweep;
-        record.helix = arc.helix;
-        record.firstOutputLine = linesWritten_ + 1;
-        record.lastOutputLine = linesWritten_ + plan.LineCount();
-        record.pieces = plan.LineCount();
         record.maxDeviation = ChordDeviationOf(plan);
         choice_.recorder->Note(record);
     }

@@ -171,11 +171,12 @@ TEST(ArcChoiceCli, WrongChoicesAreUsageErrors) {
 TEST(Profiles, SetTheRunAndTheCommandLineWins) {
     TempDir dir;
     const std::string input = dir.Write("PART.NC", kTwoArcs);
+    // As an editor on Windows may save it: a byte-order mark and CR LF.
     const std::string profile = dir.Write("mill.profile",
-                                          "# a control without R arcs\n"
-                                          "\n"
-                                          "keep = r   # the R arcs stay\n"
-                                          "tolerance = 0.5\n");
+                                          "\xEF\xBB\xBF# a control without R arcs\r\n"
+                                          "\r\n"
+                                          "keep = r   # the R arcs stay\r\n"
+                                          "tolerance = 0.5\r\n");
     CliResult result = RunTool({"--profile", profile, "--stdout", input});
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_TRUE(Contains(result.out, "G03X0.Y10.R10.F500\n"));
