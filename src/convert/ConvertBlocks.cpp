@@ -706,7 +706,8 @@ bool BlockConverter::RewriteArc(const kNcGeometry& geometry, int row, const ArcM
                                 bool positionsUnknown) {
     const RewriteForms& forms = choice_.rewrite;
     const bool rForm = FactsOf(geometry, arc, code, positionsUnknown).rForm;
-    if (!forms.half && !forms.quadrant && !(forms.ijk && rForm)) {
+    // An arc of no radius, a move along the plane's normal, has no turn to cut.
+    if (!(forms.ijk && rForm) && (!(forms.half || forms.quadrant) || !(arc.radius > 0))) {
         return false;
     }
     // The pieces are new blocks, as chords are: what keeps chords from moving as the arc does
@@ -721,6 +722,10 @@ bool BlockConverter::RewriteArc(const kNcGeometry& geometry, int row, const ArcM
         refused =
             "its pieces would leave the comment brackets ( ) unbalanced: close each comment "
             "on the line that opens it";
+    } else if (refused.empty() && !(arc.radius > 0)) {
+        refused =
+            "the arc has no radius (it moves only along the plane's normal), so it cannot be "
+            "written with I, J and K: convert it, or keep it as it stands";
     } else if (refused.empty() && rForm && arc.fullCircle) {
         refused =
             "an R arc that ends where it starts is no move on some controls and an alarm on "
