@@ -496,3 +496,42 @@ TEST(RewriteForms, ReadsTheFormsAndRefusesOthers) {
 }
 
 }  // namespace
+
+namespace {
+
+// Inside an arc of radius r a chord of angle θ comes r·cos(θ/2) near the centre: a tool radius
+// between that and r makes the offset chord run backwards. At 0.002 the band is r − 0.002 to r.
+TEST(CompensatedArcs, ConcaveArcsWithATrappedToolRadiusAreNamed) {
+    struct Case {
+        const char* tool;  // the comment that states the diameter
+        const char* side;
+        const char* arc;  // from X13.001 Y0. about X10. Y0.
+        long long alarms;
+    };
+    const Case cases[] = {
+        {"(T1 D=6. CR=0.)", "G41", "G03X10.Y3.001I-3.001J0.", 1},     // left of a left turn
+        {"(T1 D=6. CR=0.)", "G42", "G02X10.Y-3.001I-3.001J0.", 1},    // right of a right turn
+        {"(T1 D=6. CR=0.)", "G42", "G03X10.Y3.001I-3.001J0.", 0},     // outside the arc
+        {"(T1 D=5.99 CR=0.)", "G41", "G03X10.Y3.001I-3.001J0.", 0},   // clear of the band
+        {"(T1 D=6.004 CR=0.)", "G41", "G03X10.Y3.001I-3.001J0.", 0},  // larger than the arc
+        {"(T1)", "G41", "G03X10.Y3.001I-3.001J0.", 0},                // no diameter stated
+    };
+    for (const Case& c : cases) {
+        ConversionReport report;
+        Convert({c.tool, "G90G17G00X20.Y0.", "G01F300", std::string(c.side) + "D1X13.001Y0.", c.arc,
+                 "G40G01X20.Y0."},
+                0.002, &report);
+        ASSERT_EQ(report.errorCount, 0) << report.errors[0].reason;
+        EXPECT_EQ(report.arcs.compensatedCount, 1) << c.arc;
+        EXPECT_EQ(report.arcs.offsetAlarmCount, c.alarms) << c.tool << " " << c.side << c.arc;
+        if (c.alarms > 0) {
+            EXPECT_EQ(report.arcs.offsetAlarms[0].line, 5);
+        }
+    }
+    ConversionReport plain;
+    Convert({"G90G17G00X20.Y0.", "G01F300", "G01X13.001Y0.", "G03X10.Y3.001I-3.001J0."}, 0.002,
+            &plain);
+    EXPECT_EQ(plain.arcs.compensatedCount, 0) << "no compensation in force";
+}
+
+}  // namespace
