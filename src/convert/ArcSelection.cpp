@@ -10,11 +10,13 @@ namespace chordmill {
 
 namespace {
 
-// An R word that gives the radius; a corner's ,R is none.
+// An R word that gives the radius, as a number or a value the control computes; a corner's ,R
+// is none.
 bool GivesRadius(std::string_view code) {
     for (std::size_t at = code.find('R'); at != std::string_view::npos;
          at = code.find('R', at + 1)) {
-        if ((at == 0 || code[at - 1] != ',') && !ValueTextAt(code, at + 1).empty()) {
+        if ((at == 0 || code[at - 1] != ',') &&
+            (!ValueTextAt(code, at + 1).empty() || ComputedValueAt(code, at + 1))) {
             return true;
         }
     }

@@ -579,7 +579,14 @@ bool HasNoCentre(const ArcMove& arc, std::string_view code) {
 }
 
 bool NamesNoCentre(std::string_view code) {
-    return !NamesCentre(code);
+    static constexpr ByteSet kCentreLetters("IJKR");
+    for (std::size_t at = kCentreLetters.FindIn(code); at != std::string_view::npos;
+         at = kCentreLetters.FindIn(code, at + 1)) {
+        if (!ValueTextAt(code, at + 1).empty() || ComputedValueAt(code, at + 1)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 double StartAngleDegrees(const ArcMove& arc) {

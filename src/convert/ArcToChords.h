@@ -79,7 +79,7 @@ void WriteChords(const ChordPlan& plan, LineSink& sink, ChordStats& stats);
 // Whether the control finds no centre for the arc and stops: a radius of 0 where the block
 // moves in its plane, or moves along the normal without a centre word. code is the block's.
 bool HasNoCentre(const ArcMove& arc, std::string_view code);
-// Whether code gives no I, J, K or R word at all.
+// Whether code gives no I, J, K or R word at all, not even one the control computes.
 bool NamesNoCentre(std::string_view code);
 
 // The direction of the arc's start seen from its centre, and the angle it turns, in degrees

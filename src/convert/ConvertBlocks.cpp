@@ -706,8 +706,11 @@ bool BlockConverter::RewriteArc(const kNcGeometry& geometry, int row, const ArcM
                                 bool positionsUnknown) {
     const RewriteForms& forms = choice_.rewrite;
     const bool rForm = FactsOf(geometry, arc, code, positionsUnknown).rForm;
+    if (!(forms.ijk && rForm) && !forms.half && !forms.quadrant) {
+        return false;
+    }
     // An arc of no radius, a move along the plane's normal, has no turn to cut.
-    if (!(forms.ijk && rForm) && (!(forms.half || forms.quadrant) || !(arc.radius > 0))) {
+    if (!(forms.ijk && rForm) && !positionsUnknown && !(arc.radius > 0)) {
         return false;
     }
     // The pieces are new blocks, as chords are: what keeps chords from moving as the arc does

@@ -281,6 +281,13 @@ TEST(ChosenArcs, KeptArcsAreCopiedAsTheControlRunsThem) {
     EXPECT_EQ(LinesOf(kept->converted), afterReturn);
     ASSERT_EQ(kept->records.all.size(), 1u);
     EXPECT_FALSE(kept->records.all[0].radius.has_value()) << "not known without its start";
+
+    // An R the control computes: an R arc all the same, which the control runs as written.
+    const std::vector<std::string> computed = {"G90G17G00X10.Y0.Z5.", "#1=5.", "G02X0.Y10.R#1F100",
+                                               "M30"};
+    const auto keptR = ConvertChosen(computed, Selection("all", "r"));
+    ExpectSound(computed, *keptR);
+    EXPECT_EQ(LinesOf(keptR->converted), computed);
 }
 
 TEST(ChosenArcs, ArcsThatCannotBeChosenOrKeptSoundlyAreRefused) {
@@ -298,8 +305,14 @@ TEST(ChosenArcs, ArcsThatCannotBeChosenOrKeptSoundlyAreRefused) {
          "start is not known after the reference return on line 2"},
         {"all",
          "helix",
+         {"G90G17G00X10.Y0.Z5.", "#1=0.", "G03X#1Y10.I-10.J0.F100", "M30"},
+         "a value that only the control computes (X#1), so whether --convert or --keep takes "
+         "it by helix"},
+        // Converted, its value is the control's to compute.
+        {"r",
+         "none",
          {"G90G17G00X10.Y0.Z5.", "#1=5.", "G02X0.Y10.R#1F100", "M30"},
-         "a value that only the control computes (R#1)"},
+         "the arc uses a value that only the control computes (R#1): write it as a number"},
         // Kept, the control would stop on it as on the original.
         {"none",
          "none",
