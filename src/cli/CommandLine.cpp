@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "cli/PictureLoader.h"
+#include "convert/ArcReport.h"
 
 namespace chordmill {
 
@@ -136,8 +137,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CliOptions& options,
         return false;
     }
     if (!options.report.empty()) {
-        if (!EndsWith(LowerCase(options.report), ".csv") &&
-            !EndsWith(LowerCase(options.report), ".json")) {
+        if (!IsArcReportName(options.report)) {
             error = "--report takes a file name ending in .csv or .json";
             return false;
         }

@@ -31,8 +31,7 @@ double ChordAngle(const ChordPlan& plan) {
     return std::fabs(plan.points > 0 ? plan.step : plan.sweep);
 }
 
-}  // namespace
-
+// The length of one full chord of the plan, along a helix too.
 double ChordLength(const ChordPlan& plan) {
     const ArcMove& arc = plan.arc;
     const double angle = ChordAngle(plan);
@@ -50,6 +49,8 @@ double ChordLength(const ChordPlan& plan) {
             : std::fabs(arc.end[normal] - arc.start[normal]) * angle / std::fabs(plan.sweep);
     return std::hypot(inPlane, rise);
 }
+
+}  // namespace
 
 void CheckCompensation(const kNcGeometry& geometry, const ChordPlan& plan, ArcFindings& findings) {
     const ArcMove& arc = plan.arc;

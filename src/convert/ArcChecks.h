@@ -15,7 +15,4 @@ void CheckCompensation(const kNcGeometry& geometry, const ChordPlan& plan, ArcFi
 void CheckBlockRate(const kNcGeometry& geometry, const ChordPlan& plan, double maxRate,
                     ArcFindings& findings);
 
-// The length of one full chord of the plan, along a helix too.
-double ChordLength(const ChordPlan& plan);
-
 }  // namespace chordmill

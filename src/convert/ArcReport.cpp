@@ -52,8 +52,8 @@ std::string JsonFigure(const std::optional<double>& value, int decimals) {
 
 }  // namespace
 
-bool IsArcReportName(const std::string& name) {
-    const std::string lower = LowerCase(name);
+bool IsArcReportName(std::string_view name) {
+    const std::string lower = LowerCase(std::string(name));
     return EndsWith(lower, ".csv") || EndsWith(lower, ".json");
 }
 

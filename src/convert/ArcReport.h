@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "interpreter/Plane.h"
 #include "platform/AtomicTextFile.h"
@@ -50,7 +51,7 @@ class ArcReportFile : public ArcRecorder {
 };
 
 // Whether name ends in .csv or .json, in any case.
-bool IsArcReportName(const std::string& name);
+bool IsArcReportName(std::string_view name);
 // The CSV row of a record, without its line break; the header names the columns.
 std::string ArcReportHeader();
 std::string ArcReportCsvRow(const ArcRecord& record);

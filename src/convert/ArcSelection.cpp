@@ -50,9 +50,8 @@ ArcFacts FactsOf(const kNcGeometry& geometry, const ArcMove& arc, std::string_vi
     facts.plane = arc.plane;
     facts.helix = arc.helix;
     facts.radius = arc.radius;
-    facts.sweep = SweepDegrees(arc);
     facts.full = arc.fullCircle;
-    facts.over180 = std::fabs(facts.sweep) > 180;
+    facts.over180 = std::fabs(SweepDegrees(arc)) > 180;
     facts.rForm = GivesRadius(code);
     facts.comp = geometry.GetCompensation(arc.row) != 0;
     facts.positionsUnknown = positionsUnknown;

@@ -21,7 +21,6 @@ struct ArcFacts {
     bool rForm = false;    // its centre is given by R
     bool comp = false;     // under cutter compensation (G41/G42)
     double radius = 0;
-    double sweep = 0;  // in degrees, negative clockwise
     // Its start is not known, or a value only the control computes: the facts that come from
     // its positions (helix, full, over180, radius, sweep) cannot be told.
     bool positionsUnknown = false;

@@ -112,7 +112,6 @@ TEST(ArcKinds, ReadsEveryKindAndRefusesWhatIsNone) {
 TEST(ArcKinds, MatchArcsByWhatTheyAre) {
     ArcFacts xyQuarter;
     xyQuarter.radius = 10;
-    xyQuarter.sweep = 90;
     ArcFacts zxHelix = xyQuarter;
     zxHelix.plane = Plane::ZX;
     zxHelix.helix = true;
