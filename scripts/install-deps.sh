@@ -2,7 +2,8 @@
 # Installs the Debian packages the build and the tests need, when some are missing.
 set -euo pipefail
 
-packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev python3 python3-ezdxf)
+packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev qt6-l10n-tools python3
+          python3-ezdxf)
 # The Windows command line: cross compiler, wine to run it and its tests, zip to package it.
 if [ "${CHORDMILL_SKIP_WINDOWS:-0}" != 1 ]; then
     packages+=(g++-mingw-w64-x86-64-posix wine64 zip)

@@ -24,7 +24,9 @@
 #include "interpreter/Ncgeometry.h"
 #include "platform/Paths.h"
 #include "platform/RunError.h"
+#include "util/Counted.h"
 #include "util/Text.h"
+#include "util/TextEncoding.h"
 
 namespace chordmill {
 
@@ -63,7 +65,7 @@ class Converter {
         } catch (const RunError& error) {
             if (error.row() > 0) {
                 err_ << names_.fileToRead << ':' << error.row() << ": " << error.what() << ": "
-                     << error.blockText() << '\n';
+                     << Shown(error.blockText()) << '\n';
             } else {
                 err_ << "chordmill-cli: " << error.what() << '\n';
             }
@@ -109,21 +111,30 @@ class Converter {
             return false;
         }
         if (report_.HasErrors()) {
-            err_ << DescribeIssues(names_.fileToRead, report_.errors, report_.errorCount,
+            err_ << DescribeIssues(names_.fileToRead, Shown(report_.errors), report_.errorCount,
                                    kListedIssues);
             return false;
         }
         if (report_.warningCount > 0) {
-            err_ << "warning: " << report_.warningCount
-                 << " arcs end off their circle; converted as the spiral that controls move:\n"
-                 << DescribeIssues(names_.fileToRead, report_.warnings, report_.warningCount,
+            err_ << "warning: "
+                 << Counted(report_.warningCount, "arc ends off its circle",
+                            "arcs end off their circle")
+                 << "; converted as the spiral that controls move:\n"
+                 << DescribeIssues(names_.fileToRead, Shown(report_.warnings), report_.warningCount,
                                    kListedIssues);
         }
-        const String coarse = ToleranceWarning(report_, tolerance_, result.inch, names_.fileToRead);
+        inch_ = result.inch;
+        ConversionReport shownReport = report_;
+        shownReport.coarseArcs = Shown(report_.coarseArcs);
+        const String coarse = ToleranceWarning(shownReport, tolerance_, inch_, names_.fileToRead);
         if (!coarse.empty()) {
             err_ << "warning: " << coarse;
         }
-        err_ << ArcWarnings(report_.arcs, names_.fileToRead, choice_.maxBlockRate);
+        ArcFindings shownArcs = report_.arcs;
+        shownArcs.compensated = Shown(report_.arcs.compensated);
+        shownArcs.offsetAlarms = Shown(report_.arcs.offsetAlarms);
+        shownArcs.tooFast = Shown(report_.arcs.tooFast);
+        err_ << ArcWarnings(shownArcs, names_.fileToRead, choice_.maxBlockRate);
         return true;
     }
 
@@ -144,6 +155,29 @@ class Converter {
         if (!options_.report.empty()) {
             outputs_.push_back(options_.report);
         }
+    }
+
+    // A line of the program as the terminal shows it: decoded from the program's encoding,
+    // which is worked out from the whole file the first time a line needs it.
+    String Shown(std::string_view line) {
+        if (IsAscii(line)) {
+            return String(line);
+        }
+        if (!encoding_) {
+            try {
+                encoding_ = GuessFileEncoding(names_.fileToRead);
+            } catch (const RunError&) {
+                encoding_ = TextEncoding::Latin1;  // gone meanwhile: any bytes read as Latin-1
+            }
+        }
+        return ToUtf8(line, *encoding_);
+    }
+
+    std::vector<BlockIssue> Shown(std::vector<BlockIssue> issues) {
+        for (BlockIssue& issue : issues) {
+            issue.text = Shown(issue.text);
+        }
+        return issues;
     }
 
     // The picture is drawn last, after the program and the drawings are in place.
@@ -200,8 +234,9 @@ class Converter {
     }
 
     String Summary() const {
-        return names_.fileToRead + ": " + RunSummary(report_, options_.tolerance, Seconds()) +
-               "\n" + names_.fileToRead + ": " + ArcSummary(report_);
+        return names_.fileToRead + ": " +
+               RunSummary(report_, options_.tolerance, inch_, Seconds()) + "\n" +
+               names_.fileToRead + ": " + ArcSummary(report_);
     }
 
     int ConvertToFile() {
@@ -314,7 +349,9 @@ class Converter {
     const std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     kNcGeometry geometry_;
     ConversionReport report_;
-    std::vector<int> firstLines_;  // the converted lines of each row
+    bool inch_ = false;                     // the program works in inches (G20)
+    std::optional<TextEncoding> encoding_;  // of the program, once a message needed it
+    std::vector<int> firstLines_;           // the converted lines of each row
 };
 
 // The arcs the options choose, and the block rate to check.

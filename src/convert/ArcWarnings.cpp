@@ -1,5 +1,6 @@
 #include "convert/ArcWarnings.h"
 
+#include "util/Counted.h"
 #include "util/NumberText.h"
 
 namespace chordmill {
@@ -32,9 +33,11 @@ String FirstLines(const std::vector<BlockIssue>& issues, long long count) {
 String ArcWarnings(const ArcFindings& findings, const String& file, double maxBlockRate) {
     String text;
     if (findings.compensatedCount > 0) {
-        text += "warning: " + std::to_string(findings.compensatedCount) +
-                " arcs under cutter compensation (G41/G42) became chords, on lines " +
-                FirstLines(findings.compensated, findings.compensatedCount) +
+        text += "warning: " +
+                Counted(findings.compensatedCount,
+                        "arc under cutter compensation (G41/G42) became chords, on line",
+                        "arcs under cutter compensation (G41/G42) became chords, on lines") +
+                " " + FirstLines(findings.compensated, findings.compensatedCount) +
                 ". A control that offsets each chord and joins them at the corners cuts within "
                 "the tolerance, but one that skips the corners of small turns (LinuxCNC below "
                 "0.05 rad) can leave the cut by up to twice a chord's sagitta and gouge inside "
@@ -43,13 +46,15 @@ String ArcWarnings(const ArcFindings& findings, const String& file, double maxBl
     }
     if (findings.offsetAlarmCount > 0) {
         text +=
-            "warning: " + std::to_string(findings.offsetAlarmCount) +
-            " arcs under cutter compensation would make the control alarm as chords:\n" +
+            "warning: " +
+            Counted(findings.offsetAlarmCount, "arc under cutter compensation",
+                    "arcs under cutter compensation") +
+            " would make the control alarm as chords:\n" +
             DescribeIssues(file, findings.offsetAlarms, findings.offsetAlarmCount, kListedIssues);
     }
     if (findings.tooFastCount > 0) {
-        text += "warning: " + std::to_string(findings.tooFastCount) +
-                " arcs have chords shorter than the control can read at their feed (at most " +
+        text += "warning: " + Counted(findings.tooFastCount, "arc has", "arcs have") +
+                " chords shorter than the control can read at their feed (at most " +
                 ShortNumber(maxBlockRate) + " blocks a second), so the machine will slow down:\n" +
                 DescribeIssues(file, findings.tooFast, findings.tooFastCount, kListedIssues);
     }
@@ -57,10 +62,10 @@ String ArcWarnings(const ArcFindings& findings, const String& file, double maxBl
 }
 
 String ArcSummary(const ConversionReport& report) {
-    return std::to_string(report.arcs.kept) + " arcs kept as they stand, " +
-           std::to_string(report.arcs.rewritten) +
-           " rewritten as arcs; the converted program has " + std::to_string(report.linesWritten) +
-           " lines, " + std::to_string(report.bytesWritten) + " bytes";
+    return Counted(report.arcs.kept, "arc", "arcs") + " kept as written, " +
+           std::to_string(report.arcs.rewritten) + " rewritten; the converted program has " +
+           Counted(report.linesWritten, "line", "lines") + ", " +
+           Counted(report.bytesWritten, "byte", "bytes");
 }
 
 }  // namespace chordmill

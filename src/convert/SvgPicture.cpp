@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdio>
+#include <string_view>
+#include <utility>
 
 namespace chordmill {
 
@@ -94,9 +96,30 @@ class SvgCanvas : public PathCanvas {
     std::array<Outline, kStyleCount> outlines_;
 };
 
+// Text of the legend is 12 pixels high; its width is not measured here, so the key's entries
+// are spaced by an ample guess per character.
+constexpr double kCharWidthGuess = 7;
+
+void WriteKey(double x, double y, std::ostream& out) {
+    const std::pair<MoveStyle, const char*> entries[] = {{kRapid, "rapid"},
+                                                         {kUnconverted, "not converted"}};
+    for (const auto& [style, text] : entries) {
+        out << "<path class=\"key " << (style == kRapid ? "rapid" : "unconverted")
+            << "\" fill=\"none\" stroke=\"" << Colour(StyleColour(style)) << '"'
+            << (style == kRapid ? " stroke-dasharray=\"5 4\"" : " stroke-width=\"3\"") << " d=\"M"
+            << Number(x) << ' ' << Number(y + 7) << "h24\"/>\n";
+        out << "<text x=\"" << Number(x + 28) << "\" y=\"" << Number(y + 11) << "\">" << text
+            << "</text>\n";
+        x += 28 + kCharWidthGuess * static_cast<double>(std::string_view(text).size()) + 16;
+    }
+}
+
+// As the window's legend: the colour scale of the chords with the tolerance, below it the key
+// of rapids and unconverted blocks, at the right the scale bar with its length.
 void WriteLegend(const ToolPath& path, const PathView& view, int width, int height,
                  std::ostream& out) {
-    const double top = height - kLegendHeight + 10;
+    const double top = height - kLegendHeight + 4;
+    const double below = top + 18;
     out << "<g id=\"legend\" font-family=\"sans-serif\" font-size=\"12\">\n";
     double x = kPictureMargin;
     out << "<text x=\"" << x << "\" y=\"" << top + 11 << "\">0</text>\n";
@@ -108,12 +131,14 @@ void WriteLegend(const ToolPath& path, const PathView& view, int width, int heig
     x += kDeviationBins * kBinWidth + 4;
     out << "<text x=\"" << x << "\" y=\"" << top + 11 << "\">" << FormatLength(path.tolerance)
         << ' ' << UnitName(path) << " chord deviation</text>\n";
+    WriteKey(kPictureMargin, below, out);
     const double length = RoundScaleLength(kScaleBarPixels, view.Scale());
     const double bar = length * view.Scale();
     const double right = width - kPictureMargin;
-    out << "<path stroke=\"#000000\" d=\"M" << Number(right - bar) << ' ' << top + 4 << "v6H"
-        << Number(right) << "v-6\"/>\n";
-    out << "<text x=\"" << Number(right - bar) << "\" y=\"" << top + 24 << "\">"
+    // A bar with end marks, not a filled shape.
+    out << "<path class=\"scale\" fill=\"none\" stroke=\"#000000\" d=\"M" << Number(right - bar)
+        << ' ' << top + 4 << "v6H" << Number(right) << "v-6\"/>\n";
+    out << "<text class=\"scale\" x=\"" << Number(right - bar) << "\" y=\"" << below + 11 << "\">"
         << FormatLength(length) << ' ' << UnitName(path) << "</text>\n";
     out << "</g>\n";
 }
@@ -121,7 +146,7 @@ void WriteLegend(const ToolPath& path, const PathView& view, int width, int heig
 }  // namespace
 
 std::string UnitName(const ToolPath& path) {
-    return path.inches ? "inch" : "mm";
+    return path.inches ? "in" : "mm";
 }
 
 std::string FormatLength(double length) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "nc/Ncword.h"
+#include "util/Counted.h"
 #include "util/NumberText.h"
 
 namespace chordmill {
@@ -22,8 +23,9 @@ void NoteChordCount(ConversionReport& report, const kNcGeometry& geometry, int r
     if (chordLines < kFewChords) {
         ++report.coarseArcCount;
         if (report.coarseArcs.size() < ConversionReport::kKeptIssues) {
-            report.coarseArcs.push_back({row, geometry.GetText(row),
-                                         "becomes " + std::to_string(chordLines) + " chord lines"});
+            report.coarseArcs.push_back(
+                {row, geometry.GetText(row),
+                 "becomes " + Counted(chordLines, "chord line", "chord lines")});
         }
     }
 }
@@ -36,22 +38,30 @@ String ToleranceWarning(const ConversionReport& report, double tolerance, bool i
     if (!aboveLimit && !reachesRadius) {
         return {};
     }
-    String text = "The tolerance " + ShortNumber(tolerance) + " is coarse for this program:";
+    const String unit = LengthUnit(inch);
+    String text =
+        "The tolerance " + ShortNumber(tolerance) + " " + unit + " is coarse for this program:";
     if (reachesRadius) {
         text += " it is at least the radius of some arcs (the smallest is " +
-                ShortNumber(report.smallestRadius) + ")";
+                ShortNumber(report.smallestRadius) + " " + unit + ")";
     }
     if (aboveLimit) {
-        text += reachesRadius ? " and" : "";
-        text += " it is above " + ShortNumber(limit) + ", the most that finishing work takes in " +
-                (inch ? "an inch" : "a metric") + " program";
+        text += reachesRadius ? ";" : "";
+        // An inch program's default looks fine but is 25 times a metric one's.
+        text += ' ';
+        text += inch ? ShortNumber(tolerance) + " in is " +
+                           ShortNumber(tolerance * kMillimetresPerInch) +
+                           " mm: finishing in inch takes " + ShortNumber(limit) + " in or less"
+                     : "it is above " + ShortNumber(limit) +
+                           " mm, the most that finishing work takes in a metric program";
     }
-    text += ".\n" + std::to_string(report.coarseArcCount) + " arcs become fewer than " +
+    text += ".\n" + Counted(report.coarseArcCount, "arc becomes", "arcs become") + " fewer than " +
             std::to_string(kFewChords) + " chords";
     if (report.coarseArcCount == 0) {
         text += ".\n";
     } else {
-        text += ", so their shape is lost:\n" +
+        text += std::string(report.coarseArcCount == 1 ? ", so its" : ", so their") +
+                " shape is lost:\n" +
                 DescribeIssues(file, report.coarseArcs, report.coarseArcCount, kListedArcs);
     }
     return text + "Use a smaller tolerance unless this is what you want.\n";

@@ -205,7 +205,7 @@ void kNcGeometry::Initialize(int changeCode, String open1, String close1, String
     commentStates = kIntList();
     rowKinds = std::vector<RowKind>();
     firstKindRow = 0;
-    arcRows = std::vector<ArcMove>();
+    arcRows = std::deque<ArcMove>();
     unformableArcRows = std::vector<int>();
     unreadWordRows = std::vector<int>();
     gotoRows = std::vector<int>();
@@ -936,6 +936,10 @@ kNcGeometry::RowKind kNcGeometry::KindOf(int row) const {
 
 const ArcMove* kNcGeometry::GetArc(int row) const {
     row = LastRowFor(row);
+    // The converter asks for the row just read: the last arc, or none.
+    if (arcRows.empty() || arcRows.back().row <= row) {
+        return arcRows.empty() || arcRows.back().row != row ? nullptr : &arcRows.back();
+    }
     const auto found = std::lower_bound(arcRows.begin(), arcRows.end(), row,
                                         [](const ArcMove& arc, int at) { return arc.row < at; });
     return found == arcRows.end() || found->row != row ? nullptr : &*found;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <stop_token>
 #include <string_view>
@@ -130,7 +131,7 @@ class kNcGeometry : public kNcXYZIJK,
     bool IsStraightFeed(int row) const { return KindOf(row) == RowKind::StraightFeed; }
     // The arc that row moves the tool on, when it is one: an arc-mode block outside a canned
     // cycle that moves, or ends where it starts with a centre (a whole turn). Null otherwise;
-    // valid until the next row is read or rows are forgotten.
+    // valid until its row is forgotten or the table reset.
     const ArcMove* GetArc(int row) const;
     // A moving arc row whose centre could not be found (no offsets and no usable R word).
     bool IsArcUnformable(int row) const;
@@ -226,7 +227,8 @@ class kNcGeometry : public kNcXYZIJK,
     std::vector<RowKind> rowKinds;
     int firstKindRow = 0;  // the row of rowKinds[0]
     RowKind KindOf(int row) const;
-    std::vector<ArcMove> arcRows;  // made once, as each arc row is read
+    // Made once, as each arc row is read; a deque keeps them in place as rows come and go.
+    std::deque<ArcMove> arcRows;
     std::vector<int> unformableArcRows;
     std::vector<int> unreadWordRows;
     std::vector<int> gotoRows;

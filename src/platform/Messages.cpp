@@ -7,8 +7,11 @@ namespace chordmill {
 
 namespace {
 
-void WriteToStandardError(const String& text, const String& caption) {
+void WriteToStandardError(const String& text, const String& caption, const String& detail) {
     std::cerr << caption << ": " << text << '\n';
+    if (!detail.empty()) {
+        std::cerr << detail << '\n';
+    }
 }
 
 MessageHandler& CurrentHandler() {
@@ -25,12 +28,12 @@ MessageHandler SetMessageHandler(MessageHandler handler) {
     return std::exchange(CurrentHandler(), std::move(handler));
 }
 
-void ShowMessageBox(const String& text, const String& caption) {
-    CurrentHandler()(text, caption);
+void ShowMessageBox(const String& text, const String& caption, const String& detail) {
+    CurrentHandler()(text, caption, detail);
 }
 
-void ShowMessageText(const String& text) {
-    ShowMessageBox(text, "Message");
+void ShowMessageText(const String& text, const String& detail) {
+    ShowMessageBox(text, "Message", detail);
 }
 
 }  // namespace chordmill

@@ -36,19 +36,19 @@ ClickableLabel* MakePicture(QWidget* parent, const char* name, QSize size) {
     picture->setObjectName(name);
     picture->setPixmap(DrawArcIntoChords(size));
     picture->setFixedSize(size);
-    picture->setToolTip("Open the help page");
+    picture->setToolTip(TAboutBox::tr("Open the help page"));
     return picture;
 }
 
-const char* const kMemoText =
-    "Overview:\n"
-    "Chordmill converts circular interpolation (G02/G03) into linear interpolation (G01) in "
-    "G-code, keeping every chord within the tolerance you set.\n"
-    "\n"
-    "\n"
-    "\n"
-    "Revision history:\n"
-    "\u3000\u3000Ver1.4\u30002026-12-15 Release";
+QString MemoText() {
+    return "Overview:\n" +
+           TAboutBox::tr(
+               "Chordmill converts circular interpolation (G02/G03) into linear "
+               "interpolation (G01) in G-code, keeping every chord within the tolerance "
+               "you set.") +
+           "\n\n\n\n" + TAboutBox::tr("Revision history:") +
+           "\n\u3000\u3000Ver1.4\u30002026-12-15 Release";
+}
 
 }  // namespace
 
@@ -67,12 +67,12 @@ TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner) {
     QLabel* Version = MakeLabel(Panel1, "Version", "Version");
     QLabel* Label2 = MakeLabel(Panel1, "Label2", "Ver 1.4");
     MakeBoldItalic(Label2, 17);
-    QLabel* Notice = MakeLabel(Panel1, "Notice", "Arcs into chords for milling");
-    QLabel* Label3 = MakeLabel(Panel1, "Label3", "Help: chordmill-help.html");
+    QLabel* Notice = MakeLabel(Panel1, "Notice", tr("Arcs into chords for milling"));
+    QLabel* Label3 = MakeLabel(Panel1, "Label3", tr("Help: %1").arg("chordmill-help.html"));
     Image1 = MakePicture(Panel1, "Image1", QSize(256, 256));
     Image2 = MakePicture(Panel1, "Image2", QSize(52, 55));
 
-    Memo = new QPlainTextEdit(kMemoText, Panel1);
+    Memo = new QPlainTextEdit(MemoText(), Panel1);
     Memo->setObjectName("Memo");
     Memo->setReadOnly(true);
     Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -124,7 +124,7 @@ void TAboutBox::FormActivate() {
 }
 
 void TAboutBox::Image2Click() {
-    OpenOrExplain(HelpPageUrl(), "the help page");
+    OpenOrExplain(HelpPageUrl(), tr("the help page"));
 }
 
 void TAboutBox::Image2MouseEnter(ClickableLabel* picture) {

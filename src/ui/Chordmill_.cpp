@@ -1,5 +1,6 @@
 #include "ui/Chordmill_.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -24,6 +25,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
@@ -40,7 +42,6 @@
 #include "convert/FileSafety.h"
 #include "convert/LineSink.h"
 #include "convert/RowTracking.h"
-#include "convert/RunSummary.h"
 #include "convert/Tolerance.h"
 #include "convert/ToleranceGuard.h"
 #include "platform/ExitHandler.h"
@@ -48,10 +49,12 @@
 #include "platform/Paths.h"
 #include "ui/ABOUT.h"
 #include "ui/ClickableLabel.h"
+#include "ui/Language.h"
 #include "ui/MessageDlg.h"
 #include "ui/ProgressRelay.h"
 #include "ui/Shell.h"
 #include "ui/ToolPathPanel.h"
+#include "ui/ToolPathView.h"
 
 namespace chordmill {
 
@@ -65,10 +68,6 @@ constexpr const char* kDropInstructions =
 constexpr const char* kAnalyzing =
     " We are currently analyzing the data. \r\n"
     " You can force abort.";
-constexpr const char* kCannotConvert =
-    " Some blocks cannot be\r\n"
-    " converted: correct them\r\n"
-    " and convert again.";
 constexpr const char* kSizeWarning = "Given the file size, it is expected to take some time.  ";
 constexpr std::int64_t kSizeLimit = 100000;  // bytes; larger files are announced first
 constexpr std::size_t kListedIssues = 20;
@@ -81,6 +80,7 @@ const QSize kSmallestWindow(760, 520);
 constexpr const char* kToleranceKey = "tolerance";
 constexpr const char* kOpenFolderKey = "openFolder";
 constexpr const char* kGeometryKey = "windowGeometry";
+constexpr const char* kLanguageKey = "language";  // empty: the system's
 
 // File names travel through the core as the bytes the file system uses.
 String ToPathString(const QString& path) {
@@ -97,8 +97,9 @@ int RunModal(QDialog& dialog) {
 }
 
 QString ChooseNcFile(QWidget* parent, const QString& folder) {
-    return QFileDialog::getOpenFileName(parent, "Open NC file", folder,
-                                        "NC programs (*.nc *.NC *.tap *.ngc);;All files (*)");
+    return QFileDialog::getOpenFileName(
+        parent, TChordmill_Form1::tr("Open NC file"), folder,
+        TChordmill_Form1::tr("NC programs (*.nc *.NC *.tap *.ngc);;All files (*)"));
 }
 
 QFrame* MakePanel(const char* name, QWidget* parent = nullptr) {
@@ -119,6 +120,10 @@ QLineEdit* MakeNameBox(const char* name, QWidget* parent) {
     edit->setObjectName(name);
     edit->setReadOnly(true);
     edit->setFocusPolicy(Qt::ClickFocus);
+    // The ground of the window, so that the box does not invite typing.
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    edit->setPalette(palette);
     return edit;
 }
 
@@ -223,9 +228,18 @@ TChordmill_Form1::TChordmill_Form1(const QString& startPath, QWidget* parent)
     splitBottom->setStretchFactor(0, 1);
     setCentralWidget(splitBottom);
     statusBar()->setObjectName("StatusBar1");
+    lblEncoding = new QLabel;
+    lblEncoding->setObjectName("lblEncoding");
+    statusBar()->addPermanentWidget(lblEncoding);
+    BuildTabKeys();
     setMinimumSize(kSmallestWindow);
     resize(838, 610 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
     SetTabOrder();
+    // The first window follows the system's language until the settings say otherwise.
+    if (CurrentLanguage().isEmpty()) {
+        InstallLanguage(SystemLanguage());
+    }
+    RetranslateUi();
 
     progress_ = std::make_unique<TEditProgress>(*editProgress);
 }
@@ -246,22 +260,129 @@ void TChordmill_Form1::SetTabOrder() {
 void TChordmill_Form1::BuildMenu() {
     MainMenu1 = menuBar();
     MainMenu1->setObjectName("MainMenu1");
-    File1 = MainMenu1->addMenu("&File");
+    File1 = MainMenu1->addMenu(QString());
     File1->setObjectName("File1");
-    Open1 = File1->addAction("&Open...", this, &TChordmill_Form1::Open1Click);
+    Open1 = File1->addAction(QString(), this, &TChordmill_Form1::Open1Click);
     Open1->setObjectName("Open1");
     Open1->setShortcut(QKeySequence::Open);
-    View1 = MainMenu1->addMenu("&View");
+    View1 = MainMenu1->addMenu(QString());
     View1->setObjectName("View1");
-    GoToLine1 = View1->addAction("&Go to Line...", this, &TChordmill_Form1::GoToLine1Click);
+    GoToLine1 = View1->addAction(QString(), this, &TChordmill_Form1::GoToLine1Click);
     GoToLine1->setObjectName("GoToLine1");
     GoToLine1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    NextNamedBlock1 = View1->addAction("&Next Block Named in a Message", this,
-                                       &TChordmill_Form1::NextNamedBlock1Click);
+    NextNamedBlock1 = View1->addAction(QString(), this, &TChordmill_Form1::NextNamedBlock1Click);
     NextNamedBlock1->setObjectName("NextNamedBlock1");
     NextNamedBlock1->setShortcut(QKeySequence(Qt::Key_F8));
+    BuildTextEncodingMenu();
+    BuildLanguageMenu();
     About1 = MainMenu1->addAction("&About", this, &TChordmill_Form1::About1Click);
     About1->setObjectName("About1");
+}
+
+void TChordmill_Form1::BuildTextEncodingMenu() {
+    TextEncoding1 = View1->addMenu(QString());
+    TextEncoding1->setObjectName("TextEncoding1");
+    encodingChoices_ = new QActionGroup(this);
+    const std::pair<const char*, std::optional<TextEncoding>> choices[] = {
+        {"EncodingAutomatic1", std::nullopt},
+        {"EncodingUtf81", TextEncoding::Utf8},
+        {"EncodingShiftJis1", TextEncoding::ShiftJis},
+        {"EncodingLatin11", TextEncoding::Latin1}};
+    for (const auto& [name, encoding] : choices) {
+        QAction* choice = TextEncoding1->addAction(
+            encoding ? QString::fromLatin1(EncodingName(*encoding)) : QString());
+        choice->setObjectName(name);
+        choice->setCheckable(true);
+        choice->setChecked(!encoding);
+        encodingChoices_->addAction(choice);
+        connect(choice, &QAction::triggered, this,
+                [this, encoding = encoding] { ChooseTextEncoding(encoding); });
+    }
+}
+
+// Each language in its own name, so a user lost in a foreign one finds theirs.
+void TChordmill_Form1::BuildLanguageMenu() {
+    Language1 = View1->addMenu(QString());
+    Language1->setObjectName("Language1");
+    languageChoices_ = new QActionGroup(this);
+    QAction* system = Language1->addAction(QString());
+    system->setObjectName("LanguageSystem1");
+    system->setData(QString());
+    for (const QString& language : AvailableLanguages()) {
+        QAction* choice = Language1->addAction(LanguageName(language));
+        choice->setObjectName("Language_" + language);
+        choice->setData(language);
+    }
+    for (QAction* choice : Language1->actions()) {
+        choice->setCheckable(true);
+        languageChoices_->addAction(choice);
+        connect(choice, &QAction::triggered, this,
+                [this, choice] { ChooseLanguage(choice->data().toString()); });
+    }
+    system->setChecked(true);
+}
+
+// Our own words, set again whenever the language changes; the design's captions stay.
+void TChordmill_Form1::RetranslateUi() {
+    File1->setTitle(tr("&File"));
+    Open1->setText(tr("&Open..."));
+    View1->setTitle(tr("&View"));
+    GoToLine1->setText(tr("&Go to Line..."));
+    NextNamedBlock1->setText(tr("&Next Block Named in a Message"));
+    TextEncoding1->setTitle(tr("Text &Encoding"));
+    TextEncoding1->actions().front()->setText(tr("&Automatic"));
+    Language1->setTitle(tr("&Language"));
+    Language1->actions().front()->setText(tr("&System (%1)").arg(LanguageName(SystemLanguage())));
+    sbtnExplorerOpen->setToolTip(tr("Open the working folder"));
+    TabSet1->setTabText(2, tr("Tool path"));
+    pnlBottom->setText(
+        tr("Chordmill: turns G02/G03 arcs into G01 chords within your tolerance. Click for "
+           "help. "));
+    const QString namedAfter =
+        tr("Named after the program. Rename the file afterwards if you need another name.");
+    leditOrgDxf->setToolTip(namedAfter);
+    leditRepDxf->setToolTip(namedAfter);
+    ShowEncoding();
+    ShowUnit();
+    if (!convertedTolerance_.isEmpty()) {
+        ShowStaleMark(ResultIsStale());
+    }
+}
+
+void TChordmill_Form1::ChooseLanguage(const QString& language) {
+    if (settings_) {
+        settings_->setValue(kLanguageKey, language);
+    }
+    InstallLanguage(language.isEmpty() ? SystemLanguage() : language);
+    for (QAction* choice : languageChoices_->actions()) {
+        choice->setChecked(choice->data().toString() == language);
+    }
+}
+
+void TChordmill_Form1::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        RetranslateUi();
+    }
+}
+
+// Ctrl+Tab and Ctrl+PgDn go to the next tab, with Shift or PgUp back; F fits the tool path
+// while its tab is shown, wherever the focus is.
+void TChordmill_Form1::BuildTabKeys() {
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)}) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this,
+                &TChordmill_Form1::ShowNextTab);
+    }
+    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+                                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+                                     QKeySequence(Qt::CTRL | Qt::Key_PageUp)}) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this,
+                &TChordmill_Form1::ShowPreviousTab);
+    }
+    fitShortcut_ = new QShortcut(QKeySequence(Qt::Key_F), this);
+    fitShortcut_->setEnabled(false);
+    connect(fitShortcut_, &QShortcut::activated, pnlToolPath->View(), &TToolPathView::FitPath);
 }
 
 QFrame* TChordmill_Form1::BuildTopPanel() {
@@ -272,7 +393,6 @@ QFrame* TChordmill_Form1::BuildTopPanel() {
     sbtnExplorerOpen->setObjectName("sbtnExplorerOpen");
     sbtnExplorerOpen->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     sbtnExplorerOpen->setFixedSize(39, 38);
-    sbtnExplorerOpen->setToolTip("Open the working folder");
     connect(sbtnExplorerOpen, &QToolButton::clicked, this,
             &TChordmill_Form1::sbtnExplorerOpenClick);
 
@@ -337,7 +457,9 @@ QFrame* TChordmill_Form1::BuildFilePanel() {
     editProgress = MakeNameBox("editProgress", Panel1);
     editProgress->setFixedWidth(140);
     bbtnAbort = MakeBitmapButton("bbtnAbort", "Abort", QStyle::SP_BrowserStop, Panel1);
-    bbtnAbort->setFixedSize(140, 25);
+    // The design's height, or more where the font needs it (Japanese fonts are taller).
+    bbtnAbort->setFixedWidth(140);
+    bbtnAbort->setMinimumHeight(25);
     connect(bbtnAbort, &QPushButton::clicked, this, &TChordmill_Form1::bbtnAbortClick);
 
     auto* layout = new QGridLayout(Panel1);
@@ -346,8 +468,14 @@ QFrame* TChordmill_Form1::BuildFilePanel() {
     layout->addWidget(leditOrgFile, 1, 0, 1, 2);
     layout->addWidget(MakeEditLabel(leditRepFile, "Converted file"), 2, 0, 1, 2);
     layout->addWidget(leditRepFile, 3, 0, 1, 2);
+    lblToleranceUnit = new QLabel(Panel1);
+    lblToleranceUnit->setObjectName("lblToleranceUnit");
+    auto* toleranceRow = new QHBoxLayout;
+    toleranceRow->addWidget(leditTolerance);
+    toleranceRow->addWidget(lblToleranceUnit);
+    toleranceRow->addStretch(1);
     layout->addWidget(MakeEditLabel(leditTolerance, "Tolerance"), 4, 0);
-    layout->addWidget(leditTolerance, 5, 0, Qt::AlignLeft);
+    layout->addLayout(toleranceRow, 5, 0);
     layout->addWidget(editProgress, 5, 1, Qt::AlignRight);
     layout->addWidget(bbtnAbort, 6, 1, Qt::AlignRight);
     Panel1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -405,7 +533,7 @@ QFrame* TChordmill_Form1::BuildClientPanel() {
     SetPixelFont(TabSet1, 16);
     TabSet1->addTab("original Data");
     TabSet1->addTab("converted Data");
-    TabSet1->addTab("Tool path");
+    TabSet1->addTab(QString());
     TabSet1->setExpanding(false);
     connect(TabSet1, &QTabBar::currentChanged, this, &TChordmill_Form1::TabSet1Click);
     Memo1 = MakeMemo("Memo1", pnlClient);
@@ -425,8 +553,7 @@ QFrame* TChordmill_Form1::BuildClientPanel() {
 }
 
 ClickableLabel* TChordmill_Form1::BuildBottomPanel() {
-    auto* panel = new ClickableLabel(
-        "Chordmill: turns G02/G03 arcs into G01 chords within your tolerance. Click for help. ");
+    auto* panel = new ClickableLabel(QString());
     panel->setObjectName("pnlBottom");
     panel->setTextFormat(Qt::PlainText);
     panel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -455,6 +582,10 @@ void TChordmill_Form1::UseSettings(std::unique_ptr<QSettings> settings) {
         leditTolerance->setText(tolerance);
     }
     restoreGeometry(settings_->value(kGeometryKey).toByteArray());
+    const QString language = settings_->value(kLanguageKey).toString();
+    if (!language.isEmpty() && AvailableLanguages().contains(language)) {
+        ChooseLanguage(language);
+    }
 }
 
 void TChordmill_Form1::showEvent(QShowEvent* event) {
@@ -487,6 +618,9 @@ void TChordmill_Form1::ResetWindow() {
     namedLines_.clear();
     nextNamed_ = 0;
     summary_.clear();
+    programRead_ = false;
+    ShowEncoding();
+    ShowUnit();
     ShowStaleMark(false);
     leditOrgFile->clear();
     leditRepFile->clear();
@@ -524,6 +658,8 @@ void TChordmill_Form1::AcceptDroppedFile(const QString& path) {
         return;
     }
     names_ = NamesForInput(chosen);
+    chosenEncoding_.reset();  // a new program: its own encoding is guessed
+    encodingChoices_->actions().front()->setChecked(true);
     ResetWindow();
     ShowChosenFile();
 }
@@ -596,7 +732,7 @@ void TChordmill_Form1::bbtnDataReadClick() {
 std::int64_t TChordmill_Form1::SizeOfFileToRead() {
     const std::int64_t size = FileSizeOf(names_.fileToRead);
     if (size < 0) {
-        ShowMessageBox("No Open " + names_.fileToRead, "File Open Error");
+        ShowMessageBox("No Open " + names_.fileToRead, "File Open Error");  // as designed
     }
     return size;
 }
@@ -662,7 +798,20 @@ TChordmill_Form1::RunEnd TChordmill_Form1::RunConversion(double tolerance,
         TProgressRelay relay(*progress_);
         reading_ = true;
         const auto notReading = qScopeGuard([this] { reading_ = false; });
-        RunOffThread([&] { job.Read(geometry_, &relay); }, &relay);
+        TextEncoding encoding = TextEncoding::Utf8;
+        bool inch = false;
+        RunOffThread(
+            [&] {
+                job.Read(geometry_, &relay);
+                encoding = GuessEncoding(*geometry_.GetTexts());
+                inch = geometry_.IsInchProgram();
+            },
+            &relay);
+        readEncoding_ = encoding;
+        inch_ = inch;
+        programRead_ = true;
+        ShowEncoding();
+        ShowUnit();
         progress_->Flush();
         if (HoldsNoBlock(*geometry_.GetTexts())) {
             ResetWindow();
@@ -685,7 +834,12 @@ TChordmill_Form1::RunEnd TChordmill_Form1::RunConversion(double tolerance,
 TChordmill_Form1::RunEnd TChordmill_Form1::EndRun(const RunError& error) {
     switch (error.kind()) {
         case RunError::Kind::UnbalancedComment:
-            ShowMessageText("コメント構文エラー");
+            // Where it is, so the user can mend it: the window ends after this box.
+            ShowMessageText(
+                "コメント構文エラー",
+                (tr("%1, line %2:").arg(ToDisplayText(names_.fileToRead)).arg(error.row()) + '\n' +
+                 ShownText(error.blockText()))
+                    .toStdString());
             return EndProgramWithMinusOne();
         case RunError::Kind::Stopped:
             return closeRequested_ ? RunEnd::Closing : EndProgramWithMinusOne();
@@ -699,9 +853,11 @@ TChordmill_Form1::RunEnd TChordmill_Form1::EndRun(const RunError& error) {
     }
     ResetWindow();
     ShowChosenFile();
-    ShowMessageBox(String(error.what()) +
-                       ".\nCheck that the file is still there and readable, then press "
-                       "\"Nc file Import and Convert \" again.",
+    ShowMessageBox(String(error.what()) + ".\n" +
+                       tr("Check that the file is still there and readable, then press \"%1\" "
+                          "again.")
+                           .arg(bbtnDataRead->text())
+                           .toStdString(),
                    "File Open Error");
     return RunEnd::Failed;
 }
@@ -762,18 +918,26 @@ bool TChordmill_Form1::ShowResult(const ConversionReport& report, double toleran
         convertedLines_.Clear();
         arcLines_.clear();
         ShowToolPath();
-        SetDropMessage(kCannotConvert);
-        statusBar()->showMessage("Nothing converted: " + QString::number(report.errorCount) +
-                                 " blocks cannot be converted. F8 goes to each of them.");
-        ShowMessageDlg(
-            DialogButtons::Ok,
-            {"These blocks cannot be converted, so no converted program was made. "
-             "Correct them, then press \"Nc file Import and Convert \" again:",
-             DescribeIssues(names_.fileToRead, report.errors, report.errorCount, kListedIssues)});
+        SetDropMessage(tr(" Some blocks cannot be\r\n"
+                          " converted: correct them\r\n"
+                          " and convert again.")
+                           .toStdString());
+        statusBar()->showMessage(
+            report.errorCount == 1
+                ? tr("Nothing converted: 1 block cannot be converted. F8 goes to it.")
+                : tr("Nothing converted: %1 blocks cannot be converted. F8 goes to each of them.")
+                      .arg(report.errorCount));
+        ShowMessageDlg(DialogButtons::Ok,
+                       {tr("These blocks cannot be converted, so no converted program was made. "
+                           "Correct them, then press \"%1\" again:")
+                            .arg(bbtnDataRead->text())
+                            .toStdString(),
+                        DescribeIssues(names_.fileToRead, ShownIssues(report.errors),
+                                       report.errorCount, kListedIssues)});
         return false;
     }
     convertedTolerance_ = toleranceText;
-    summary_ = ToDisplayText(RunSummary(report, convertedTolerance_.toStdString(), seconds));
+    summary_ = SummaryText(report, seconds);
     ShowStaleMark(ResultIsStale());
     if (settings_) {
         settings_->setValue(kToleranceKey, convertedTolerance_);
@@ -787,22 +951,30 @@ bool TChordmill_Form1::ShowResult(const ConversionReport& report, double toleran
     ShowToolPath();
     TabSet1Click();  // the tab may have been changed while the run handled events
     if (report.warningCount > 0) {
-        ShowMessageDlg(DialogButtons::Ok, {"Arcs whose end point lies off their circle: " +
-                                               std::to_string(report.warningCount) +
-                                               ". They were converted as the spiral that controls "
-                                               "move from the start's radius to "
-                                               "the end's; check them before machining:",
-                                           DescribeIssues(names_.fileToRead, report.warnings,
-                                                          report.warningCount, kListedIssues)});
+        ShowMessageDlg(
+            DialogButtons::Ok,
+            {(report.warningCount == 1
+                  ? tr("1 arc has its end point off its circle. It was converted as the spiral "
+                       "that controls move from the start's radius to the end's; check it before "
+                       "machining:")
+                  : tr("%1 arcs have their end point off their circle. They were converted as "
+                       "the spiral that controls move from the start's radius to the end's; "
+                       "check them before machining:")
+                        .arg(report.warningCount))
+                 .toStdString(),
+             DescribeIssues(names_.fileToRead, ShownIssues(report.warnings), report.warningCount,
+                            kListedIssues)});
     }
-    const String coarse =
-        ToleranceWarning(report, tolerance, geometry_.IsInchProgram(), names_.fileToRead);
+    ConversionReport shownReport = report;
+    shownReport.coarseArcs = ShownIssues(report.coarseArcs);
+    const String coarse = ToleranceWarning(shownReport, tolerance, inch_, names_.fileToRead);
     if (coarse.empty()) {
         return true;
     }
     if (beforeWriting) {
-        return ShowMessageDlg(DialogButtons::OkCancel,
-                              {coarse, "Press OK to write the files all the same."}) == mrOk;
+        return ShowMessageDlg(
+                   DialogButtons::OkCancel,
+                   {coarse, tr("Press OK to write the files all the same.").toStdString()}) == mrOk;
     }
     ShowMessageDlg(DialogButtons::Ok, {coarse});
     return true;
@@ -828,13 +1000,14 @@ bool TChordmill_Form1::ResultIsStale() const {
 
 void TChordmill_Form1::ShowStaleMark(bool stale) {
     TabSet1->setTabTextColor(1, stale ? kStaleTab : QColor());
-    const QString note = stale ? "Out of date: converted at the tolerance " + convertedTolerance_ +
-                                     ". Create File converts again at " + leditTolerance->text() +
-                                     " first."
+    const QString note = stale ? tr("Out of date: converted at the tolerance %1. Create File "
+                                    "converts again at %2 first.")
+                                     .arg(convertedTolerance_, leditTolerance->text())
                                : QString();
     TabSet1->setTabToolTip(1, note);
     bbntCreateFile->setToolTip(note);
     statusBar()->showMessage(stale ? note : summary_);
+    statusBar()->setToolTip(stale ? note : summary_);  // whole, where the bar is too narrow
 }
 
 void TChordmill_Form1::leditToleranceChange() {
@@ -897,10 +1070,13 @@ bool TChordmill_Form1::ReplaceAllowed(const std::vector<String>& outputs) {
     dialog.OwnerTop = y();
     dialog.OwnerLeft = x();
     dialog.SetMode(DialogButtons::OkCancel);
-    dialog.SetOkCaption("Replace");
+    dialog.SetOkCaption(tr("Replace"));
+    // Enter must not replace a file by accident: it answers Cancel.
+    dialog.SetDefaultButton(mrCancel);
     dialog.AddText(DescribeOverwrites(overwrites));
-    dialog.AddText(overwrites.size() == 1 ? "Replace it? Cancel writes nothing."
-                                          : "Replace them? Cancel writes nothing.");
+    dialog.AddText((overwrites.size() == 1 ? tr("Replace it? Cancel writes nothing.")
+                                           : tr("Replace them? Cancel writes nothing."))
+                       .toStdString());
     return dialogRunner_(dialog) == mrOk;
 }
 
@@ -925,9 +1101,11 @@ void TChordmill_Form1::WriteFiles() {
             return;
         }
         ShowMessageBox(String(error.what()) + ".\n" + WrittenAndNotWritten(outputs, written) +
-                           "Make sure the folder exists and can be written, then press "
-                           "\"Create File \" again.",
-                       "File Save Error");
+                           tr("Make sure the folder exists and can be written, then press \"%1\" "
+                              "again.")
+                               .arg(bbntCreateFile->text())
+                               .toStdString(),
+                       tr("File Save Error").toStdString());
         return;
     }
     ShowMessageDlg(DialogButtons::Ok, {ReportTextA(names_, dxfOption_), ReportTextB(dxfOption_)});
@@ -945,12 +1123,80 @@ void TChordmill_Form1::TabSet1Click() {
     Memo2->setVisible(tab == 1);
     Memo1->setVisible(tab == 0);
     pnlToolPath->setVisible(tab == 2);
+    fitShortcut_->setEnabled(tab == 2);
+}
+
+void TChordmill_Form1::ShowNextTab() {
+    TabSet1->setCurrentIndex((TabSet1->currentIndex() + 1) % TabSet1->count());
+}
+
+void TChordmill_Form1::ShowPreviousTab() {
+    TabSet1->setCurrentIndex((TabSet1->currentIndex() + TabSet1->count() - 1) % TabSet1->count());
+}
+
+void TChordmill_Form1::ChooseTextEncoding(std::optional<TextEncoding> encoding) {
+    chosenEncoding_ = encoding;
+    ShowEncoding();
+}
+
+TextEncoding TChordmill_Form1::ShownEncoding() const {
+    return chosenEncoding_.value_or(readEncoding_);
+}
+
+void TChordmill_Form1::ShowEncoding() {
+    Memo1->SetEncoding(ShownEncoding());
+    Memo2->SetEncoding(ShownEncoding());
+    if (!programRead_) {
+        lblEncoding->clear();
+        return;
+    }
+    const QString read = QString::fromLatin1(EncodingName(readEncoding_));
+    lblEncoding->setText(chosenEncoding_ && *chosenEncoding_ != readEncoding_
+                             ? tr("Text: %1 (read as %2)")
+                                   .arg(QString::fromLatin1(EncodingName(*chosenEncoding_)), read)
+                             : tr("Text: %1").arg(read));
+}
+
+void TChordmill_Form1::ShowUnit() {
+    lblToleranceUnit->setText(inch_ && programRead_ ? "in" : "mm");
+    lblToleranceUnit->setToolTip(inch_ && programRead_
+                                     ? tr("The program works in inches (G20).")
+                                     : tr("Millimetres, unless the program says G20 (inches)."));
+}
+
+QString TChordmill_Form1::ShownText(std::string_view programText) const {
+    return ToDisplayText(ToUtf8(programText, ShownEncoding()));
+}
+
+std::vector<BlockIssue> TChordmill_Form1::ShownIssues(const std::vector<BlockIssue>& issues) const {
+    std::vector<BlockIssue> shown = issues;
+    for (BlockIssue& issue : shown) {
+        issue.text = ToUtf8(issue.text, ShownEncoding());
+    }
+    return shown;
+}
+
+// What the run did, in the program's unit; the rounding note says why the largest deviation
+// may pass the tolerance a little.
+QString TChordmill_Form1::SummaryText(const ConversionReport& report, double seconds) const {
+    const QString unit = QString::fromLatin1(LengthUnit(inch_));
+    const QString lines =
+        report.linesRead == 1 ? tr("1 line read") : tr("%1 lines read").arg(report.linesRead);
+    const QString arcs = report.chords.arcs == 1 ? tr("1 arc converted")
+                                                 : tr("%1 arcs converted").arg(report.chords.arcs);
+    const QString chords = report.chords.chordLines == 1
+                               ? tr("1 chord line written")
+                               : tr("%1 chord lines written").arg(report.chords.chordLines);
+    return tr("%1, %2, %3, largest chord deviation %4 %5 (tolerance %6 %5; chord points are "
+              "rounded to 4 decimals), %7 s")
+        .arg(lines, arcs, chords, QString::number(report.chords.maxDeviation, 'f', 6), unit,
+             convertedTolerance_, QString::number(seconds, 'f', 2));
 }
 
 void TChordmill_Form1::sbtnExplorerOpenClick() {
     const QString folder =
         names_.workingFolder.empty() ? QDir::homePath() : ToDisplayText(names_.workingFolder);
-    OpenOrExplain(QUrl::fromLocalFile(folder), "the folder " + folder);
+    OpenOrExplain(QUrl::fromLocalFile(folder), tr("the folder %1").arg(folder));
 }
 
 void TChordmill_Form1::About1Click() {
@@ -988,12 +1234,12 @@ TLineView* TChordmill_Form1::ShownMemo() const {
 void TChordmill_Form1::GoToLine1Click() {
     TLineView* memo = ShownMemo();
     if (running_ || !memo->isVisible() || memo->LineCount() == 0) {
-        statusBar()->showMessage("No program is shown: convert one first.");
+        statusBar()->showMessage(tr("No program is shown: convert one first."));
         return;
     }
     QInputDialog dialog(this);
-    dialog.setWindowTitle("Go to Line");
-    dialog.setLabelText("Line (1 to " + QString::number(memo->LineCount()) + "):");
+    dialog.setWindowTitle(tr("Go to Line"));
+    dialog.setLabelText(tr("Line (1 to %1):").arg(memo->LineCount()));
     dialog.setInputMode(QInputDialog::IntInput);
     dialog.setIntRange(1, memo->LineCount());
     dialog.setIntValue(memo->TopLine() + 1);
@@ -1006,7 +1252,7 @@ void TChordmill_Form1::GoToLine1Click() {
 
 void TChordmill_Form1::NextNamedBlock1Click() {
     if (running_ || namedLines_.empty()) {
-        statusBar()->showMessage("No message of the last run names a block.");
+        statusBar()->showMessage(tr("No message of the last run names a block."));
         return;
     }
     // The messages name lines of the program as read.
@@ -1015,11 +1261,11 @@ void TChordmill_Form1::NextNamedBlock1Click() {
     nextNamed_ = (nextNamed_ + 1) % namedLines_.size();
     Memo1->GoToLine(line - 1);
     Memo1->setFocus();
-    statusBar()->showMessage("Line " + QString::number(line) + ": " + Memo1->Line(line - 1));
+    statusBar()->showMessage(tr("Line %1: %2").arg(line).arg(Memo1->Line(line - 1)));
 }
 
 void TChordmill_Form1::pnlBottomClick() {
-    OpenOrExplain(HelpPageUrl(), "the help page");
+    OpenOrExplain(HelpPageUrl(), tr("the help page"));
 }
 
 void TChordmill_Form1::pnlBottomMouseEnter() {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <stop_token>
 #include <string_view>
 #include <vector>
@@ -17,8 +18,10 @@
 #include "ui/EditProgress.h"
 #include "ui/LineView.h"
 #include "ui/MessageDlg.h"
+#include "util/TextEncoding.h"
 
 class QAction;
+class QActionGroup;
 class QCheckBox;
 class QDialog;
 class QFrame;
@@ -29,6 +32,7 @@ class QMenu;
 class QMenuBar;
 class QPushButton;
 class QSettings;
+class QShortcut;
 class QSplitter;
 class QTabBar;
 class QToolButton;
@@ -39,6 +43,7 @@ class ClickableLabel;
 class TLineView;
 class TProgressRelay;
 class TToolPathPanel;
+struct BlockIssue;
 struct ConversionReport;
 
 // The main window: takes the dropped NC file, shows the names of the files a conversion
@@ -81,6 +86,12 @@ class TChordmill_Form1 : public QMainWindow {
     void pnlBottomMouseEnter();
     void leditToleranceChange();
     void leditToleranceReturn();
+    // View > Text Encoding: none follows the guess made when the program was read.
+    void ChooseTextEncoding(std::optional<TextEncoding> encoding);
+    void ShowNextTab();
+    void ShowPreviousTab();
+    // View > Language: a language's code, or empty for the system's. Kept in the settings.
+    void ChooseLanguage(const QString& language);
 
     // Shows the program's message dialog beside this window with the given buttons
     // (TMessageDlg_Form::SetMode) and texts, and answers its ModalResult.
@@ -94,11 +105,15 @@ class TChordmill_Form1 : public QMainWindow {
     // The tolerance box no longer shows the tolerance of the converted program.
     bool ResultIsStale() const;
     ProgressControl& Progress() { return *progress_; }
+    // The encoding the program's text is shown in: the user's choice, or the one read.
+    TextEncoding ShownEncoding() const;
+    TextEncoding ReadEncoding() const { return readEncoding_; }
 
   protected:
     void showEvent(QShowEvent* event) override;
     // Closing while a run pumps events stops the run first; the window closes when it ends.
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -124,7 +139,16 @@ class TChordmill_Form1 : public QMainWindow {
     TLineView* ShownMemo() const;
     void ShowResult(const ConversionReport& report);
     void ShowToolPath();
+    void ShowEncoding();
+    void ShowUnit();
+    QString ShownText(std::string_view programText) const;
+    std::vector<BlockIssue> ShownIssues(const std::vector<BlockIssue>& issues) const;
+    QString SummaryText(const ConversionReport& report, double seconds) const;
     void BuildMenu();
+    void BuildTextEncodingMenu();
+    void BuildLanguageMenu();
+    void RetranslateUi();
+    void BuildTabKeys();
     void SetTabOrder();
     QFrame* BuildTopPanel();
     QFrame* BuildLeftPanel();
@@ -139,6 +163,10 @@ class TChordmill_Form1 : public QMainWindow {
     QMenu* View1 = nullptr;
     QAction* GoToLine1 = nullptr;
     QAction* NextNamedBlock1 = nullptr;
+    QMenu* TextEncoding1 = nullptr;
+    QActionGroup* encodingChoices_ = nullptr;
+    QMenu* Language1 = nullptr;
+    QActionGroup* languageChoices_ = nullptr;
     QAction* About1 = nullptr;
     QToolButton* sbtnExplorerOpen = nullptr;
     QLineEdit* leditWorkingDir = nullptr;
@@ -146,6 +174,9 @@ class TChordmill_Form1 : public QMainWindow {
     QLineEdit* leditOrgFile = nullptr;
     QLineEdit* leditRepFile = nullptr;
     QLineEdit* leditTolerance = nullptr;
+    QLabel* lblToleranceUnit = nullptr;
+    QLabel* lblEncoding = nullptr;  // in the status bar
+    QShortcut* fitShortcut_ = nullptr;
     QLineEdit* editProgress = nullptr;
     QPushButton* bbtnAbort = nullptr;
     QFrame* pnlDataInport = nullptr;
@@ -174,6 +205,10 @@ class TChordmill_Form1 : public QMainWindow {
     std::unique_ptr<QSettings> settings_;
     std::vector<int> firstConvertedLines_;  // of each row, for the tool path
     double tolerance_ = 0;                  // of the last run
+    bool inch_ = false;                     // the program read works in inches (G20)
+    bool programRead_ = false;              // its encoding and unit are known
+    TextEncoding readEncoding_ = TextEncoding::Utf8;
+    std::optional<TextEncoding> chosenEncoding_;
     char abortFlag_ = 0;
     bool dxfOption_ = false;
     bool activated_ = false;

@@ -51,6 +51,11 @@ void TLineView::Clear() {
     SetLines(nullptr);
 }
 
+void TLineView::SetEncoding(TextEncoding encoding) {
+    encoding_ = encoding;
+    viewport()->update();
+}
+
 int TLineView::LineCount() const {
     return list_ == nullptr ? 0 : std::max(list_->Count() - firstLine_, 0);
 }
@@ -60,7 +65,10 @@ QString TLineView::Line(int index) const {
         return {};
     }
     const std::string_view line = (*list_)[firstLine_ + index];
-    return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+    if (IsAscii(line)) {
+        return QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
+    }
+    return QString::fromStdString(ToUtf8(line, encoding_));
 }
 
 int TLineView::TopLine() const {

@@ -4,6 +4,8 @@
 #include <QString>
 #include <vector>
 
+#include "util/TextEncoding.h"
+
 namespace chordmill {
 
 class TStringList;
@@ -29,6 +31,8 @@ class TLineView : public QAbstractScrollArea {
     // Shows the lines of list from firstLine on (the lines before it stay hidden).
     void SetLines(const TStringList* list, int firstLine = 0);
     void Clear();
+    // How the bytes of the lines are shown (UTF-8 until set); the lines stay as they are.
+    void SetEncoding(TextEncoding encoding);
 
     int LineCount() const;
     QString Line(int index) const;  // index counts the shown lines from 0
@@ -70,6 +74,7 @@ class TLineView : public QAbstractScrollArea {
     int anchorLine_ = -1;
     int pickedLine_ = -1;
     std::vector<LineRange> shaded_;
+    TextEncoding encoding_ = TextEncoding::Utf8;
 };
 
 }  // namespace chordmill

@@ -37,7 +37,8 @@ TMessageDlg_Form::TMessageDlg_Form(QWidget* owner)
       reditMsg(new QTextEdit(this)),
       bbtnOK(MakeButton(this, "bbtnOK", "OK", QStyle::SP_DialogOkButton)),
       bbtnCancel(MakeButton(this, "bbtnCancel", "Cancel", QStyle::SP_DialogCancelButton)),
-      bbtnAbort(MakeButton(this, "bbtnAbort", "Abort", QStyle::SP_BrowserStop)) {
+      bbtnAbort(MakeButton(this, "bbtnAbort", "Abort", QStyle::SP_BrowserStop)),
+      defaultButton_(bbtnOK) {
     setObjectName("MessageDlg_Form");
     setWindowTitle("Message");
     resize(kDesignSize);
@@ -72,6 +73,13 @@ void TMessageDlg_Form::SetOkCaption(const QString& caption) {
     bbtnOK->setText(caption);
 }
 
+void TMessageDlg_Form::SetDefaultButton(ModalResult result) {
+    defaultButton_ = result == mrCancel ? bbtnCancel : result == mrAbort ? bbtnAbort : bbtnOK;
+    for (QPushButton* button : {bbtnOK, bbtnCancel, bbtnAbort}) {
+        button->setDefault(button == defaultButton_);
+    }
+}
+
 void TMessageDlg_Form::SetMode(DialogButtons mode) {
     const bool abort = mode == DialogButtons::OkCancelAbort;
     const bool cancel = abort || mode == DialogButtons::OkCancel;
@@ -89,6 +97,7 @@ void TMessageDlg_Form::FormActivate() {
     // Filled afresh, so showing the dialog again never repeats the text.
     reditMsg->setPlainText(lines_.join('\n').replace("\r\n", "\n"));
     FitToText();
+    defaultButton_->setFocus();
 }
 
 void TMessageDlg_Form::FitToText() {

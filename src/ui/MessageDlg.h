@@ -27,6 +27,9 @@ class TMessageDlg_Form : public QDialog {
     void SetMode(DialogButtons mode);
     // For a question whose answer is an action: the OK button then says it ("Replace").
     void SetOkCaption(const QString& caption);
+    // The button that Enter presses, and that has the focus when the dialog shows: OK unless
+    // set otherwise (Cancel for a question whose OK would destroy something).
+    void SetDefaultButton(ModalResult result);
     // One entry of the text; "\r\n" inside it starts a new line.
     void AddText(std::string_view text);
 
@@ -49,6 +52,7 @@ class TMessageDlg_Form : public QDialog {
     QPushButton* bbtnOK;
     QPushButton* bbtnCancel;
     QPushButton* bbtnAbort;
+    QPushButton* defaultButton_;
     QStringList lines_;
 };
 

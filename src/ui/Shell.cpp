@@ -34,9 +34,10 @@ bool OpenInShell(const QUrl& url) {
 
 void OpenOrExplain(const QUrl& url, const QString& what) {
     if (!OpenInShell(url)) {
-        ShowMessageText(("Nothing on this system could open " + what +
-                         ". Open it with a file manager or a browser: " +
-                         url.toDisplayString(QUrl::PreferLocalFile))
+        ShowMessageText(QCoreApplication::translate("chordmill::Shell",
+                                                    "Nothing on this system could open %1. Open "
+                                                    "it with a file manager or a browser: %2")
+                            .arg(what, url.toDisplayString(QUrl::PreferLocalFile))
                             .toStdString());
     }
 }

@@ -1,6 +1,7 @@
 #include "ui/ToolPathPanel.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -14,8 +15,13 @@ namespace chordmill {
 
 namespace {
 
-const char* const kNothingToDraw = "Convert a program to see its tool path here.";
-const char* const kDrawing = "Reading the tool path of both programs...";
+QString NothingToDraw() {
+    return TToolPathPanel::tr("Convert a program to see its tool path here.");
+}
+
+QString Drawing() {
+    return TToolPathPanel::tr("Reading the tool path of both programs...");
+}
 
 }  // namespace
 
@@ -26,16 +32,12 @@ TToolPathPanel::TToolPathPanel(QWidget* parent) : QWidget(parent) {
     cboxView->addItem("XY", static_cast<int>(ViewKind::XY));
     cboxView->addItem("XZ", static_cast<int>(ViewKind::XZ));
     cboxView->addItem("YZ", static_cast<int>(ViewKind::YZ));
-    cboxView->addItem("Isometric", static_cast<int>(ViewKind::Iso));
-    cboxView->setToolTip(
-        "The plane to look at; drag with the right button to turn the "
-        "isometric view");
-    btnFit = new QPushButton("Fit", this);
+    cboxView->addItem(QString(), static_cast<int>(ViewKind::Iso));
+    btnFit = new QPushButton(this);
     btnFit->setObjectName("btnFit");
-    btnFit->setToolTip("Show the whole path (F)");
     view_ = new TToolPathView(this);
     view_->setObjectName("pbxToolPath");
-    view_->SetPath(nullptr, kNothingToDraw);
+    view_->SetPath(nullptr, NothingToDraw());
 
     connect(cboxView, &QComboBox::currentIndexChanged, this,
             [this] { view_->SetViewKind(static_cast<ViewKind>(cboxView->currentData().toInt())); });
@@ -43,18 +45,46 @@ TToolPathPanel::TToolPathPanel(QWidget* parent) : QWidget(parent) {
     connect(view_, &TToolPathView::originalRowClicked, this, &TToolPathPanel::PickRow);
     connect(view_, &TToolPathView::convertedLineClicked, this, &TToolPathPanel::PickConvertedLine);
 
+    // The hint has a row of its own and wraps, so a narrow window never cuts it off.
+    hint_ = new QLabel(this);
+    hint_->setObjectName("lblToolPathHint");
+    hint_->setWordWrap(true);
+    hint_->setContentsMargins(4, 0, 4, 2);
+    viewLabel_ = new QLabel(this);
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(4, 2, 4, 2);
-    bar->addWidget(new QLabel("View", this));
+    bar->addWidget(viewLabel_);
     bar->addWidget(cboxView);
     bar->addWidget(btnFit);
     bar->addStretch(1);
-    bar->addWidget(new QLabel("Wheel: zoom   Drag: pan   Click: find the line", this));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addLayout(bar);
+    layout->addWidget(hint_);
     layout->addWidget(view_, 1);
+    RetranslateUi();
+}
+
+void TToolPathPanel::RetranslateUi() {
+    viewLabel_->setText(tr("View"));
+    cboxView->setItemText(cboxView->count() - 1, tr("Isometric"));
+    cboxView->setToolTip(
+        tr("The plane to look at; drag with the right button to turn the isometric view"));
+    btnFit->setText(tr("Fit"));
+    btnFit->setToolTip(tr("Show the whole path (F)"));
+    hint_->setText(
+        tr("Wheel: zoom. Drag: pan. Right drag: turn (isometric). Click: find the line. F: fit."));
+    if (!built_) {
+        view_->SetPath(nullptr, job_ ? Drawing() : NothingToDraw());
+    }
+}
+
+void TToolPathPanel::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        RetranslateUi();
+    }
 }
 
 TToolPathPanel::~TToolPathPanel() {
@@ -74,7 +104,7 @@ void TToolPathPanel::SetSource(ToolPathSource source) {
     Discard();
     job_ = std::make_shared<BuildJob>();
     job_->source = std::move(source);
-    view_->SetPath(nullptr, kDrawing);
+    view_->SetPath(nullptr, Drawing());
     if (isVisible()) {
         StartBuild();
     }
@@ -89,7 +119,7 @@ void TToolPathPanel::Discard() {
     }
     job_.reset();
     built_ = false;
-    view_->SetPath(nullptr, kNothingToDraw);
+    view_->SetPath(nullptr, NothingToDraw());
 }
 
 void TToolPathPanel::showEvent(QShowEvent* event) {

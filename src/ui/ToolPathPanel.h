@@ -7,6 +7,7 @@
 #include "convert/ToolPath.h"
 
 class QComboBox;
+class QLabel;
 class QPushButton;
 class QThread;
 
@@ -43,6 +44,7 @@ class TToolPathPanel : public QWidget {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     struct BuildJob {
@@ -51,6 +53,7 @@ class TToolPathPanel : public QWidget {
         std::shared_ptr<ToolPath> path;
     };
 
+    void RetranslateUi();
     void StartBuild();
     void ShowBuiltPath(const std::shared_ptr<BuildJob>& job);
     void PickRow(int row);
@@ -58,6 +61,8 @@ class TToolPathPanel : public QWidget {
 
     QComboBox* cboxView = nullptr;
     QPushButton* btnFit = nullptr;
+    QLabel* viewLabel_ = nullptr;
+    QLabel* hint_ = nullptr;
     TToolPathView* view_ = nullptr;
     std::shared_ptr<BuildJob> job_;  // waiting to start, running, or done
     QThread* thread_ = nullptr;

@@ -36,9 +36,11 @@ class ChordmillApplication : public QApplication {
     }
 };
 
-void ShowMessageInBox(const String& text, const String& caption) {
+void ShowMessageInBox(const String& text, const String& caption, const String& detail) {
     QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(caption),
                     QString::fromStdString(text), QMessageBox::Ok, QApplication::activeWindow());
+    // Shown at once, not behind a button: the user needs it to mend the program.
+    box.setInformativeText(QString::fromStdString(detail));
     box.exec();
 }
 

@@ -60,10 +60,11 @@ TEST(Cli, ConvertsBesideTheInputAndReports) {
         0u)
         << result.out;
     EXPECT_TRUE(Contains(result.out,
-                         "6 lines read, 1 arcs converted, 40 chord lines written, "
+                         "6 lines read, 1 arc converted, 40 chord lines written, "
                          "largest chord deviation 0.00"))
         << result.out;
-    EXPECT_TRUE(Contains(result.out, "(tolerance 0.002)"));
+    EXPECT_TRUE(
+        Contains(result.out, " mm (tolerance 0.002 mm; chord points are rounded to 4 decimals)"));
 
     ASSERT_EQ(RunTool({"-q", input}).status, 0);
     EXPECT_TRUE(std::filesystem::exists(dir / "PART_R02.NC")) << "the next free number is used";

@@ -77,8 +77,8 @@ TEST(ArcChoiceCli, KeepsTheChosenArcsAndReportsEveryArc) {
     EXPECT_GT(deviation, 0.0015);
     EXPECT_LE(deviation, 1.05 * 0.002);
     EXPECT_EQ(converted[3 + pieces], "G01X-10.Y20.");
-    EXPECT_TRUE(Contains(result.out, "1 arcs converted, " + std::to_string(pieces) + " chord"));
-    EXPECT_TRUE(Contains(result.out, "1 arcs kept as they stand"));
+    EXPECT_TRUE(Contains(result.out, "1 arc converted, " + std::to_string(pieces) + " chord"));
+    EXPECT_TRUE(Contains(result.out, "1 arc kept as written"));
 }
 
 TEST(ArcChoiceCli, ReportsInJsonAndForecastsTheWrittenProgram) {
@@ -141,7 +141,7 @@ TEST(ArcChoiceCli, RewritesTheArcsThatStayAndReportsTheirPieces) {
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[1], "3,xy,10.0000,90.000,false,rewritten,3,3,1,0.000000");
     EXPECT_EQ(rows[2], "4,xy,10.0000,90.000,false,kept,4,4,1,");
-    EXPECT_TRUE(Contains(result.out, "1 arcs kept as they stand, 1 rewritten as arcs"));
+    EXPECT_TRUE(Contains(result.out, "1 arc kept as written, 1 rewritten"));
 }
 
 TEST(ArcChoiceCli, WrongChoicesAreUsageErrors) {
@@ -180,12 +180,12 @@ TEST(Profiles, SetTheRunAndTheCommandLineWins) {
     CliResult result = RunTool({"--profile", profile, "--stdout", input});
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_TRUE(Contains(result.out, "G03X0.Y10.R10.F500\n"));
-    EXPECT_TRUE(Contains(result.err, "(tolerance 0.5)"));
+    EXPECT_TRUE(Contains(result.err, "(tolerance 0.5 mm"));
 
     result = RunTool({"--profile", profile, "--keep", "none", "-t", "0.1", "--stdout", input});
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_FALSE(Contains(result.out, "G03"));
-    EXPECT_TRUE(Contains(result.err, "(tolerance 0.1)"));
+    EXPECT_TRUE(Contains(result.err, "(tolerance 0.1 mm"));
 }
 
 TEST(Profiles, NameTheFileAndLineOfAWrongSetting) {
@@ -250,7 +250,7 @@ TEST(CompensationCli, WarnsOfConvertedArcsAndNamesThoseThatWouldAlarm) {
         << result.err;
     EXPECT_TRUE(Contains(result.err, "--keep comp"));
     EXPECT_TRUE(Contains(result.err,
-                         "warning: 1 arcs under cutter compensation would make the "
+                         "warning: 1 arc under cutter compensation would make the "
                          "control alarm as chords:\n" +
                              input +
                              ":5: G41 with a tool radius of 3 inside an arc "
@@ -261,7 +261,7 @@ TEST(CompensationCli, WarnsOfConvertedArcsAndNamesThoseThatWouldAlarm) {
     result = RunTool({"--stdout", "--keep", "comp", input});
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_FALSE(Contains(result.err, "warning")) << result.err;
-    EXPECT_TRUE(Contains(result.err, "2 arcs kept as they stand"));
+    EXPECT_TRUE(Contains(result.err, "2 arcs kept as written"));
 }
 
 TEST(BlockRateCli, ListsArcsWhoseChordsAreTooShortForTheirFeed) {
@@ -277,7 +277,7 @@ TEST(BlockRateCli, ListsArcsWhoseChordsAreTooShortForTheirFeed) {
     CliResult result = RunTool({"--stdout", "--max-block-rate", "200", input});
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_TRUE(Contains(result.err,
-                         "warning: 1 arcs have chords shorter than the control can "
+                         "warning: 1 arc has chords shorter than the control can "
                          "read at their feed (at most 200 blocks a second)"))
         << result.err;
     EXPECT_TRUE(Contains(result.err, input + ":3: chords 0.4 long at F6000 need 250 blocks a "

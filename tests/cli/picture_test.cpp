@@ -108,6 +108,30 @@ TEST(CliPicture, SvgHoldsBothPathsInItsViewBox) {
     }
 }
 
+// The picture explains itself as the tab does: the colour scale, the key of rapids and
+// unconverted blocks, and a scale bar drawn as a line with its length, never filled.
+TEST(CliPicture, SvgLegendHasTheKeyAndAScaleBar) {
+    TempDir dir;
+    for (const auto& [unitWord, unit] : {std::pair{"G21", " mm"}, {"G20", " in"}}) {
+        SCOPED_TRACE(unitWord);
+        const std::string input = dir.Write("PART.NC", std::string(unitWord) + "\n" + kProgram);
+        const std::string picture = dir / (std::string(unitWord) + ".svg");
+        std::string err;
+        ASSERT_EQ(RunPictureCli({"-q", "--stdout", "--picture", picture, input}, &err), 0) << err;
+        const std::string legend = Group(TempDir::Read(picture), "legend");
+        for (const std::string& part : std::vector<std::string>{
+                 "class=\"key rapid\"", ">rapid</text>", "class=\"key unconverted\"",
+                 ">not converted</text>", std::string(unit) + " chord deviation</text>"}) {
+            EXPECT_TRUE(Has(legend, part)) << part << " in\n" << legend;
+        }
+        const std::regex scaleBar("<path class=\"scale\" fill=\"none\" [^>]*d=\"M[^\"]+\"/>");
+        EXPECT_TRUE(std::regex_search(legend, scaleBar)) << legend;
+        const std::regex scaleLength("<text class=\"scale\"[^>]*>[0-9.]+" + std::string(unit) +
+                                     "</text>");
+        EXPECT_TRUE(std::regex_search(legend, scaleLength)) << legend;
+    }
+}
+
 TEST(CliPicture, PngIsAnImageOfTheAskedSize) {
     TempDir dir;
     const std::string input = dir.Write("PART.NC", kProgram);

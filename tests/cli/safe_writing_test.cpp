@@ -114,7 +114,7 @@ TEST(CliSafeWriting, ACoarseToleranceIsWarnedOfOnStandardError) {
         ASSERT_EQ(outcome.status, 0) << outcome.err;
         EXPECT_EQ(Has(outcome.err, "warning: The tolerance "), c.warned) << outcome.err;
         if (c.warned) {
-            EXPECT_TRUE(Has(outcome.err, "1 arcs become fewer than 4 chords")) << outcome.err;
+            EXPECT_TRUE(Has(outcome.err, "1 arc becomes fewer than 4 chords")) << outcome.err;
             EXPECT_TRUE(Has(outcome.err, input + ":3: becomes")) << outcome.err;
             EXPECT_FALSE(Has(outcome.out, "warning")) << "the program text stays clean";
         }

@@ -25,34 +25,38 @@ struct GuardCase {
 TEST(ToleranceGuard, WarnsWhenArcsLoseTheirShapeOrTheToleranceIsCoarse) {
     const GuardCase cases[] = {
         {"fine", 0.002, false, false, 0, {}},
-        {"inch limit is stricter",
-         0.01,
+        {"the default in an inch program is 25 times as coarse",
+         0.002,
          true,
          true,
          0,
-         {"above 0.002", "an inch program", "0 arcs"}},
+         {"The tolerance 0.002 in is coarse", "0.002 in is 0.0508 mm",
+          "finishing in inch takes 0.0005 in or less", "0 arcs become fewer than 4 chords."}},
+        {"fine in inch", 0.0005, true, false, 0, {}},
         {"fine in mm", 0.01, false, false, 0, {}},
         {"above the metric limit",
          0.06,
          false,
          true,
          1,
-         {"above 0.05", "a metric program", "prog.nc:4: becomes 3 chord lines: G03X-6.Y11.R1."}},
+         {"The tolerance 0.06 mm is coarse", "above 0.05 mm", "a metric program",
+          "1 arc becomes fewer than 4 chords, so its shape is lost",
+          "prog.nc:4: becomes 3 chord lines: G03X-6.Y11.R1."}},
         {"meant 0.002, typed 2",
          2,
          false,
          true,
          2,
-         {"at least the radius of some arcs (the smallest is 1)", "and it is above 0.05",
-          "2 arcs become fewer than 4 chords", "prog.nc:2: becomes 2 chord lines",
-          "prog.nc:4: becomes 1 chord lines"}},
+         {"at least the radius of some arcs (the smallest is 1 mm); it is above 0.05 mm",
+          "2 arcs become fewer than 4 chords, so their shape", "prog.nc:2: becomes 2 chord lines",
+          "prog.nc:4: becomes 1 chord line: "}},
         {"1e9 flattens everything",
          1e9,
          false,
          true,
          2,
-         {"2 arcs become fewer than 4 chords", "prog.nc:2: becomes 1 chord lines",
-          "prog.nc:4: becomes 1 chord lines"}},
+         {"2 arcs become fewer than 4 chords",
+          "prog.nc:2: becomes 1 chord line: ", "prog.nc:4: becomes 1 chord line: "}},
     };
     for (const GuardCase& c : cases) {
         ConversionReport report;
@@ -86,17 +90,30 @@ TEST(ToleranceGuard, TheFirstUnitWordTellsAnInchProgram) {
     }
 }
 
-TEST(RunSummary, NamesWhatTheRunDidAgainstTheTolerance) {
+TEST(RunSummary, NamesWhatTheRunDidAgainstTheToleranceInTheProgramsUnit) {
     ConversionReport report;
     Convert(kPocket, 0.002, &report);
-    const String summary = RunSummary(report, "0.002", 1.234);
-    EXPECT_EQ(summary.rfind("5 lines read, 2 arcs converted, " +
-                                std::to_string(report.chords.chordLines) +
-                                " chord lines written, largest chord deviation 0.00",
-                            0),
-              0u)
-        << summary;
-    EXPECT_NE(summary.find(" (tolerance 0.002), 1.23 s"), String::npos) << summary;
+    for (const bool inch : {false, true}) {
+        const std::string unit = inch ? " in" : " mm";
+        const String summary = RunSummary(report, "0.002", inch, 1.234);
+        EXPECT_EQ(summary.rfind("5 lines read, 2 arcs converted, " +
+                                    std::to_string(report.chords.chordLines) +
+                                    " chord lines written, largest chord deviation 0.00",
+                                0),
+                  0u)
+            << summary;
+        EXPECT_NE(summary.find(unit + " (tolerance 0.002" + unit +
+                               "; chord points are rounded to 4 decimals), 1.23 s"),
+                  String::npos)
+            << summary;
+    }
+}
+
+TEST(RunSummary, CountsOneOfAKindInTheSingular) {
+    ConversionReport report;
+    Convert({"G90G17G01X10.Y0.F500."}, 0.002, &report);
+    EXPECT_EQ(RunSummary(report, "0.002", false, 0).rfind("1 line read, 0 arcs converted, ", 0),
+              0u);
 }
 
 }  // namespace

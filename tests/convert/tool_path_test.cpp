@@ -343,7 +343,7 @@ TEST(ToolPath, TheUnitIsThePrograms) {
     const struct {
         std::vector<std::string> program;
         const char* unit;
-    } cases[] = {{{"G90 G20 G00 X1. Y1.", "G01 X2."}, "inch"},
+    } cases[] = {{{"G90 G20 G00 X1. Y1.", "G01 X2."}, "in"},
                  {{"G21 G90 G00 X1. Y1.", "G20 G01 X2."}, "mm"},
                  {{"G90 G00 X1. Y1. (G20)", "G01 X2."}, "mm"},
                  {kCorner, "mm"}};

@@ -16,12 +16,14 @@ class MessageRecorder {
     struct Message {
         std::string text;
         std::string caption;
+        std::string detail;
     };
 
     MessageRecorder()
-        : previousMessage_(SetMessageHandler([this](const String& text, const String& caption) {
-              messages.push_back({text, caption});
-          })),
+        : previousMessage_(SetMessageHandler(
+              [this](const String& text, const String& caption, const String& detail) {
+                  messages.push_back({text, caption, detail});
+              })),
           previousExit_(SetExitHandler([this](int code) { exitCodes.push_back(code); })) {}
     ~MessageRecorder() {
         SetMessageHandler(std::move(previousMessage_));

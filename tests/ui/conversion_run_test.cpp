@@ -351,7 +351,7 @@ class ConversionRunTest : public QObject {
         QVERIFY(Memo(form, "Memo2").LineCount() < first.size());
         // Only the coarse tolerance drew a word of warning.
         QCOMPARE(answers.shownDialogs.size(), 1);
-        QVERIFY(answers.shownDialogs[0].text.startsWith("The tolerance 0.1 is coarse"));
+        QVERIFY(answers.shownDialogs[0].text.startsWith("The tolerance 0.1 mm is coarse"));
     }
 
     void sizeWarningAnswers_data() {
@@ -503,7 +503,11 @@ class ConversionRunTest : public QObject {
         QCOMPARE(Memo(form, "Memo2").LineCount(), 0);
         QVERIFY(!Shown(form, "gboxDxf"));
         QVERIFY(!Shown(form, "bbntCreateFile"));
-        QVERIFY(Part<QLabel>(form, "stextDropMsg")->text().contains("correct them"));
+        QCOMPARE(Part<QLabel>(form, "stextDropMsg")->text(),
+                 TChordmill_Form1::tr(" Some blocks cannot be\r\n"
+                                      " converted: correct them\r\n"
+                                      " and convert again.")
+                     .replace("\r\n", "\n"));
 
         WriteProgram(path, kQuarterCircle);  // corrected
         ClickRun(form);
@@ -630,7 +634,8 @@ class ConversionRunTest : public QObject {
         ClickCreate(form);
 
         QCOMPARE(recorder.messages.size(), std::size_t{1});
-        QCOMPARE(recorder.messages[0].caption, std::string("File Save Error"));
+        QCOMPARE(recorder.messages[0].caption,
+                 TChordmill_Form1::tr("File Save Error").toStdString());
         const QString message = QString::fromStdString(recorder.messages[0].text);
         QVERIFY2(message.contains(temp.filePath(inTheWay)), qPrintable(message));
         QVERIFY2(message.contains("Create File"), qPrintable(message));
@@ -710,6 +715,11 @@ class ConversionRunTest : public QObject {
         QCOMPARE(recorder.messages.size(), std::size_t{1});
         QCOMPARE(recorder.messages[0].text, std::string("コメント構文エラー"));
         QCOMPARE(recorder.messages[0].caption, std::string("Message"));
+        // Beneath the text: the file, the line and the line itself, to mend it by.
+        const QString detail = QString::fromStdString(recorder.messages[0].detail);
+        QVERIFY2(detail.startsWith(TChordmill_Form1::tr("%1, line %2:").arg(path).arg(1)) &&
+                     detail.endsWith(":\nG01 X1. (a))"),
+                 qPrintable(detail));
         QCOMPARE(recorder.exitCodes, std::vector<int>{-1});
         QVERIFY(!form.isVisible());
         QCOMPARE(Memo(form, "Memo1").LineCount(), 0);

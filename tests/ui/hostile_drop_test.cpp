@@ -5,6 +5,7 @@
 #include <QTextEdit>
 #include <QtTest>
 
+#include "WindowTestSupport.h"
 #include "support/MessageRecorder.h"
 #include "ui/Chordmill_.h"
 #include "ui/LineView.h"
@@ -13,14 +14,6 @@
 using namespace chordmill;
 
 namespace {
-
-QString WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        qFatal("cannot write %s", qPrintable(path));
-    }
-    return path;
-}
 
 QByteArray Repeat(const QByteArray& text, int times) {
     QByteArray result;

@@ -195,7 +195,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(tabs->count(), 3);
         QCOMPARE(tabs->tabText(0), QString("original Data"));
         QCOMPARE(tabs->tabText(1), QString("converted Data"));
-        QCOMPARE(tabs->tabText(2), QString("Tool path"));
+        QCOMPARE(tabs->tabText(2), TChordmill_Form1::tr("Tool path"));
         QCOMPARE(tabs->currentIndex(), 0);
         QCOMPARE(form.AbortFlag(), '\0');
         QCOMPARE(WindowColour(*Part<QFrame>(form, "pnlDropMsg")), QColor(255, 255, 0));
@@ -219,21 +219,28 @@ class MainWindowTest : public QObject {
         // Every item has a mnemonic: Alt and the underlined letter reach it.
         const QList<QAction*> items = menu->actions();
         QCOMPARE(items.size(), 3);
-        QCOMPARE(items[0]->text(), QString("&File"));
-        QCOMPARE(items[1]->text(), QString("&View"));
+        QCOMPARE(items[0]->text(), TChordmill_Form1::tr("&File"));
+        QCOMPARE(items[1]->text(), TChordmill_Form1::tr("&View"));
         QCOMPARE(items[2]->objectName(), QString("About1"));
         QCOMPARE(items[2]->text(), QString("&About"));
         const QList<QAction*> fileItems = items[0]->menu()->actions();
         QCOMPARE(fileItems.size(), 1);
         QCOMPARE(fileItems[0]->objectName(), QString("Open1"));
-        QCOMPARE(fileItems[0]->text(), QString("&Open..."));
+        QCOMPARE(fileItems[0]->text(), TChordmill_Form1::tr("&Open..."));
         QCOMPARE(fileItems[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
         const QList<QAction*> viewItems = items[1]->menu()->actions();
-        QCOMPARE(viewItems.size(), 2);
-        QCOMPARE(viewItems[0]->text(), QString("&Go to Line..."));
+        QCOMPARE(viewItems.size(), 4);
+        QCOMPARE(viewItems[0]->text(), TChordmill_Form1::tr("&Go to Line..."));
         QCOMPARE(viewItems[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
-        QCOMPARE(viewItems[1]->text(), QString("&Next Block Named in a Message"));
+        QCOMPARE(viewItems[1]->text(), TChordmill_Form1::tr("&Next Block Named in a Message"));
         QCOMPARE(viewItems[1]->shortcut(), QKeySequence(Qt::Key_F8));
+        QCOMPARE(viewItems[2]->menu()->objectName(), QString("TextEncoding1"));
+        QCOMPARE(viewItems[2]->text(), TChordmill_Form1::tr("Text &Encoding"));
+        QCOMPARE(viewItems[3]->menu()->objectName(), QString("Language1"));
+        QCOMPARE(viewItems[3]->text(), TChordmill_Form1::tr("&Language"));
+        for (QAction* item : items + fileItems + viewItems) {
+            QVERIFY2(item->text().contains('&'), qPrintable(item->text()));
+        }
     }
 
     void dropSetsTheNames_data() {

@@ -10,6 +10,7 @@
 #include "convert/ConvertBlocks.h"
 #include "convert/LineSink.h"
 #include "support/MessageRecorder.h"
+#include "ui/Language.h"
 #include "ui/Shell.h"
 
 using namespace chordmill;
@@ -33,12 +34,6 @@ QByteArray ConvertedByCore(const QString& path, double tolerance) {
                  QByteArray::fromStdString(std::string(converted.LineBreak()));
     }
     return bytes;
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 QLineEdit* Tolerance(TChordmill_Form1& form) {
@@ -86,10 +81,9 @@ class SafeWritingTest : public QObject {
 
         QVERIFY(!answers.shownDialogs.isEmpty());
         const Answers::Shown& question = answers.shownDialogs[0];
-        QCOMPARE(question.text, temp.filePath(existing) +
-                                    " exists and would be replaced\n\nReplace it? Cancel "
-                                    "writes nothing.");
-        QCOMPARE(question.okCaption, QString("Replace"));
+        QCOMPARE(question.text, temp.filePath(existing) + " exists and would be replaced\n\n" +
+                                    TChordmill_Form1::tr("Replace it? Cancel writes nothing."));
+        QCOMPARE(question.okCaption, TChordmill_Form1::tr("Replace"));
         QCOMPARE(question.buttons, QStringList({"bbtnOK", "bbtnCancel"}));
         const bool replaced = answer == mrOk;
         QCOMPARE(ReadBytes(temp.filePath(existing)) == kCustomerDrawing, !replaced);
@@ -141,9 +135,10 @@ class SafeWritingTest : public QObject {
         Tolerance(form)->setText("0.01");
         QVERIFY(form.ResultIsStale());
         QVERIFY(tabs->tabTextColor(1) != plain);
-        const QString note =
-            "Out of date: converted at the tolerance 0.002. Create File converts again at 0.01 "
-            "first.";
+        const QString note = TChordmill_Form1::tr(
+                                 "Out of date: converted at the tolerance %1. "
+                                 "Create File converts again at %2 first.")
+                                 .arg("0.002", "0.01");
         QCOMPARE(tabs->tabToolTip(1), note);
         QCOMPARE(form.statusBar()->currentMessage(), note);
         Tolerance(form)->setText("0.002");
@@ -183,9 +178,9 @@ class SafeWritingTest : public QObject {
         QTest::addColumn<QString>("tolerance");
         QTest::addColumn<QString>("arcs");
         QTest::newRow("2 instead of 0.002") << "2"
-                                            << "1 arcs become fewer than 4 chords";
+                                            << "1 arc becomes fewer than 4 chords";
         QTest::newRow("1e9") << "1e9"
-                             << "1 arcs become fewer than 4 chords";
+                             << "1 arc becomes fewer than 4 chords";
         QTest::newRow("0.06") << "0.06"
                               << "0 arcs become fewer than 4 chords";
     }
@@ -228,7 +223,7 @@ class SafeWritingTest : public QObject {
 
         ClickCreate(form);
 
-        QVERIFY(answers.shownDialogs[0].text.contains("1 arcs become fewer than 4 chords"));
+        QVERIFY(answers.shownDialogs[0].text.contains("1 arc becomes fewer than 4 chords"));
         QCOMPARE(answers.shownDialogs[0].buttons, QStringList({"bbtnOK", "bbtnCancel"}));
         const bool written = answer == mrOk;
         QCOMPARE(QFile::exists(temp.filePath("PART_R01.NC")), written);
@@ -249,11 +244,22 @@ class SafeWritingTest : public QObject {
         ClickRun(form);
 
         const QString summary = form.statusBar()->currentMessage();
-        QVERIFY2(summary.startsWith("3 lines read, 1 arcs converted, 40 chord lines written, "
-                                    "largest chord deviation 0.00"),
+        for (const QString& part :
+             {TChordmill_Form1::tr("%1 lines read").arg(3), TChordmill_Form1::tr("1 arc converted"),
+              TChordmill_Form1::tr("%1 chord lines written").arg(40), QString(" 0.002 mm")}) {
+            QVERIFY2(summary.contains(part), qPrintable(summary + " lacks " + part));
+        }
+        QVERIFY2(QRegularExpression(" 0\\.00[0-9]{4} mm").match(summary).hasMatch(),
                  qPrintable(summary));
-        QVERIFY2(summary.contains(" (tolerance 0.002), "), qPrintable(summary));
-        QVERIFY2(summary.endsWith(" s"), qPrintable(summary));
+        if (CurrentLanguage() == "en") {
+            QVERIFY2(summary.startsWith("3 lines read, 1 arc converted, 40 chord lines written, "
+                                        "largest chord deviation 0.00"),
+                     qPrintable(summary));
+            QVERIFY2(summary.contains(
+                         " mm (tolerance 0.002 mm; chord points are rounded to 4 decimals), "),
+                     qPrintable(summary));
+            QVERIFY2(summary.endsWith(" s"), qPrintable(summary));
+        }
         form.AcceptDroppedFile(path);
         QVERIFY(form.statusBar()->currentMessage().isEmpty());  // a new file, no run yet
     }
@@ -295,7 +301,12 @@ class SafeWritingTest : public QObject {
 
         QCOMPARE(recorder.messages.size(), std::size_t{1});
         const QString message = QString::fromStdString(recorder.messages[0].text);
-        QVERIFY2(message.startsWith("Nothing on this system could open the folder " + temp.path()),
+        const QString folder = TChordmill_Form1::tr("the folder %1").arg(temp.path());
+        QVERIFY2(message.startsWith(QCoreApplication::translate(
+                                        "chordmill::Shell",
+                                        "Nothing on this system could open %1. Open it with a "
+                                        "file manager or a browser: %2")
+                                        .arg(folder, temp.path())),
                  qPrintable(message));
     }
 };

@@ -68,7 +68,8 @@ class WindowKeyboardTest : public QObject {
 
         QCOMPARE(Memo(form, "Memo1").LineCount(), 3);
         QVERIFY(Memo(form, "Memo2").LineCount() > 3);
-        QVERIFY(form.statusBar()->currentMessage().contains("(tolerance 0.01)"));
+        QVERIFY2(form.statusBar()->currentMessage().contains(" 0.01 mm"),
+                 qPrintable(form.statusBar()->currentMessage()));
     }
 
     void tabFollowsTheWork() {
