@@ -34,8 +34,9 @@ def canonical_moves(path, tool_table):
     readable = os.path.join(os.path.dirname(tool_table), os.path.basename(path) + ".ngc")
     with open(readable, "w", encoding="latin-1") as target:
         target.write(text)
+    # It echoes comments as they are: a program in Shift-JIS is no UTF-8.
     result = subprocess.run(["rs274", "-g", "-t", tool_table, readable], capture_output=True,
-                            text=True, check=False)
+                            text=True, encoding="latin-1", check=False)
     moves, plane, position = [], "XY", None
     for line in result.stdout.splitlines():
         found = PLANE.search(line)
