@@ -1,6 +1,9 @@
 // Arbitrary bytes through the whole conversion. Every accepted output passes the arc guard, and
-// every word of a converted arc block is found in its chords. The first byte picks the tolerance: 0.002,
-// 0.1, 2.0, or the program's first line read as the tolerance box is read.
+// every word of a converted arc block is found in its chords. The first byte picks the tolerance:
+// 0.002, 0.1, 2.0, or the program's first line read as the tolerance box is read. Each program is
+// converted twice: with every arc converted, and with a choice of arcs to keep and of forms to
+// rewrite them in that the first byte's other bits pick, where the kept arcs must move as they
+// did, the pieces of the rewritten ones follow them, and arcs stand only where the run put them.
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +15,8 @@
 
 #include "FuzzSupport.h"
 #include "convert/ArcGuard.h"
+#include "convert/ArcReport.h"
+#include "convert/ArcSelection.h"
 #include "convert/ConvertBlocks.h"
 #include "convert/RowTracking.h"
 #include "convert/Tolerance.h"
@@ -22,6 +27,72 @@ using namespace chordmill;
 namespace {
 
 constexpr double kTolerances[] = {0.002, 0.1, 2.0};
+
+// --convert and --keep as a user might give them.
+constexpr const char* kChoices[][2] = {
+    {"all", "xy"},
+    {"zx,yz,helix", "none"},
+    {"all", "r"},
+    {"all", "comp"},
+    {"over180,full", "none"},
+    {"radius-below:5", "none"},
+    {"all", "radius-above:20"},
+    {"none", "none"},
+};
+
+// --rewrite as a user might give it, for the arcs that stay.
+constexpr const char* kRewrites[] = {
+    "ijk", "half", "quadrant", "ijk,half", "ijk,quadrant", "half,quadrant", "ijk,half,quadrant",
+};
+
+ArcSelection SelectionOf(unsigned pick) {
+    ArcSelection selection;
+    std::string error;
+    if (!ArcKinds::Parse(kChoices[pick][0], selection.convert, error) ||
+        !ArcKinds::Parse(kChoices[pick][1], selection.keep, error)) {
+        Violated("the fuzzer's choices of arcs are valid", error);
+    }
+    return selection;
+}
+
+// Keeps the rows of the kept arcs and their output lines, checking each record on the way.
+class KeptArcs : public ArcRecorder {
+  public:
+    void Note(const ArcRecord& record) override {
+        if (record.line <= lastLine_) {
+            Violated("arcs are recorded once each, in the order of the program", "");
+        }
+        lastLine_ = record.line;
+        if (record.action == ArcAction::Kept) {
+            rows.push_back(record.line);
+            lines.push_back(record.firstOutputLine);
+            if (record.pieces != 1 || record.lastOutputLine != record.firstOutputLine ||
+                record.maxDeviation) {
+                Violated("a kept arc is one copied line without a deviation", "");
+            }
+        } else if (record.action == ArcAction::Rewritten) {
+            rewrittenRows.push_back(record.line);
+            addedLines += record.pieces - 1;
+            for (long long line = record.firstOutputLine; line <= record.lastOutputLine; ++line) {
+                lines.push_back(line);
+            }
+            if (record.pieces != record.lastOutputLine - record.firstOutputLine + 1 ||
+                !record.maxDeviation || !(*record.maxDeviation <= 1e-4)) {
+                Violated("a rewritten arc's pieces are its lines, printed close to it", "");
+            }
+        } else {
+            ++converted;
+        }
+    }
+    std::vector<int> rows;
+    std::vector<int> rewrittenRows;
+    long long addedLines = 0;      // by pieces, beyond one line for each rewritten arc
+    std::vector<long long> lines;  // 1-based lines of the converted program that hold arcs
+    long long converted = 0;
+
+  private:
+    int lastLine_ = 0;
+};
 
 // Takes the tolerance text off the front of program; false when it is refused.
 bool ToleranceFromFirstLine(std::string_view& program, double& tolerance) {
@@ -126,8 +197,9 @@ class DeviationWatch {
     double largest_ = 0;
 };
 
+// addedLines: the lines that pieces of rewritten arcs add to one for each arc.
 void CheckOutput(const kNcGeometry& geometry, const ConversionReport& report,
-                 const TStringList& converted) {
+                 const TStringList& converted, long long addedLines = 0) {
     const long long rows = geometry.GetCount() - 1;
     if (report.linesRead != rows) {
         Violated("every line is counted as read", "");
@@ -136,12 +208,12 @@ void CheckOutput(const kNcGeometry& geometry, const ConversionReport& report,
     // Each block gives one line, an arc its chords instead. A rejected block gives none,
     // unless its chords were written before they were found wanting.
     const long long expected =
-        rows - report.errorCount - report.chords.arcs + report.chords.chordLines;
+        rows - report.errorCount - report.chords.arcs + report.chords.chordLines + addedLines;
     if (!report.programRefused &&
         (report.HasErrors() ? converted.Count() < expected : converted.Count() != expected)) {
         Violated("one output line per block, chords for arcs", "");
     }
-    if (report.chords.arcs == 0 && !report.programRefused &&
+    if (report.chords.arcs == 0 && report.arcs.rewritten == 0 && !report.programRefused &&
         report.errorCount <= static_cast<long long>(ConversionReport::kKeptIssues)) {
         CheckCopiedProgram(geometry, report, converted);
     }
@@ -161,11 +233,16 @@ void CheckOutput(const kNcGeometry& geometry, const ConversionReport& report,
     }
 }
 
-// No written line could move on an arc when read as a control might.
-void CheckGuard(const TStringList& converted) {
+// No written line could move on an arc when read as a control might, but the lines that keep
+// an arc, given 1-based and in order.
+void CheckGuard(const TStringList& converted, const std::vector<long long>& keptLines = {}) {
     ArcGuard guard;
+    std::size_t nextKept = 0;
     for (int line = 0; line < converted.Count(); ++line) {
-        if (const std::optional<GuardFinding> finding = guard.Check(converted[line])) {
+        const bool kept = nextKept < keptLines.size() && keptLines[nextKept] == line + 1;
+        nextKept += kept ? 1 : 0;
+        if (const std::optional<GuardFinding> finding =
+                kept ? guard.CheckKeptArc(converted[line]) : guard.Check(converted[line])) {
             Violated("no written block could move on an arc", converted[line]);
         }
     }
@@ -215,6 +292,46 @@ void CheckArcWordsKept(const kNcGeometry& geometry, const TStringList& converted
     }
 }
 
+// Converts again with some arcs kept: what is written moves as the program, every kept arc as
+// it did, and it stands only where the run kept it.
+void CheckChosenArcs(const TStringList& lines, const kNcGeometry& geometry, double tolerance,
+                     unsigned pick, unsigned rewrite) {
+    TStringList converted;
+    BoundedListSink sink(converted, kOutputLineLimit);
+    ConversionReport report;
+    KeptArcs kept;
+    ArcChoice choice;
+    choice.selection = SelectionOf(pick);
+    std::string error;
+    if (rewrite < std::size(kRewrites) &&
+        !RewriteForms::Parse(kRewrites[rewrite], choice.rewrite, error)) {
+        Violated("the fuzzer's forms of arcs are valid", error);
+    }
+    choice.recorder = &kept;
+    RowTrackingSink tracked(sink);
+    try {
+        ConvertBlocks(geometry, tolerance, tracked.Track({}), tracked, report, choice);
+    } catch (const OutputTooLarge&) {
+        return;
+    }
+    CheckOutput(geometry, report, converted, kept.addedLines);
+    if (report.HasErrors()) {
+        return;
+    }
+    if (report.arcs.kept != static_cast<long long>(kept.rows.size()) ||
+        report.arcs.rewritten != static_cast<long long>(kept.rewrittenRows.size()) ||
+        report.chords.arcs != kept.converted) {
+        Violated("the arcs recorded are those the report counts", "");
+    }
+    CheckGuard(converted, kept.lines);
+    const std::vector<int> firstLines = tracked.TakeFirstLines();
+    const std::string difference =
+        CheckConvertedMotion(lines, converted, firstLines, kept.rows, kept.rewrittenRows);
+    if (!difference.empty()) {
+        Violated("with arcs kept, the converted program moves as the original", difference);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -258,5 +375,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Violated("the converted program moves as the original, arcs aside", difference);
         }
     }
+    // Bits 2 to 4 pick the arcs kept, 5 to 7 how they are rewritten (7: not at all).
+    CheckChosenArcs(lines, geometry, tolerance, (data[0] >> 2) % std::size(kChoices), data[0] >> 5);
     return 0;
 }

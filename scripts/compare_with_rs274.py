@@ -4,9 +4,11 @@
 Runs LinuxCNC's standalone interpreter (rs274, Debian package linuxcnc-uspace) on a program
 and on its conversion, and compares the canonical moves: every move that is no arc must be
 the same, and every ARC_FEED of the original must become straight feeds whose vertices lie on
-that arc and end on its end point. A local check while working; the test suite does not need it.
+that arc and end on its end point, or stay arcs on it where the run kept or rewrote it. A local
+check while working; the test suite does not need it.
 
     python3 scripts/compare_with_rs274.py build/bin/chordmill-cli PROGRAM.nc [...] [-t 0.002]
+        [--options "--keep xy"]
 """
 import argparse
 import math
@@ -32,8 +34,9 @@ def canonical_moves(path, tool_table):
     readable = os.path.join(os.path.dirname(tool_table), os.path.basename(path) + ".ngc")
     with open(readable, "w", encoding="latin-1") as target:
         target.write(text)
+    # It echoes comments as they are: a program in Shift-JIS is no UTF-8.
     result = subprocess.run(["rs274", "-g", "-t", tool_table, readable], capture_output=True,
-                            text=True, check=False)
+                            text=True, encoding="latin-1", check=False)
     moves, plane, position = [], "XY", None
     for line in result.stdout.splitlines():
         found = PLANE.search(line)
@@ -122,6 +125,28 @@ def compare(original, converted, tolerance):
             continue
         end, centre, axes = arc_geometry(numbers, plane)
         rotation, arc_start = numbers[4], start
+        if j < len(converted) and converted[j][0] == "ARC_FEED":
+            # A kept arc, or its pieces: arcs in its plane about its centre (as printed), turning
+            # its way less than a whole turn each, ending on it, the last on its end.
+            while True:
+                if j >= len(converted) or converted[j][0] != "ARC_FEED":
+                    return f"move {i}: the pieces of an arc end early"
+                _, other, other_plane = converted[j]
+                piece_end, piece_centre, _ = arc_geometry(other, other_plane)
+                j += 1
+                if (other_plane != plane or other[4] != rotation and abs(other[4]) != 1
+                        or (other[4] > 0) != (rotation > 0)
+                        or math.dist(piece_centre, centre) > 0.0003):
+                    return f"move {i}: the arc {numbers} became the arc {other}"
+                if same_point(piece_end, end):
+                    break
+                off = abs(math.dist((piece_end[axes[0]], piece_end[axes[1]]), centre)
+                          - spiral_radius(arc_start, piece_end, end, centre, axes, rotation))
+                if arc_start is None or off > 0.0003:
+                    return f"move {i}: a piece ends at {piece_end}, off the arc"
+            start = end
+            i += 1
+            continue
         previous = start
 
         def chord_strays(point):
@@ -171,6 +196,8 @@ def main():
     parser.add_argument("cli")
     parser.add_argument("programs", nargs="+")
     parser.add_argument("-t", "--tolerance", default="0.002")
+    parser.add_argument("--options", default="",
+                        help="more options for chordmill-cli, such as \"--keep xy\"")
     parser.add_argument("--tool-diameter", type=float, default=0.0,
                         help="diameter of tools 1 to 99, which cutter compensation offsets by")
     args = parser.parse_args()
@@ -182,7 +209,8 @@ def main():
                 for tool in range(1, 100):
                     table.write(f"T{tool} P{tool} D{args.tool_diameter}\n")
             converted = os.path.join(folder, "converted.ngc")
-            run = subprocess.run([args.cli, "-q", "-t", args.tolerance, "-o", converted, program],
+            run = subprocess.run([args.cli, "-q", "-t", args.tolerance, *args.options.split(),
+                                  "-o", converted, program],
                                  capture_output=True, text=True, check=False)
             if run.returncode != 0:
                 print(f"{program}: refused: {run.stderr.strip().splitlines()[0]}")

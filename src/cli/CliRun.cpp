@@ -8,8 +8,12 @@
 
 #include "cli/CommandLine.h"
 #include "cli/PictureLoader.h"
+#include "cli/Profile.h"
 #include "cli/TableWriter.h"
 #include "cli/TerminalProgress.h"
+#include "convert/ArcReport.h"
+#include "convert/ArcSelection.h"
+#include "convert/ArcWarnings.h"
 #include "convert/ConversionJob.h"
 #include "convert/FileSafety.h"
 #include "convert/OutputFiles.h"
@@ -36,8 +40,9 @@ void PrintReportLines(const String& text, std::ostream& out) {
 
 class Converter {
   public:
-    Converter(const CliOptions& options, double tolerance, std::ostream& out, std::ostream& err)
-        : options_(options), tolerance_(tolerance), out_(out), err_(err) {}
+    Converter(const CliOptions& options, double tolerance, const ArcChoice& choice,
+              std::ostream& out, std::ostream& err)
+        : options_(options), tolerance_(tolerance), choice_(choice), out_(out), err_(err) {}
 
     int Run(const String& input) {
         // The report names the working folder, so a bare file name is taken where it stands.
@@ -70,8 +75,12 @@ class Converter {
     }
 
   private:
-    ConversionJob Job(MessagePump rowDone = {}) const {
-        return ConversionJob(names_, tolerance_, {}, std::move(rowDone));
+    ConversionJob Job(MessagePump rowDone = {}) {
+        ConversionJob job(names_, tolerance_, {}, std::move(rowDone));
+        ArcChoice choice = choice_;
+        choice.recorder = arcReport_ ? &*arcReport_ : nullptr;
+        job.ChooseArcs(choice);
+        return job;
     }
 
     // Off a terminal nothing is shown, so nothing is spent on progress either.
@@ -121,7 +130,31 @@ class Converter {
         if (!coarse.empty()) {
             err_ << "warning: " << coarse;
         }
+        ArcFindings shownArcs = report_.arcs;
+        shownArcs.compensated = Shown(report_.arcs.compensated);
+        shownArcs.offsetAlarms = Shown(report_.arcs.offsetAlarms);
+        shownArcs.tooFast = Shown(report_.arcs.tooFast);
+        err_ << ArcWarnings(shownArcs, names_.fileToRead, choice_.maxBlockRate);
         return true;
+    }
+
+    // The report of every arc: begun before the run, so it can be refused before anything is
+    // converted, and put in place only after everything else.
+    void BeginArcReport() {
+        if (!options_.report.empty()) {
+            arcReport_.emplace(options_.report);
+        }
+    }
+    void CommitArcReport() {
+        if (arcReport_) {
+            arcReport_->Commit();
+            ++written_;
+        }
+    }
+    void AddArcReportOutput() {
+        if (!options_.report.empty()) {
+            outputs_.push_back(options_.report);
+        }
     }
 
     // A line of the program as the terminal shows it: decoded from the program's encoding,
@@ -175,8 +208,14 @@ class Converter {
                 return overwrite.kind != Overwrite::Kind::Existing &&
                        overwrite.path == options_.picture;
             });
+        const bool reportClashes =
+            std::any_of(overwrites.begin(), overwrites.end(), [&](const Overwrite& overwrite) {
+                return overwrite.kind != Overwrite::Kind::Existing &&
+                       overwrite.path == options_.report;
+            });
         err_ << DescribeOverwrites(overwrites)
              << (onlyExisting ? "chordmill-cli: give --force to replace them, or move them away\n"
+                 : reportClashes  ? "chordmill-cli: choose another name with --report\n"
                  : pictureClashes ? "chordmill-cli: choose another name with --picture\n"
                                   : "chordmill-cli: choose another name with --output\n");
         return false;
@@ -195,7 +234,9 @@ class Converter {
     }
 
     String Summary() const {
-        return names_.fileToRead + ": " + RunSummary(report_, options_.tolerance, inch_, Seconds());
+        return names_.fileToRead + ": " +
+               RunSummary(report_, options_.tolerance, inch_, Seconds()) + "\n" +
+               names_.fileToRead + ": " + ArcSummary(report_);
     }
 
     int ConvertToFile() {
@@ -204,10 +245,12 @@ class Converter {
         outputs_ = OutputPaths(names_, options_.dxf);
         outputs_.front() = target;
         AddPictureOutput();
+        AddArcReportOutput();
         if (!SafeToWrite()) {
             ReportNotWritten();
             return 1;
         }
+        BeginArcReport();
         bool written = false;
         if (options_.picture.empty()) {
             JobResult result;
@@ -229,6 +272,7 @@ class Converter {
             ReportNotWritten();
             return 1;
         }
+        CommitArcReport();
         if (!options_.quiet) {
             OutputNames shown = names_;
             shown.convertedFileName =
@@ -245,10 +289,12 @@ class Converter {
 
     int ConvertToStdout() {
         AddPictureOutput();
+        AddArcReportOutput();
         if (!SafeToWrite()) {
             ReportNotWritten();
             return 1;
         }
+        BeginArcReport();
         // Kept until the whole run succeeded, so a failing input prints nothing.
         TStringList lines;
         StringListSink sink(lines);
@@ -256,6 +302,7 @@ class Converter {
             ReportNotWritten();
             return 1;
         }
+        CommitArcReport();
         String block;
         for (int i = 0; i < lines.Count(); ++i) {
             block.assign(lines[i]);
@@ -292,6 +339,8 @@ class Converter {
 
     const CliOptions& options_;
     const double tolerance_;
+    const ArcChoice choice_;
+    std::optional<ArcReportFile> arcReport_;
     std::ostream& out_;
     std::ostream& err_;
     OutputNames names_;
@@ -304,6 +353,30 @@ class Converter {
     std::optional<TextEncoding> encoding_;  // of the program, once a message needed it
     std::vector<int> firstLines_;           // the converted lines of each row
 };
+
+// The arcs the options choose, and the block rate to check.
+bool ChoiceOf(const CliOptions& options, ArcChoice& choice, std::string& error) {
+    std::string why;
+    if (!options.convert.empty() &&
+        !ArcKinds::Parse(options.convert, choice.selection.convert, why)) {
+        error = "--convert: " + why;
+        return false;
+    }
+    if (!options.keep.empty() && !ArcKinds::Parse(options.keep, choice.selection.keep, why)) {
+        error = "--keep: " + why;
+        return false;
+    }
+    if (!options.rewrite.empty() && !RewriteForms::Parse(options.rewrite, choice.rewrite, why)) {
+        error = "--rewrite: " + why;
+        return false;
+    }
+    if (!options.maxBlockRate.empty() &&
+        !ParseBlockRate(options.maxBlockRate, choice.maxBlockRate, why)) {
+        error = "--max-block-rate: " + why;
+        return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -322,14 +395,23 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         out << "chordmill-cli " << CHORDMILL_VERSION << '\n';
         return 0;
     }
+    if (!options.profile.empty() && !ApplyProfile(options.profile, options, error)) {
+        err << "chordmill-cli: " << error << '\n';
+        return 2;
+    }
     double tolerance = 0;
     if (!options.table && !ParseTolerance(options.tolerance, tolerance, error)) {
         err << "chordmill-cli: " << error << '\n';
         return 2;
     }
+    ArcChoice choice;
+    if (!ChoiceOf(options, choice, error)) {
+        err << "chordmill-cli: " << error << "\nTry 'chordmill-cli --help'.\n";
+        return 2;
+    }
     int status = 0;
     for (const std::string& input : options.inputs) {
-        Converter converter(options, tolerance, out, err);
+        Converter converter(options, tolerance, choice, out, err);
         if (converter.Run(input) != 0) {
             status = 1;
         }

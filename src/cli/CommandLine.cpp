@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "cli/PictureLoader.h"
+#include "convert/ArcReport.h"
 
 namespace chordmill {
 
@@ -67,6 +68,25 @@ bool ParseCommandLine(const std::vector<std::string>& args, CliOptions& options,
         } else if (name == "-t" || name == "--tolerance") {
             if (!valueOf(options.tolerance))
                 return false;
+            options.toleranceGiven = true;
+        } else if (name == "--convert") {
+            if (!valueOf(options.convert))
+                return false;
+        } else if (name == "--keep") {
+            if (!valueOf(options.keep))
+                return false;
+        } else if (name == "--rewrite") {
+            if (!valueOf(options.rewrite))
+                return false;
+        } else if (name == "--max-block-rate") {
+            if (!valueOf(options.maxBlockRate))
+                return false;
+        } else if (name == "--report") {
+            if (!valueOf(options.report))
+                return false;
+        } else if (name == "--profile") {
+            if (!valueOf(options.profile))
+                return false;
         } else if (name == "-o" || name == "--output") {
             if (!valueOf(options.output))
                 return false;
@@ -116,6 +136,18 @@ bool ParseCommandLine(const std::vector<std::string>& args, CliOptions& options,
         error = "--output takes exactly one input file";
         return false;
     }
+    if (!options.report.empty()) {
+        if (!IsArcReportName(options.report)) {
+            error = "--report takes a file name ending in .csv or .json";
+            return false;
+        }
+        if (options.inputs.size() != 1 || options.table) {
+            error =
+                "--report tells of one converted program: give exactly one input, without "
+                "--table";
+            return false;
+        }
+    }
     if (options.view != "xy" && options.view != "xz" && options.view != "yz" &&
         options.view != "iso") {
         error = "--view takes xy, xz, yz or iso";
@@ -160,6 +192,20 @@ std::string UsageText() {
            "Options:\n"
            "  -t, --tolerance TOL  largest distance between arc and chord (default 0.002,\n"
            "                       at least 0.0001)\n"
+           "      --convert KINDS  convert only these arcs (default all); KINDS is a comma\n"
+           "                       list of all, none, xy, zx, yz (the plane), helix, full\n"
+           "                       (whole circles), over180, r (given with R), comp (under\n"
+           "                       G41/G42), radius-below:N, radius-above:N\n"
+           "      --keep KINDS     copy these arcs as they stand (default none)\n"
+           "      --rewrite FORMS  write the arcs that stay in forms the control takes:\n"
+           "                       ijk (R arcs with I/J/K), half (arcs over 180 degrees in\n"
+           "                       pieces of at most 180), quadrant (pieces at every quadrant)\n"
+           "      --max-block-rate N  warn of chords that need more than N blocks a second\n"
+           "                       at the programmed feed\n"
+           "      --report FILE    also write a row for every arc: what became of it and\n"
+           "                       where (.csv or .json; one input only)\n"
+           "      --profile FILE   read convert, keep, rewrite, tolerance and max-block-rate\n"
+           "                       from FILE (key = value lines); options given here win\n"
            "  -o, --output FILE    write the converted program to FILE (one input only)\n"
            "      --stdout         write the converted program to standard output, no file\n"
            "      --table          print the interpreted table instead of converting\n"
@@ -179,6 +225,18 @@ std::string UsageText() {
            "\n"
            "Exit status: 0 done, 1 an input could not be read or converted or a file could not\n"
            "be written, 2 wrong usage.\n";
+}
+
+bool ParseBlockRate(std::string_view text, double& rate, std::string& error) {
+    const auto [end, ec] =
+        std::from_chars(text.data(), text.data() + text.size(), rate, std::chars_format::fixed);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !(rate > 0) ||
+        !(rate < 1e9)) {
+        error = std::string("the block rate \"") + std::string(text) +
+                "\" cannot be used: give the blocks a second the control takes, such as 250";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace chordmill

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace chordmill {
@@ -8,6 +9,15 @@ namespace chordmill {
 // What the user asked for on the command line.
 struct CliOptions {
     std::string tolerance = "0.002";
+    // Which arcs become chords, and what else to check and tell about them. Each is empty
+    // unless given; a profile fills those the command line leaves empty.
+    std::string convert;
+    std::string keep;
+    std::string rewrite;
+    std::string maxBlockRate;
+    std::string report;   // --report: a CSV or JSON file with a row for every arc
+    std::string profile;  // --profile: a file of settings for one machine
+    bool toleranceGiven = false;
     std::string output;  // -o: the converted file instead of the unique name beside the input
     bool toStdout = false;
     bool table = false;
@@ -27,5 +37,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CliOptions& options,
                       std::string& error);
 
 std::string UsageText();
+
+// The blocks a second a control takes: a number above 0. False with a message otherwise.
+bool ParseBlockRate(std::string_view text, double& rate, std::string& error);
 
 }  // namespace chordmill

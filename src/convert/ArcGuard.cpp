@@ -496,6 +496,14 @@ std::optional<GuardFinding> ArcGuard::Check(std::string_view line) {
     return std::nullopt;
 }
 
+std::optional<GuardFinding> ArcGuard::CheckKeptArc(std::string_view line) {
+    std::optional<GuardFinding> finding = Check(line);
+    if (finding && finding->reason == GuardReason::MovesOnArc) {
+        return std::nullopt;
+    }
+    return finding;
+}
+
 std::string DescribeGuardFinding(const GuardFinding& finding) {
     switch (finding.reason) {
         case GuardReason::CirclePocket:

@@ -30,6 +30,9 @@ struct GuardFinding {
 class ArcGuard {
   public:
     std::optional<GuardFinding> Check(std::string_view line);
+    // A block the run copied as the arc it is: it may move on an arc, and the mode it leaves
+    // is followed, but nothing else in it may move on a circle.
+    std::optional<GuardFinding> CheckKeptArc(std::string_view line);
     // The block just written moved in G01 (chord lines), which also ends a canned cycle.
     void NoteLinearMove() {
         motion_ = GuardMotion::Linear;

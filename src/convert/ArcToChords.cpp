@@ -140,6 +140,9 @@ bool ActsAfterMotion(std::string_view mValue) {
 }
 
 void AppendWord(String& words, std::string_view word) {
+    if (word.empty()) {
+        return;
+    }
     if (!words.empty()) {
         words += ' ';
     }
@@ -569,6 +572,45 @@ double EndPointOffCircle(const ArcMove& arc) {
     return off > 0.005 && off > 0.001 * arc.radius ? off : 0;
 }
 
+bool HasNoCentre(const ArcMove& arc, std::string_view code) {
+    // Along the plane's normal alone it is a straight move, but only with a centre word:
+    // without one, controls alarm.
+    return arc.radius == 0 && (MovesInPlane(arc) || (arc.helix && !NamesCentre(code)));
+}
+
+bool NamesNoCentre(std::string_view code) {
+    static constexpr ByteSet kCentreLetters("IJKR");
+    for (std::size_t at = kCentreLetters.FindIn(code); at != std::string_view::npos;
+         at = kCentreLetters.FindIn(code, at + 1)) {
+        if (!ValueTextAt(code, at + 1).empty() || ComputedValueAt(code, at + 1)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+double StartAngleDegrees(const ArcMove& arc) {
+    const int u = arc.frame.u;
+    const int v = arc.frame.v;
+    return GLine::DirectionAngle(arc.centre[u], arc.centre[v], arc.start[u], arc.start[v]);
+}
+
+double SweepDegrees(const ArcMove& arc) {
+    if (arc.fullCircle) {
+        return arc.clockwise ? -360.0 : 360.0;
+    }
+    const int u = arc.frame.u;
+    const int v = arc.frame.v;
+    const double startAngle = StartAngleDegrees(arc);
+    double endAngle = GLine::DirectionAngle(arc.centre[u], arc.centre[v], arc.end[u], arc.end[v]);
+    if (arc.clockwise && startAngle < endAngle) {
+        endAngle -= 360;
+    } else if (!arc.clockwise && startAngle > endAngle) {
+        endAngle += 360;
+    }
+    return endAngle - startAngle;
+}
+
 ArcProblem PlanChords(const kNcGeometry& geometry, const ArcMove& arc, std::string_view code,
                       double tolerance, ChordPlan& plan) {
     const int row = arc.row;
@@ -576,29 +618,14 @@ ArcProblem PlanChords(const kNcGeometry& geometry, const ArcMove& arc, std::stri
         return ArcProblem::NotFinite;
     }
     const double r = arc.radius;
-    // Along the plane's normal alone it is a straight move, but only with a centre word:
-    // without one, controls alarm.
-    if (r == 0 && (MovesInPlane(arc) || (arc.helix && !NamesCentre(code)))) {
+    if (HasNoCentre(arc, code)) {
         return ArcProblem::Unformable;
     }
     const int u = arc.frame.u;
     const int v = arc.frame.v;
 
-    // Directions of start and end seen from the centre.
-    const double startAngle =
-        GLine::DirectionAngle(arc.centre[u], arc.centre[v], arc.start[u], arc.start[v]);
-    double endAngle = GLine::DirectionAngle(arc.centre[u], arc.centre[v], arc.end[u], arc.end[v]);
-    double sweep;
-    if (arc.fullCircle) {
-        sweep = arc.clockwise ? -360.0 : 360.0;
-    } else {
-        if (arc.clockwise && startAngle < endAngle) {
-            endAngle -= 360;
-        } else if (!arc.clockwise && startAngle > endAngle) {
-            endAngle += 360;
-        }
-        sweep = endAngle - startAngle;
-    }
+    const double startAngle = StartAngleDegrees(arc);
+    const double sweep = SweepDegrees(arc);
 
     // A spiral's chords are as long as those of its larger end's circle.
     const double endRadius =
@@ -666,11 +693,36 @@ ArcProblem PlanChords(const kNcGeometry& geometry, const ArcMove& arc, std::stri
     return ArcProblem::None;
 }
 
+ReplacementWords ReplacementWordsOf(const kNcGeometry& geometry, const ArcMove& arc,
+                                    std::string_view code) {
+    String writtenStorage;
+    const CarriedWords carried =
+        CarriedWordsOf(code, geometry.WrittenCodeTextOf(arc.row, writtenStorage));
+    ReplacementWords words;
+    words.deletePrefix =
+        arc.blockDelete ? BlockDeletePrefix(geometry.GetTextView(arc.row)) : std::string_view();
+    words.before = carried.before;
+    words.after = carried.after;
+    words.stops = carried.afterMotion;
+    AppendWord(words.comments, geometry.GetCommentText(arc.row));
+    // A comment after ";" runs to the end of its line, so it goes last.
+    AppendWord(words.comments, geometry.GetLineComment(arc.row));
+    return words;
+}
+
 String FirstChordLine(const ChordPlan& plan) {
     ChordLines lines(plan);
     ChordStats unused;
     lines.Next(unused);
     return String(lines.Line());
+}
+
+double ChordDeviationOf(const ChordPlan& plan) {
+    ChordLines lines(plan);
+    ChordStats stats;
+    while (lines.Next(stats)) {
+    }
+    return stats.maxDeviation;
 }
 
 void WriteChords(const ChordPlan& plan, LineSink& sink, ChordStats& stats) {

@@ -53,11 +53,39 @@ struct ChordPlan {
 // line without comments). The plan is only complete when the answer is ArcProblem::None.
 ArcProblem PlanChords(const kNcGeometry& geometry, const ArcMove& arc, std::string_view code,
                       double tolerance, ChordPlan& plan);
+// The words of an arc block that the lines replacing it carry, apart: before the first line's
+// axis words (the block delete mark, then N and G words but G02/G03), after them (M, S, T, H,
+// D words, then the comments, a ";" comment last), and the stops and ends (M00, M01, M02,
+// M30, M60) that go on the last line.
+struct ReplacementWords {
+    String deletePrefix;
+    String before;
+    String after;
+    String stops;
+    String comments;
+};
+ReplacementWords ReplacementWordsOf(const kNcGeometry& geometry, const ArcMove& arc,
+                                    std::string_view code);
+
 // The first of the planned lines, made alone: the comment check needs it before the chords
 // are written, perhaps on another thread.
 String FirstChordLine(const ChordPlan& plan);
+// How far the planned chords, as printed, stray from their arc; made as WriteChords makes
+// them, without writing them.
+double ChordDeviationOf(const ChordPlan& plan);
 // Writes the planned lines to sink, as arc lines.
 void WriteChords(const ChordPlan& plan, LineSink& sink, ChordStats& stats);
+
+// Whether the control finds no centre for the arc and stops: a radius of 0 where the block
+// moves in its plane, or moves along the normal without a centre word. code is the block's.
+bool HasNoCentre(const ArcMove& arc, std::string_view code);
+// Whether code gives no I, J, K or R word at all, not even one the control computes.
+bool NamesNoCentre(std::string_view code);
+
+// The direction of the arc's start seen from its centre, and the angle it turns, in degrees
+// (negative clockwise; a whole turn is 360).
+double StartAngleDegrees(const ArcMove& arc);
+double SweepDegrees(const ArcMove& arc);
 
 // How far the arc's end point lies off its circle, when that is more than controls accept;
 // else 0.

@@ -1,11 +1,13 @@
 #include "convert/ConversionJob.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "convert/ArcGuard.h"
 #include "convert/FileSafety.h"
+#include "convert/KeptArcLines.h"
 #include "convert/RowTracking.h"
 #include "convert/ToleranceGuard.h"
 #include "platform/AtomicTextFile.h"
@@ -19,7 +21,9 @@ namespace {
 // keeps the first one that could move on an arc.
 class GuardedSink : public LineSink {
   public:
-    explicit GuardedSink(LineSink& sink) : sink_(sink) {}
+    // kept, when given, names the lines that copy an arc the run kept: there alone an arc
+    // may stand.
+    explicit GuardedSink(LineSink& sink, KeptArcLines* kept = nullptr) : sink_(sink), kept_(kept) {}
     void AddLine(std::string_view line) override {
         Guard(line);
         sink_.AddLine(line);
@@ -28,12 +32,17 @@ class GuardedSink : public LineSink {
         Guard(line);
         sink_.AddArcLine(line);
     }
-    void SetLineBreak(std::string_view lineBreak) override { sink_.SetLineBreak(lineBreak); }
+    void SetLineBreak(std::string_view lineBreak) override {
+        lineBreakSize_ = std::min<std::size_t>(lineBreak.size(), 2);
+        sink_.SetLineBreak(lineBreak);
+    }
 
     // A finding fails the run: the rules that decide each block let a block through that a
     // control could run as an arc. That is a fault of ours; the user is kept from it all the
     // same.
     void Report(ConversionReport& report) const {
+        report.linesWritten = lines_;
+        report.bytesWritten = bytes_;
         if (!finding_ || report.HasErrors()) {
             return;
         }
@@ -50,10 +59,12 @@ class GuardedSink : public LineSink {
   private:
     void Guard(std::string_view line) {
         ++lines_;
+        bytes_ += static_cast<long long>(line.size() + lineBreakSize_);
         if (finding_) {
             return;
         }
-        finding_ = guard_.Check(line);
+        const bool kept = kept_ != nullptr && kept_->Take(lines_);
+        finding_ = kept ? guard_.CheckKeptArc(line) : guard_.Check(line);
         if (finding_) {
             lineNumber_ = lines_;
             lineText_ = line;
@@ -61,8 +72,11 @@ class GuardedSink : public LineSink {
     }
 
     LineSink& sink_;
+    KeptArcLines* kept_;
     ArcGuard guard_;
     long long lines_ = 0;
+    long long bytes_ = 0;
+    std::size_t lineBreakSize_ = 2;  // CR LF until the program shows its own
     std::optional<GuardFinding> finding_;
     long long lineNumber_ = 0;
     String lineText_;
@@ -76,6 +90,12 @@ ConversionJob::ConversionJob(OutputNames names, double tolerance, std::stop_toke
       tolerance_(tolerance),
       stop_(std::move(stop)),
       rowDone_(std::move(rowDone)) {}
+
+ArcChoice ConversionJob::ChoiceWith(KeptArcLines& kept) const {
+    ArcChoice choice = arcChoice_;
+    choice.keptLines = &kept;
+    return choice;
+}
 
 MessagePump ConversionJob::RowPump() const {
     return [this] {
@@ -100,9 +120,11 @@ JobResult ConversionJob::Convert(const kNcGeometry& table, LineSink& converted,
     if (!result.holdsBlock) {
         return result;
     }
-    GuardedSink guarded(converted);
+    KeptArcLines kept;
+    GuardedSink guarded(converted, &kept);
     RowTrackingSink tracked(guarded);
-    ConvertBlocks(table, tolerance_, tracked.Track(RowPump()), tracked, result.report);
+    ConvertBlocks(table, tolerance_, tracked.Track(RowPump()), tracked, result.report,
+                  ChoiceWith(kept));
     guarded.Report(result.report);
     if (firstLines != nullptr) {
         *firstLines = tracked.TakeFirstLines();
@@ -112,9 +134,11 @@ JobResult ConversionJob::Convert(const kNcGeometry& table, LineSink& converted,
 
 JobResult ConversionJob::ConvertStreaming(kNcGeometry& table, LineSink& converted) {
     JobResult result;
-    GuardedSink guarded(converted);
-    const StreamedProgram program = chordmill::ConvertStreaming(
-        table, names_.fileToRead, tolerance_, RowPump(), guarded, result.report);
+    KeptArcLines kept;
+    GuardedSink guarded(converted, &kept);
+    const StreamedProgram program =
+        chordmill::ConvertStreaming(table, names_.fileToRead, tolerance_, RowPump(), guarded,
+                                    result.report, {}, ChoiceWith(kept));
     guarded.Report(result.report);
     result.holdsBlock = program.holdsBlock;
     result.inch = program.inch;
@@ -135,10 +159,12 @@ JobResult ConversionJob::ConvertToFiles(kNcGeometry& table, const String& target
             drawings->DrawOriginalRow(read, row);
         };
     }
-    GuardedSink sink(drawnToo ? static_cast<LineSink&>(*drawnToo) : fileSink);
+    KeptArcLines kept;
+    GuardedSink sink(drawnToo ? static_cast<LineSink&>(*drawnToo) : fileSink, &kept);
     JobResult result;
-    const StreamedProgram program = chordmill::ConvertStreaming(
-        table, names_.fileToRead, tolerance_, RowPump(), sink, result.report, drawOriginal);
+    const StreamedProgram program =
+        chordmill::ConvertStreaming(table, names_.fileToRead, tolerance_, RowPump(), sink,
+                                    result.report, drawOriginal, ChoiceWith(kept));
     sink.Report(result.report);
     result.holdsBlock = program.holdsBlock;
     result.inch = program.inch;

@@ -4,6 +4,7 @@
 #include <stop_token>
 #include <vector>
 
+#include "convert/ArcSelection.h"
 #include "convert/ConvertBlocks.h"
 #include "convert/LineSink.h"
 #include "convert/OutputFiles.h"
@@ -32,6 +33,9 @@ class ConversionJob {
     ConversionJob(OutputNames names, double tolerance, std::stop_token stop,
                   MessagePump rowDone = {});
 
+    // Which arcs become chords and who hears of each; every arc when not called.
+    void ChooseArcs(const ArcChoice& choice) { arcChoice_ = choice; }
+
     // Reads the whole program into table, showing the reading in progress when given.
     void Read(kNcGeometry& table, ProgressControl* progress);
     // Converts the rows of table into converted; firstLines, when given, receives the index of
@@ -53,11 +57,14 @@ class ConversionJob {
 
   private:
     MessagePump RowPump() const;
+    // The choice, with kept told of the lines that keep an arc.
+    ArcChoice ChoiceWith(KeptArcLines& kept) const;
 
     OutputNames names_;
     double tolerance_;
     std::stop_token stop_;
     MessagePump rowDone_;
+    ArcChoice arcChoice_;
 };
 
 }  // namespace chordmill

@@ -5,6 +5,10 @@
 #include <optional>
 #include <utility>
 
+#include "convert/ArcChecks.h"
+#include "convert/ArcReport.h"
+#include "convert/ArcRewrite.h"
+#include "convert/KeptArcLines.h"
 #include "convert/ToleranceGuard.h"
 #include "nc/GCodeTable.h"
 #include "nc/Ncgcode.h"
@@ -429,6 +433,33 @@ String WhyCopyCouldMoveOnArc(const GuardFinding& finding) {
            "G00/G01 before it";
 }
 
+// Why an arc whose start or values are not known cannot be chosen by the kinds its positions
+// tell (helix, full, over180, radius).
+String WhyArcCannotBeChosen(const ArcMove& arc, std::string_view computed) {
+    const String why = !computed.empty() ? "the arc uses a value that only the control computes (" +
+                                               String(computed) + ")"
+                                         : "the arc's start is not known after the " +
+                                               String(DescribeUnknownCause(arc.startUnknownCause)) +
+                                               " on line " + std::to_string(arc.startUnknownRow);
+    return why +
+           ", so whether --convert or --keep takes it by helix, full, over180 or radius cannot "
+           "be told: give the positions as numbers in absolute coordinates (G90) before it, or "
+           "choose arcs by plane, r or comp";
+}
+
+// What became of an arc, for the report: its lines first to last of the converted program.
+ArcRecord RecordOf(const ArcMove& arc, ArcAction action, long long first, long long last) {
+    ArcRecord record;
+    record.line = arc.row;
+    record.plane = arc.plane;
+    record.helix = arc.helix;
+    record.action = action;
+    record.firstOutputLine = first;
+    record.lastOutputLine = last;
+    record.pieces = last - first + 1;
+    return record;
+}
+
 bool PositionInRange(const kNcGeometry& geometry, int row) {
     return std::isfinite(geometry.GetX(row)) && std::isfinite(geometry.GetY(row)) &&
            std::isfinite(geometry.GetZ(row));
@@ -454,8 +485,8 @@ bool CommentsKept(const kNcGeometry& geometry, int row, const ChordPlan& plan) {
 }  // namespace
 
 BlockConverter::BlockConverter(double tolerance, ConvertedLines& converted,
-                               ConversionReport& report)
-    : tolerance_(tolerance), converted_(converted), report_(report) {}
+                               ConversionReport& report, const ArcChoice& choice)
+    : tolerance_(tolerance), converted_(converted), report_(report), choice_(choice) {}
 
 void BlockConverter::ConvertRow(const kNcGeometry& geometry, int row) {
     // A plain straight feed holds nothing the rules below refuse but a number out of range,
@@ -465,7 +496,7 @@ void BlockConverter::ConvertRow(const kNcGeometry& geometry, int row) {
         outputOnArc_ = false;
         // Its G01 ends a canned cycle for the guard, as for the last check.
         outputGuard_.Check(geometry.GetTextView(row));
-        converted_.AddCopied(geometry.GetTextView(row));
+        AddCopied(geometry.GetTextView(row));
         return;
     }
     if (ProgramRefused(geometry, row, geometry.GetTextView(row))) {
@@ -539,6 +570,22 @@ void BlockConverter::ConvertRow(const kNcGeometry& geometry, int row) {
     }
     const ArcMove* arc = codes.special ? nullptr : geometry.GetArc(row);
     const std::string_view computed = ComputedArcWord(code);
+    if (arc && !choice_.selection.ConvertsEvery()) {
+        const bool positionsUnknown = arc->startUnknownRow != 0 || !computed.empty();
+        const std::optional<bool> converts =
+            choice_.selection.Converts(FactsOf(geometry, *arc, code, positionsUnknown));
+        if (!converts) {
+            Record(report_.errors, report_.errorCount, geometry, row,
+                   WhyArcCannotBeChosen(*arc, computed));
+            return;
+        }
+        if (!*converts) {
+            if (!RewriteArc(geometry, row, *arc, code, computed, positionsUnknown)) {
+                KeepArc(geometry, row, *arc, code, codes.setsArc, positionsUnknown);
+            }
+            return;
+        }
+    }
     if (arc) {
         String refused = WhyChordsCannotReplace(geometry, *arc, code, computed);
         if (!refused.empty()) {
@@ -598,7 +645,7 @@ void BlockConverter::CopyRow(const kNcGeometry& geometry, int row) {
                      : WhyCopyCouldMoveOnArc(*finding));
         return;
     }
-    converted_.AddCopied(line);
+    AddCopied(line);
 }
 
 void BlockConverter::Finish() {
@@ -618,6 +665,117 @@ void BlockConverter::Finish() {
             report_.errors.pop_back();
         }
     }
+}
+
+void BlockConverter::KeepArc(const kNcGeometry& geometry, int row, const ArcMove& arc,
+                             std::string_view code, bool setsArc, bool positionsUnknown) {
+    // After chords the converted program is in G01, where the original is still in G02/G03.
+    if (!setsArc && !outputOnArc_) {
+        Record(report_.errors, report_.errorCount, geometry, row,
+               "the arc is kept, but it has no G02/G03 of its own and the converted program is "
+               "not in G02/G03 there (the chords of an arc before it leave it in G01), so copied "
+               "as it stands it would move in a straight line: write G02 or G03 in this block, "
+               "or choose the arcs before it alike with --convert and --keep");
+        return;
+    }
+    // Kept, it would stop the control all the same. Where the start is not known, only a
+    // block without any centre word is sure to.
+    if (positionsUnknown ? NamesNoCentre(code) : HasNoCentre(arc, code)) {
+        Record(report_.errors, report_.errorCount, geometry, row,
+               DescribeArcProblem(arc, code, ArcProblem::Unformable));
+        return;
+    }
+    const std::string_view line = geometry.GetTextView(row);
+    if (const std::optional<GuardFinding> finding = outputGuard_.CheckKeptArc(line)) {
+        Record(report_.errors, report_.errorCount, geometry, row, WhyCopyCouldMoveOnArc(*finding));
+        return;
+    }
+    outputOnArc_ = true;
+    ++report_.arcs.kept;
+    // Told before the line is written: the last check may read it on another thread.
+    if (choice_.keptLines != nullptr) {
+        choice_.keptLines->Note(linesWritten_ + 1);
+    }
+    AddCopied(line);
+    if (choice_.recorder != nullptr) {
+        ArcRecord record = RecordOf(arc, ArcAction::Kept, linesWritten_, linesWritten_);
+        if (!positionsUnknown) {
+            record.radius = arc.radius;
+            record.sweep = SweepDegrees(arc);
+        }
+        choice_.recorder->Note(record);
+    }
+}
+
+bool BlockConverter::RewriteArc(const kNcGeometry& geometry, int row, const ArcMove& arc,
+                                std::string_view code, std::string_view computed,
+                                bool positionsUnknown) {
+    const RewriteForms& forms = choice_.rewrite;
+    const bool rForm = FactsOf(geometry, arc, code, positionsUnknown).rForm;
+    if (!(forms.ijk && rForm) && !forms.half && !forms.quadrant) {
+        return false;
+    }
+    // An arc of no radius, a move along the plane's normal, has no turn to cut.
+    if (!(forms.ijk && rForm) && !positionsUnknown && !(arc.radius > 0)) {
+        return false;
+    }
+    // The pieces are new blocks, as chords are: what keeps chords from moving as the arc does
+    // keeps them too, and they need to know where the arc starts.
+    String refused = WhyChordsCannotReplace(geometry, arc, code, computed);
+    ChordPlan plan;
+    const ArcProblem problem =
+        refused.empty() ? PlanChords(geometry, arc, code, tolerance_, plan) : ArcProblem::None;
+    if (refused.empty() && problem != ArcProblem::None) {
+        refused = DescribeArcProblem(arc, code, problem);
+    } else if (refused.empty() && !CommentsKept(geometry, row, plan)) {
+        refused =
+            "its pieces would leave the comment brackets ( ) unbalanced: close each comment "
+            "on the line that opens it";
+    } else if (refused.empty() && !(arc.radius > 0)) {
+        refused =
+            "the arc has no radius (it moves only along the plane's normal), so it cannot be "
+            "written with I, J and K: convert it, or keep it as it stands";
+    } else if (refused.empty() && rForm && arc.fullCircle) {
+        refused =
+            "an R arc that ends where it starts is no move on some controls and an alarm on "
+            "others: give its centre with I, J or K";
+    }
+    if (!refused.empty()) {
+        Record(report_.errors, report_.errorCount, geometry, row,
+               refused + " (the arc is to be rewritten by --rewrite)");
+        return true;
+    }
+    const std::vector<double> ends = PieceEnds(arc, plan.startAngle, plan.sweep, rForm, forms);
+    if (ends.empty()) {
+        return false;
+    }
+    const ArcPieces pieces =
+        WritePieces(plan, ReplacementWordsOf(geometry, arc, code), geometry.GetFeedText(row), ends);
+    for (const String& line : pieces.lines) {
+        if (const std::optional<GuardFinding> finding = outputGuard_.CheckKeptArc(line)) {
+            Record(report_.errors, report_.errorCount, geometry, row,
+                   WhyCopyCouldMoveOnArc(*finding));
+            return true;
+        }
+    }
+    outputOnArc_ = true;
+    ++arcsConverted_;
+    ++report_.arcs.rewritten;
+    const long long first = linesWritten_ + 1;
+    for (const String& line : pieces.lines) {
+        if (choice_.keptLines != nullptr) {
+            choice_.keptLines->Note(linesWritten_ + 1);
+        }
+        AddCopied(line);
+    }
+    if (choice_.recorder != nullptr) {
+        ArcRecord record = RecordOf(arc, ArcAction::Rewritten, first, linesWritten_);
+        record.radius = arc.radius;
+        record.sweep = plan.sweep;
+        record.maxDeviation = pieces.maxDeviation;
+        choice_.recorder->Note(record);
+    }
+    return true;
 }
 
 void BlockConverter::ConvertArc(const kNcGeometry& geometry, int row, const ArcMove& arc,
@@ -640,16 +798,29 @@ void BlockConverter::ConvertArc(const kNcGeometry& geometry, int row, const ArcM
     NoteChordCount(report_, geometry, row, plan.LineCount());
     ++arcsConverted_;
     outputGuard_.NoteLinearMove();
+    CheckCompensation(geometry, plan, report_.arcs);
+    if (choice_.maxBlockRate > 0) {
+        CheckBlockRate(geometry, plan, choice_.maxBlockRate, report_.arcs);
+    }
+    if (choice_.recorder != nullptr) {
+        ArcRecord record = RecordOf(arc, ArcAction::Converted, linesWritten_ + 1,
+                                    linesWritten_ + plan.LineCount());
+        record.radius = arc.radius;
+        record.sweep = plan.sweep;
+        record.maxDeviation = ChordDeviationOf(plan);
+        choice_.recorder->Note(record);
+    }
+    linesWritten_ += plan.LineCount();
     converted_.AddChords(std::move(plan));
 }
 
 void ConvertBlocks(const kNcGeometry& geometry, double tolerance, const MessagePump& pump,
-                   LineSink& converted, ConversionReport& report) {
+                   LineSink& converted, ConversionReport& report, const ArcChoice& choice) {
     const int rows = geometry.GetCount();
     report.linesRead = rows - 1;
     converted.SetLineBreak(geometry.GetTexts()->LineBreak());
     ChordsAtOnce chords(converted, report.chords);
-    BlockConverter converter(tolerance, chords, report);
+    BlockConverter converter(tolerance, chords, report, choice);
     for (int row = 1; row < rows; ++row) {
         if (pump) {
             pump();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "convert/ArcGuard.h"
+#include "convert/ArcSelection.h"
 #include "convert/ArcToChords.h"
 #include "convert/LineSink.h"
 #include "convert/ProgramSigns.h"
@@ -18,6 +19,23 @@ struct BlockIssue {
     int line = 0;  // 1-based line of the program
     String text;
     String reason;
+};
+
+// What choosing and checking the arcs found. Only the first lines are kept; the counts are
+// complete.
+struct ArcFindings {
+    long long kept = 0;       // arcs copied as they stand
+    long long rewritten = 0;  // arcs written anew as arcs, in the forms the control takes
+    // Arcs converted under cutter compensation (G41/G42).
+    std::vector<BlockIssue> compensated;
+    long long compensatedCount = 0;
+    // Of them, concave ones whose chords the control's offset cannot follow with the tool
+    // radius the program states.
+    std::vector<BlockIssue> offsetAlarms;
+    long long offsetAlarmCount = 0;
+    // Arcs whose chords need more blocks a second than the control takes.
+    std::vector<BlockIssue> tooFast;
+    long long tooFastCount = 0;
 };
 
 // What a run found. Only the first issues are kept; the counts are complete.
@@ -36,6 +54,10 @@ struct ConversionReport {
     // The program is in another control's language or for a lathe: its lines after the one
     // that shows it are neither converted nor judged.
     bool programRefused = false;
+    ArcFindings arcs;
+    // The converted program as the last check read it, line breaks included.
+    long long linesWritten = 0;
+    long long bytesWritten = 0;
 
     bool HasErrors() const { return errorCount > 0; }
 };
@@ -66,7 +88,8 @@ class ChordsAtOnce : public ConvertedLines {
 class BlockConverter {
   public:
     // Converted counts the chords it writes; the report's chord figures are left to it.
-    BlockConverter(double tolerance, ConvertedLines& converted, ConversionReport& report);
+    BlockConverter(double tolerance, ConvertedLines& converted, ConversionReport& report,
+                   const ArcChoice& choice = {});
     void ConvertRow(const kNcGeometry& geometry, int row);
     // After the last row: what only the whole program shows.
     void Finish();
@@ -74,6 +97,17 @@ class BlockConverter {
   private:
     void ConvertArc(const kNcGeometry& geometry, int row, const ArcMove& arc,
                     std::string_view code);
+    // Writes an arc the choice keeps in the forms the control takes, as pieces; false when the
+    // forms leave it as it stands. An arc that cannot be rewritten soundly is refused.
+    bool RewriteArc(const kNcGeometry& geometry, int row, const ArcMove& arc, std::string_view code,
+                    std::string_view computed, bool positionsUnknown);
+    // Copies an arc block the choice keeps, unless copied it would move otherwise.
+    void KeepArc(const kNcGeometry& geometry, int row, const ArcMove& arc, std::string_view code,
+                 bool setsArc, bool positionsUnknown);
+    void AddCopied(std::string_view line) {
+        ++linesWritten_;
+        converted_.AddCopied(line);
+    }
     // Whether the program turned out to be one this program does not convert at all; the
     // first line that shows it is recorded once.
     bool ProgramRefused(const kNcGeometry& geometry, int row, std::string_view code);
@@ -83,6 +117,8 @@ class BlockConverter {
     const double tolerance_;
     ConvertedLines& converted_;
     ConversionReport& report_;
+    const ArcChoice choice_;
+    long long linesWritten_ = 0;  // of the converted program so far
     // Whether the converted program is in G02/G03 mode: chords leave it in G01, a copied
     // block that writes G02 or G03 puts it back.
     bool outputOnArc_ = false;
@@ -97,7 +133,7 @@ class BlockConverter {
 // it was read. The pump runs once per row. With errors in the report the lines written to
 // converted are incomplete and must not be used.
 void ConvertBlocks(const kNcGeometry& geometry, double tolerance, const MessagePump& pump,
-                   LineSink& converted, ConversionReport& report);
+                   LineSink& converted, ConversionReport& report, const ArcChoice& choice = {});
 
 // "file:line: reason: text" lines for the first issues, and how many more there are.
 String DescribeIssues(const String& file, const std::vector<BlockIssue>& issues, long long count,

@@ -16,11 +16,12 @@ constexpr int kForgetEvery = 4096;
 
 StreamedProgram ConvertStreaming(kNcGeometry& geometry, const String& path, double tolerance,
                                  const MessagePump& pump, LineSink& converted,
-                                 ConversionReport& report, const RowRead& rowRead) {
+                                 ConversionReport& report, const RowRead& rowRead,
+                                 const ArcChoice& choice) {
     LineReader reader(path);
     // This thread reads and decides; the pipeline writes the lines and makes the chords.
     ChordPipeline chords(converted);
-    BlockConverter converter(tolerance, chords, report);
+    BlockConverter converter(tolerance, chords, report, choice);
     StreamedProgram program;
     std::string_view line;
     try {

@@ -28,6 +28,7 @@ using RowRead = std::function<void(const kNcGeometry& geometry, int row)>;
 // does.
 StreamedProgram ConvertStreaming(kNcGeometry& geometry, const String& path, double tolerance,
                                  const MessagePump& pump, LineSink& converted,
-                                 ConversionReport& report, const RowRead& rowRead = {});
+                                 ConversionReport& report, const RowRead& rowRead = {},
+                                 const ArcChoice& choice = {});
 
 }  // namespace chordmill

@@ -36,12 +36,6 @@ QByteArray ConvertedByCore(const QString& path, double tolerance) {
     return bytes;
 }
 
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 QLineEdit* Tolerance(TChordmill_Form1& form) {
     return Part<QLineEdit>(form, "leditTolerance");
 }

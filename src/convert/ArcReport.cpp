@@ -1,0 +1,111 @@
+#include "convert/ArcReport.h"
+
+#include "util/NumberText.h"
+
+namespace chordmill {
+
+namespace {
+
+std::string LowerCase(std::string text) {
+    for (char& c : text) {
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    return text;
+}
+
+bool EndsWith(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+const char* PlaneName(Plane plane) {
+    switch (plane) {
+        case Plane::ZX:
+            return "zx";
+        case Plane::YZ:
+            return "yz";
+        case Plane::XY:
+            break;
+    }
+    return "xy";
+}
+
+const char* ActionName(ArcAction action) {
+    switch (action) {
+        case ArcAction::Kept:
+            return "kept";
+        case ArcAction::Rewritten:
+            return "rewritten";
+        case ArcAction::Converted:
+            break;
+    }
+    return "converted";
+}
+
+// A figure with its decimals, or nothing where it is not known.
+std::string Figure(const std::optional<double>& value, int decimals) {
+    return value ? FormatReal(*value, decimals) : std::string();
+}
+
+std::string JsonFigure(const std::optional<double>& value, int decimals) {
+    return value ? FormatReal(*value, decimals) : std::string("null");
+}
+
+}  // namespace
+
+bool IsArcReportName(std::string_view name) {
+    const std::string lower = LowerCase(std::string(name));
+    return EndsWith(lower, ".csv") || EndsWith(lower, ".json");
+}
+
+std::string ArcReportHeader() {
+    return "line,plane,radius,sweep_deg,helix,action,first_output_line,last_output_line,pieces,"
+           "max_deviation";
+}
+
+std::string ArcReportCsvRow(const ArcRecord& record) {
+    return std::to_string(record.line) + ',' + PlaneName(record.plane) + ',' +
+           Figure(record.radius, 4) + ',' + Figure(record.sweep, 3) + ',' +
+           (record.helix ? "true" : "false") + ',' + ActionName(record.action) + ',' +
+           std::to_string(record.firstOutputLine) + ',' + std::to_string(record.lastOutputLine) +
+           ',' + std::to_string(record.pieces) + ',' + Figure(record.maxDeviation, 6);
+}
+
+std::string ArcReportJsonObject(const ArcRecord& record) {
+    return "{\"line\": " + std::to_string(record.line) + ", \"plane\": \"" +
+           PlaneName(record.plane) + "\", \"radius\": " + JsonFigure(record.radius, 4) +
+           ", \"sweep_deg\": " + JsonFigure(record.sweep, 3) +
+           ", \"helix\": " + (record.helix ? "true" : "false") + ", \"action\": \"" +
+           ActionName(record.action) +
+           "\", \"first_output_line\": " + std::to_string(record.firstOutputLine) +
+           ", \"last_output_line\": " + std::to_string(record.lastOutputLine) +
+           ", \"pieces\": " + std::to_string(record.pieces) +
+           ", \"max_deviation\": " + JsonFigure(record.maxDeviation, 6) + "}";
+}
+
+ArcReportFile::ArcReportFile(const std::filesystem::path& target)
+    : file_(target), json_(EndsWith(LowerCase(target.string()), ".json")) {
+    file_.SetLineBreak("\n");
+    file_.WriteLine(json_ ? "[" : ArcReportHeader());
+}
+
+void ArcReportFile::Note(const ArcRecord& record) {
+    if (!json_) {
+        file_.WriteLine(ArcReportCsvRow(record));
+        return;
+    }
+    // Each object ends its line with the comma the next one needs.
+    if (!first_) {
+        file_.WriteBytes(",\n");
+    }
+    file_.WriteBytes("  " + ArcReportJsonObject(record));
+    first_ = false;
+}
+
+void ArcReportFile::Commit() {
+    if (json_) {
+        file_.WriteBytes(first_ ? "]\n" : "\n]\n");
+    }
+    file_.Commit();
+}
+
+}  // namespace chordmill

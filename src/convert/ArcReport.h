@@ -1,0 +1,60 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "interpreter/Plane.h"
+#include "platform/AtomicTextFile.h"
+
+namespace chordmill {
+
+enum class ArcAction { Converted, Kept, Rewritten };
+
+// What became of one arc block of the program.
+struct ArcRecord {
+    int line = 0;
+    Plane plane = Plane::XY;
+    // Unknown where the arc's start is not known or the control computes a value.
+    std::optional<double> radius;
+    std::optional<double> sweep;  // in degrees, negative clockwise
+    bool helix = false;
+    ArcAction action = ArcAction::Converted;
+    long long firstOutputLine = 0;  // 1-based lines of the converted program
+    long long lastOutputLine = 0;
+    long long pieces = 0;                // chord lines, or 1 for the copied block
+    std::optional<double> maxDeviation;  // of the chords from the arc; none for a kept arc
+};
+
+// Hears of every arc block as the run decides it, in the order of the program.
+class ArcRecorder {
+  public:
+    virtual ~ArcRecorder() = default;
+    virtual void Note(const ArcRecord& record) = 0;
+};
+
+// The report of every arc, one row each, as CSV or JSON by the name's extension (.csv,
+// .json). Written under a temporary name and put in place by Commit only, so a run that
+// fails leaves no report and no half-written one.
+class ArcReportFile : public ArcRecorder {
+  public:
+    // Throws FileError when the file cannot be made.
+    explicit ArcReportFile(const std::filesystem::path& target);
+    void Note(const ArcRecord& record) override;
+    void Commit();  // throws FileError
+
+  private:
+    AtomicTextFile file_;
+    const bool json_;
+    bool first_ = true;
+};
+
+// Whether name ends in .csv or .json, in any case.
+bool IsArcReportName(std::string_view name);
+// The CSV row of a record, without its line break; the header names the columns.
+std::string ArcReportHeader();
+std::string ArcReportCsvRow(const ArcRecord& record);
+std::string ArcReportJsonObject(const ArcRecord& record);
+
+}  // namespace chordmill
