@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "cli/CliRun.h"
 #include "cli/Profile.h"
+#include "support/CliRunner.h"
 #include "support/TempDir.h"
 
 using namespace chordmill;
@@ -15,19 +14,6 @@ using namespace chordmill;
 // of every arc, profiles, and the warnings about compensation and block rates.
 
 namespace {
-
-struct CliResult {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliResult RunTool(const std::vector<std::string>& args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunCli(args, out, err);
-    return {status, out.str(), err.str()};
-}
 
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;

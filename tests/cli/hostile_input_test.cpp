@@ -1,27 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 
-#include "cli/CliRun.h"
+#include "support/CliRunner.h"
 #include "support/TempDir.h"
 
 using namespace chordmill;
 
 namespace {
-
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Outcome Convert(const std::vector<std::string>& args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunCli(args, out, err);
-    return {status, out.str(), err.str()};
-}
 
 std::string Repeat(const std::string& text, int times) {
     std::string result;
@@ -63,7 +49,7 @@ TEST(HostileInput, RefusedWithAMessageAndNothingWritten) {
     for (const Case& c : cases) {
         TempDir dir;
         const std::string input = dir.Write("prog.nc", c.program);
-        const Outcome outcome = Convert({input});
+        const CliResult outcome = RunTool({input});
         EXPECT_EQ(outcome.status, 1) << c.name << "\n" << outcome.err;
         EXPECT_NE(outcome.err.find(c.message), std::string::npos) << c.name << ":\n" << outcome.err;
         EXPECT_NE(outcome.err.find("nothing written"), std::string::npos) << c.name;
@@ -77,7 +63,7 @@ TEST(HostileInput, TenThousandArcsWithoutCentreGiveAReadableList) {
     TempDir dir;
     const std::string input = dir.Write(
         "arcs.nc", std::string("G00X0Y0\r\n") + Repeat("G02X10.Y0F100\r\nG02X0Y0\r\n", 5000));
-    const Outcome outcome = Convert({input});
+    const CliResult outcome = RunTool({input});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_NE(outcome.err.find("arcs.nc:2: the arc has no centre"), std::string::npos);
     EXPECT_NE(outcome.err.find("... and 9980 more in"), std::string::npos) << outcome.err;
@@ -104,7 +90,7 @@ TEST(HostileInput, OddButValidTextComesOutByteForByte) {
     for (const Case& c : cases) {
         TempDir dir;
         const std::string input = dir.Write("prog.nc", c.program);
-        const Outcome outcome = Convert({"-q", input});
+        const CliResult outcome = RunTool({"-q", input});
         ASSERT_EQ(outcome.status, 0) << c.name << "\n" << outcome.err.substr(0, 500);
         EXPECT_TRUE(TempDir::Read(dir / "prog_R01.nc") == c.converted) << c.name;
     }

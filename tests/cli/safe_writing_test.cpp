@@ -1,27 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 
-#include "cli/CliRun.h"
+#include "support/CliRunner.h"
 #include "support/TempDir.h"
 
 using namespace chordmill;
 
 namespace {
-
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Outcome RunTool(const std::vector<std::string>& args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunCli(args, out, err);
-    return {status, out.str(), err.str()};
-}
 
 const char* const kProgram =
     "G90G17G00X10.Y0.Z5.\r\n"
@@ -39,7 +25,7 @@ TEST(CliSafeWriting, AnExistingDrawingIsReplacedOnlyWithForce) {
     const std::string input = dir.Write("PART.NC", kProgram);
     dir.Write("PART.dxf", kCustomerDrawing);
 
-    const Outcome refused = RunTool({"--dxf", input});
+    const CliResult refused = RunTool({"--dxf", input});
     EXPECT_EQ(refused.status, 1);
     EXPECT_TRUE(Has(refused.err, dir / "PART.dxf" + " exists and would be replaced"))
         << refused.err;
@@ -49,7 +35,7 @@ TEST(CliSafeWriting, AnExistingDrawingIsReplacedOnlyWithForce) {
     EXPECT_FALSE(std::filesystem::exists(dir / "PART_R01.NC"));
     EXPECT_FALSE(std::filesystem::exists(dir / "PART_R01.dxf"));
 
-    const Outcome forced = RunTool({"--dxf", "--force", input});
+    const CliResult forced = RunTool({"--dxf", "--force", input});
     ASSERT_EQ(forced.status, 0) << forced.err;
     EXPECT_NE(TempDir::Read(dir / "PART.dxf"), kCustomerDrawing);
     EXPECT_TRUE(std::filesystem::exists(dir / "PART_R01.dxf"));
@@ -65,7 +51,7 @@ TEST(CliSafeWriting, AFileNamedWithOutputIsReplacedButNeverTheInput) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"-o", input, input},
           std::vector<std::string>{"--force", "-o", input, input}}) {
-        const Outcome outcome = RunTool(args);
+        const CliResult outcome = RunTool(args);
         EXPECT_EQ(outcome.status, 1);
         EXPECT_TRUE(Has(outcome.err, input + " is the program being converted")) << outcome.err;
         EXPECT_TRUE(Has(outcome.err, "choose another name with --output")) << outcome.err;
@@ -73,7 +59,7 @@ TEST(CliSafeWriting, AFileNamedWithOutputIsReplacedButNeverTheInput) {
     }
 
     // The converted program under the name of the drawing the run also writes.
-    const Outcome twice = RunTool({"--dxf", "-o", dir / "PART.dxf", input});
+    const CliResult twice = RunTool({"--dxf", "-o", dir / "PART.dxf", input});
     EXPECT_EQ(twice.status, 1);
     EXPECT_TRUE(Has(twice.err, dir / "PART.dxf" + " would be written twice")) << twice.err;
 }
@@ -81,7 +67,7 @@ TEST(CliSafeWriting, AFileNamedWithOutputIsReplacedButNeverTheInput) {
 TEST(CliSafeWriting, ADrawingIsRefusedAsInput) {
     TempDir dir;
     const std::string drawing = dir.Write("pocket.dxf", kCustomerDrawing);
-    const Outcome outcome = RunTool({"--dxf", "--force", drawing});
+    const CliResult outcome = RunTool({"--dxf", "--force", drawing});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_TRUE(Has(outcome.err, drawing + " is a DXF drawing, not an NC program")) << outcome.err;
     EXPECT_EQ(TempDir::Read(drawing), kCustomerDrawing);
@@ -93,7 +79,7 @@ TEST(CliSafeWriting, AFailedDrawingAfterTheProgramNamesWhatWasWritten) {
     const std::string input = dir.Write("PART.NC", kProgram);
     std::filesystem::create_directory(dir / "PART_R01.dxf");  // the second drawing cannot be saved
 
-    const Outcome outcome = RunTool({"--dxf", input});
+    const CliResult outcome = RunTool({"--dxf", input});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_TRUE(Has(outcome.err, "written: " + dir / "PART_R01.NC" + "\n")) << outcome.err;
     EXPECT_TRUE(Has(outcome.err, "written: " + dir / "PART.dxf" + "\n")) << outcome.err;
@@ -110,7 +96,7 @@ TEST(CliSafeWriting, ACoarseToleranceIsWarnedOfOnStandardError) {
         bool warned;
     };
     for (const Case& c : {Case{"0.002", false}, Case{"2", true}, Case{"1e9", true}}) {
-        const Outcome outcome = RunTool({"--stdout", "-t", c.tolerance, input});
+        const CliResult outcome = RunTool({"--stdout", "-t", c.tolerance, input});
         ASSERT_EQ(outcome.status, 0) << outcome.err;
         EXPECT_EQ(Has(outcome.err, "warning: The tolerance "), c.warned) << outcome.err;
         if (c.warned) {
