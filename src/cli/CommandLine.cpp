@@ -9,10 +9,6 @@ namespace chordmill {
 
 namespace {
 
-bool EndsWith(std::string_view text, std::string_view end) {
-    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
-
 std::string LowerCase(std::string name) {
     for (char& c : name) {
         c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
@@ -21,7 +17,7 @@ std::string LowerCase(std::string name) {
 }
 
 bool IsPictureName(const std::string& name) {
-    return EndsWith(LowerCase(name), ".svg") || EndsWith(LowerCase(name), ".png");
+    return LowerCase(name).ends_with(".svg") || LowerCase(name).ends_with(".png");
 }
 
 // "WIDTHxHEIGHT", each from 16 to 20000 pixels.
@@ -158,7 +154,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CliOptions& options,
             error = "--picture takes a file name ending in .svg or .png";
             return false;
         }
-        if (!DrawsPng() && EndsWith(LowerCase(options.picture), ".png")) {
+        if (!DrawsPng() && LowerCase(options.picture).ends_with(".png")) {
             error =
                 "this build draws pictures as SVG only (PNG needs the Qt picture module, which it "
                 "has not): give --picture a name ending in .svg";

@@ -13,10 +13,6 @@ std::string LowerCase(std::string text) {
     return text;
 }
 
-bool EndsWith(std::string_view text, std::string_view end) {
-    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
-
 const char* PlaneName(Plane plane) {
     switch (plane) {
         case Plane::ZX:
@@ -54,7 +50,7 @@ std::string JsonFigure(const std::optional<double>& value, int decimals) {
 
 bool IsArcReportName(std::string_view name) {
     const std::string lower = LowerCase(std::string(name));
-    return EndsWith(lower, ".csv") || EndsWith(lower, ".json");
+    return lower.ends_with(".csv") || lower.ends_with(".json");
 }
 
 std::string ArcReportHeader() {
@@ -83,7 +79,7 @@ std::string ArcReportJsonObject(const ArcRecord& record) {
 }
 
 ArcReportFile::ArcReportFile(const std::filesystem::path& target)
-    : file_(target), json_(EndsWith(LowerCase(target.string()), ".json")) {
+    : file_(target), json_(LowerCase(target.string()).ends_with(".json")) {
     file_.SetLineBreak("\n");
     file_.WriteLine(json_ ? "[" : ArcReportHeader());
 }
