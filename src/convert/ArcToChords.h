@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string_view>
 
 #include "convert/LineSink.h"
@@ -14,6 +15,12 @@ struct ChordStats {
     long long arcs = 0;
     long long chordLines = 0;
     double maxDeviation = 0.0;  // largest distance between an arc and a chord as printed
+
+    void Add(const ChordStats& other) {
+        arcs += other.arcs;
+        chordLines += other.chordLines;
+        maxDeviation = std::max(maxDeviation, other.maxDeviation);
+    }
 };
 
 enum class ArcProblem {

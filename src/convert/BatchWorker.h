@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -7,23 +8,38 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <string_view>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform/String.h"
 
 namespace chordmill {
 
-// Does work on batches in a thread of its own, in the order they are handed over. At most a
-// few batches wait, so memory stays bounded. Once the work throws, the worker stops, drops
-// what waits and keeps the exception for Finish.
+// Does work on batches in a thread of its own, in the order they are handed over. Where the
+// work has a part that needs no order (making chord text), that part may run first, several
+// batches at once: on the worker's thread, on the handing thread while it would wait for room,
+// and on further threads where there are cores for them. At most a few batches wait, so
+// memory stays bounded.
+// Once the work throws, the worker stops, drops what waits and keeps the exception for Finish.
 template <typename Batch>
 class BatchWorker {
   public:
-    explicit BatchWorker(std::function<void(Batch&)> work)
-        : work_(std::move(work)), thread_([this] { Run(); }) {}
+    explicit BatchWorker(std::function<void(Batch&)> work) : BatchWorker({}, 0, std::move(work)) {}
+
+    // prepare runs once for each batch, before work takes it; preparers is the number of
+    // threads of its own it gets besides.
+    BatchWorker(std::function<void(Batch&)> prepare, int preparers,
+                std::function<void(Batch&)> work)
+        : prepare_(std::move(prepare)), work_(std::move(work)) {
+        for (int i = 0; i < preparers; ++i) {
+            preparers_.emplace_back([this] { RunPreparer(); });
+        }
+        thread_ = std::thread([this] { Run(); });
+    }
 
     ~BatchWorker() {  // abandons what waits
         {
@@ -32,22 +48,26 @@ class BatchWorker {
             failed_ = true;
         }
         changed_.notify_all();
-        if (thread_.joinable()) {
-            thread_.join();
-        }
+        Join();
     }
 
     BatchWorker(const BatchWorker&) = delete;
     BatchWorker& operator=(const BatchWorker&) = delete;
 
-    // Waits while the queue is full; answers false, dropping the batch, once the work failed.
+    // Waits while the queue is full, preparing waiting batches meanwhile; answers false,
+    // dropping the batch, once the work failed.
     bool Hand(Batch batch) {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return waiting_.size() < kMostWaiting || failed_; });
+        while (slots_.size() >= MostWaiting() && !failed_) {
+            // The newest, which the worker needs last, so that it rarely waits for this thread.
+            if (!Prepare(Newest(), lock)) {
+                changed_.wait(lock);
+            }
+        }
         if (failed_) {
             return false;
         }
-        waiting_.push_back(std::move(batch));
+        slots_.push_back({std::move(batch), prepare_ ? State::Waiting : State::Prepared, nullptr});
         lock.unlock();
         changed_.notify_all();
         return true;
@@ -61,7 +81,7 @@ class BatchWorker {
                 closed_ = true;
             }
             changed_.notify_all();
-            thread_.join();
+            Join();
         }
         if (error_) {
             std::rethrow_exception(error_);
@@ -71,40 +91,116 @@ class BatchWorker {
   private:
     static constexpr std::size_t kMostWaiting = 4;
 
+    enum class State { Waiting, Preparing, Prepared };
+    struct Slot {
+        Batch batch;
+        State state = State::Waiting;
+        std::exception_ptr error;  // what preparing it threw
+    };
+    using Slots = std::deque<Slot>;
+
+    std::size_t MostWaiting() const { return kMostWaiting + preparers_.size(); }
+
+    void Join() {
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+        for (std::thread& preparer : preparers_) {
+            if (preparer.joinable()) {
+                preparer.join();
+            }
+        }
+    }
+
+    typename Slots::iterator Oldest() {
+        return std::find_if(slots_.begin(), slots_.end(),
+                            [](const Slot& slot) { return slot.state == State::Waiting; });
+    }
+    typename Slots::iterator Newest() {
+        const auto newest = std::find_if(slots_.rbegin(), slots_.rend(), [](const Slot& slot) {
+            return slot.state == State::Waiting;
+        });
+        return newest == slots_.rend() ? slots_.end() : std::prev(newest.base());
+    }
+
+    // Prepares the slot at, unless it is the end; false then. Slots stay in place while others
+    // are added and the first removed, so it works without the lock.
+    bool Prepare(typename Slots::iterator at, std::unique_lock<std::mutex>& lock) {
+        if (at == slots_.end()) {
+            return false;
+        }
+        Slot& slot = *at;
+        slot.state = State::Preparing;
+        lock.unlock();
+        try {
+            prepare_(slot.batch);
+        } catch (...) {
+            slot.error = std::current_exception();
+        }
+        lock.lock();
+        slot.state = State::Prepared;
+        changed_.notify_all();
+        return true;
+    }
+
+    void RunPreparer() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [this] { return Oldest() != slots_.end() || closed_ || failed_; });
+            if (failed_ || !Prepare(Oldest(), lock)) {
+                return;
+            }
+        }
+    }
+
     void Run() {
         for (;;) {
             Batch batch;
+            std::exception_ptr prepareError;
             {
                 std::unique_lock lock(mutex_);
-                changed_.wait(lock, [this] { return !waiting_.empty() || closed_; });
-                if (waiting_.empty() || failed_) {
+                // The first batch is prepared here unless another thread is at it already.
+                changed_.wait(lock, [this] {
+                    return (!slots_.empty() && slots_.front().state != State::Preparing) ||
+                           (closed_ && slots_.empty()) || failed_;
+                });
+                if (slots_.empty() || failed_) {
                     return;
                 }
-                batch = std::move(waiting_.front());
-                waiting_.pop_front();
+                if (slots_.front().state == State::Waiting) {
+                    Prepare(slots_.begin(), lock);
+                }
+                batch = std::move(slots_.front().batch);
+                prepareError = slots_.front().error;
+                slots_.pop_front();
             }
             changed_.notify_all();
             try {
+                if (prepareError) {
+                    std::rethrow_exception(prepareError);
+                }
                 work_(batch);
             } catch (...) {
                 const std::lock_guard lock(mutex_);
                 error_ = std::current_exception();
                 failed_ = true;
-                waiting_.clear();
                 changed_.notify_all();
                 return;
             }
         }
     }
 
+    std::function<void(Batch&)> prepare_;
     std::function<void(Batch&)> work_;
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<Batch> waiting_;
+    Slots slots_;
     bool closed_ = false;
     bool failed_ = false;
     std::exception_ptr error_;
-    std::thread thread_;  // last, so that it starts once the rest is in place
+    // Threads last, so that they start once the rest is in place.
+    std::vector<std::thread> preparers_;
+    std::thread thread_;
 };
 
 // Lines packed into one text, each after its length, so a batch of them is one allocation.

@@ -1,18 +1,43 @@
 #include "convert/ChordPipeline.h"
 
+#include <algorithm>
+#include <thread>
+
 namespace chordmill {
 
 namespace {
 
 // A batch is a fraction of a millisecond of work: long enough that handing it over costs
-// little, short enough that the two threads rarely wait for each other.
+// little, short enough that the threads rarely wait for each other.
 constexpr long long kBatchLines = 4096;
 constexpr std::size_t kBatchBytes = 128 << 10;
+// Chords are made on the writing thread and the converting one; threads of their own need
+// cores beyond those two. Past a few, writing the lines in order is what limits.
+constexpr unsigned kMostChordThreads = 2;
+// What a chord line holds besides its lead, at most nearly always: three axis words and the
+// length it is packed with.
+constexpr std::size_t kChordLineRoom = 48;
+
+int ChordThreads() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return static_cast<int>(std::min(cores > 2 ? cores - 2 : 0u, kMostChordThreads));
+}
+
+// Keeps the chord lines of a batch in one text.
+class PackedSink : public LineSink {
+  public:
+    explicit PackedSink(String& packed) : packed_(packed) {}
+    void AddLine(std::string_view line) override { AppendPackedLine(packed_, line); }
+
+  private:
+    String& packed_;
+};
 
 }  // namespace
 
 ChordPipeline::ChordPipeline(LineSink& target)
-    : target_(target), worker_([this](Batch& batch) { Write(batch); }) {}
+    : target_(target),
+      worker_(MakeChords, ChordThreads(), [this](Batch& batch) { Write(batch); }) {}
 
 void ChordPipeline::AddCopied(std::string_view line) {
     AppendPackedLine(batch_.copied, line);
@@ -46,15 +71,45 @@ void ChordPipeline::Hand() {
     }
 }
 
+void ChordPipeline::MakeChords(Batch& batch) {
+    // Room for the lines at once: growing the text would copy it again and again.
+    std::size_t room = 0;
+    for (const auto& arc : batch.arcs) {
+        if (arc.second.LineCount() <= kBatchLines) {
+            room += static_cast<std::size_t>(arc.second.LineCount()) *
+                    (arc.second.lead.size() + kChordLineRoom);
+        }
+    }
+    batch.made.reserve(room);
+    PackedSink made(batch.made);
+    for (const auto& arc : batch.arcs) {
+        // An arc of very many chords is left to the writing thread, which makes its lines
+        // one at a time, so that no batch holds them all.
+        if (arc.second.LineCount() <= kBatchLines) {
+            WriteChords(arc.second, made, batch.stats);
+        }
+        batch.madeEnds.push_back(batch.made.size());
+    }
+}
+
 void ChordPipeline::Write(const Batch& batch) {
     const auto addLine = [this](std::string_view line) { target_.AddLine(line); };
+    const auto addArcLine = [this](std::string_view line) { target_.AddArcLine(line); };
     std::size_t at = 0;
-    for (const auto& [copiedBefore, plan] : batch.arcs) {
+    std::size_t madeAt = 0;
+    for (std::size_t i = 0; i < batch.arcs.size(); ++i) {
+        const auto& [copiedBefore, plan] = batch.arcs[i];
         ForEachPackedLine(batch.copied, at, copiedBefore, addLine);
-        WriteChords(plan, target_, stats_);
+        if (plan.LineCount() <= kBatchLines) {
+            ForEachPackedLine(batch.made, madeAt, batch.madeEnds[i], addArcLine);
+        } else {
+            WriteChords(plan, target_, stats_);
+        }
+        madeAt = batch.madeEnds[i];
         at = copiedBefore;
     }
     ForEachPackedLine(batch.copied, at, batch.copied.size(), addLine);
+    stats_.Add(batch.stats);
 }
 
 }  // namespace chordmill

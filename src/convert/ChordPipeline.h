@@ -13,10 +13,10 @@
 
 namespace chordmill {
 
-// Writes the converted program into a sink on a thread of its own, so that making the chords
-// runs on the second core while the converting thread reads and interprets the next blocks.
-// Copied lines and chord plans wait in batches, in their order; at most a few batches wait,
-// so memory stays bounded.
+// Writes the converted program into a sink on a thread of its own, while the converting
+// thread reads and interprets the next blocks. The chords of each batch are made beforehand
+// on further threads, several batches at once, and written in their order, so the program is
+// byte for byte what one thread makes. At most a few batches wait, so memory stays bounded.
 class ChordPipeline : public ConvertedLines {
   public:
     // Destroyed without Finish, it abandons what waits; the target must not be used then.
@@ -36,10 +36,16 @@ class ChordPipeline : public ConvertedLines {
         String copied;
         std::vector<std::pair<std::size_t, ChordPlan>> arcs;
         long long lines = 0;
+        // The chords of the arcs, packed as the copied lines are, each arc's ending where
+        // madeEnds says; made before the batch is written.
+        String made;
+        std::vector<std::size_t> madeEnds;
+        ChordStats stats;
     };
 
     void HandWhenFull();
     void Hand();
+    static void MakeChords(Batch& batch);
     void Write(const Batch& batch);
 
     LineSink& target_;
