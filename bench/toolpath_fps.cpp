@@ -20,7 +20,6 @@
 
 #include "ProgramGenerator.h"
 #include "convert/ConvertBlocks.h"
-#include "convert/RowTracking.h"
 #include "convert/SvgPicture.h"
 #include "convert/ToolPath.h"
 #include "interpreter/Ncgeometry.h"
@@ -117,15 +116,15 @@ int main(int argc, char** argv) {
     geometry.ReadLines(program);
     TStringList converted;
     StringListSink lines(converted);
-    RowTrackingSink tracked(lines);
     ConversionReport report;
-    ConvertBlocks(geometry, 0.002, tracked.Track({}), tracked, report);
+    std::vector<int> firstLines;
+    ConvertBlocks(geometry, 0.002, {}, lines, report, {}, &firstLines);
     const double beforeBuild = PeakMegabytes();
 
     ToolPathSource source;
     source.original = &geometry;
     source.convertedLines = &converted;
-    source.firstConvertedLines = tracked.TakeFirstLines();
+    source.firstConvertedLines = std::move(firstLines);
     source.tolerance = 0.002;
     QElapsedTimer clock;
     source.threads = 1;

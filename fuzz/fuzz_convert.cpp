@@ -18,7 +18,6 @@
 #include "convert/ArcReport.h"
 #include "convert/ArcSelection.h"
 #include "convert/ConvertBlocks.h"
-#include "convert/RowTracking.h"
 #include "convert/Tolerance.h"
 #include "support/MotionCheck.h"
 
@@ -160,40 +159,39 @@ double OffCircle(const kNcGeometry& geometry, int arcRow, int pointRow) {
                      geometry.GetRadius(arcRow));
 }
 
-// Called before every row: a row that raised the largest chord deviation must have stayed
-// within the tolerance, give or take its end points' distance from the circle and printing.
-class DeviationWatch {
+// Each converted arc's chords must stay within the tolerance, give or take its end points'
+// distance from the circle and printing; the run's largest deviation is its largest arc's.
+class DeviationWatch : public ArcRecorder {
   public:
-    DeviationWatch(const kNcGeometry& geometry, const ConversionReport& report, double tolerance)
-        : geometry_(geometry), report_(report), tolerance_(tolerance) {}
+    DeviationWatch(const kNcGeometry& geometry, double tolerance)
+        : geometry_(geometry), tolerance_(tolerance) {}
 
-    void BeforeRow() {
-        if (row_ > 0 && report_.chords.maxDeviation > largest_) {
-            CheckRow();
+    void Note(const ArcRecord& record) override {
+        if (record.action != ArcAction::Converted) {
+            return;
         }
-        largest_ = report_.chords.maxDeviation;
-        ++row_;
+        const int row = record.line;
+        const double radius = geometry_.GetRadius(row);
+        const double scale = std::fabs(radius) + std::fabs(geometry_.GetCenterX(row)) +
+                             std::fabs(geometry_.GetCenterY(row)) +
+                             std::fabs(geometry_.GetCenterZ(row));
+        const double allowed = tolerance_ + OffCircle(geometry_, row, row - 1) +
+                               OffCircle(geometry_, row, row) + 2e-4 + 1e-13 * scale;
+        if (!record.maxDeviation || !(*record.maxDeviation <= allowed)) {
+            Violated("no chord strays from its arc by more than the tolerance",
+                     geometry_.GetTextView(row));
+        }
+        largest_ = std::max(largest_, *record.maxDeviation);
     }
-    void AfterLastRow() { BeforeRow(); }
+    void AfterRun(const ConversionReport& report) const {
+        if (!report.HasErrors() && report.chords.maxDeviation != largest_) {
+            Violated("the run's largest deviation is its largest arc's", "");
+        }
+    }
 
   private:
-    void CheckRow() const {
-        const double radius = geometry_.GetRadius(row_);
-        const double scale = std::fabs(radius) + std::fabs(geometry_.GetCenterX(row_)) +
-                             std::fabs(geometry_.GetCenterY(row_)) +
-                             std::fabs(geometry_.GetCenterZ(row_));
-        const double allowed = tolerance_ + OffCircle(geometry_, row_, row_ - 1) +
-                               OffCircle(geometry_, row_, row_) + 2e-4 + 1e-13 * scale;
-        if (!(report_.chords.maxDeviation <= allowed)) {
-            Violated("no chord strays from its arc by more than the tolerance",
-                     geometry_.GetTextView(row_));
-        }
-    }
-
     const kNcGeometry& geometry_;
-    const ConversionReport& report_;
     const double tolerance_;
-    int row_ = 0;
     double largest_ = 0;
 };
 
@@ -300,6 +298,7 @@ void CheckChosenArcs(const TStringList& lines, const kNcGeometry& geometry, doub
     BoundedListSink sink(converted, kOutputLineLimit);
     ConversionReport report;
     KeptArcs kept;
+    std::vector<int> firstLines;
     ArcChoice choice;
     choice.selection = SelectionOf(pick);
     std::string error;
@@ -308,9 +307,8 @@ void CheckChosenArcs(const TStringList& lines, const kNcGeometry& geometry, doub
         Violated("the fuzzer's forms of arcs are valid", error);
     }
     choice.recorder = &kept;
-    RowTrackingSink tracked(sink);
     try {
-        ConvertBlocks(geometry, tolerance, tracked.Track({}), tracked, report, choice);
+        ConvertBlocks(geometry, tolerance, {}, sink, report, choice, &firstLines);
     } catch (const OutputTooLarge&) {
         return;
     }
@@ -324,7 +322,6 @@ void CheckChosenArcs(const TStringList& lines, const kNcGeometry& geometry, doub
         Violated("the arcs recorded are those the report counts", "");
     }
     CheckGuard(converted, kept.lines);
-    const std::vector<int> firstLines = tracked.TakeFirstLines();
     const std::string difference =
         CheckConvertedMotion(lines, converted, firstLines, kept.rows, kept.rewrittenRows);
     if (!difference.empty()) {
@@ -356,19 +353,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TStringList converted;
     BoundedListSink sink(converted, kOutputLineLimit);
     ConversionReport report;
-    DeviationWatch watch(geometry, report, tolerance);
-    RowTrackingSink tracked(sink);
+    DeviationWatch watch(geometry, tolerance);
+    ArcChoice recorded;
+    recorded.recorder = &watch;
+    std::vector<int> firstLines;
     try {
-        ConvertBlocks(geometry, tolerance, tracked.Track([&watch] { watch.BeforeRow(); }), tracked,
-                      report);
+        ConvertBlocks(geometry, tolerance, {}, sink, report, recorded, &firstLines);
     } catch (const OutputTooLarge&) {
         return 0;
     }
-    watch.AfterLastRow();
+    watch.AfterRun(report);
     CheckOutput(geometry, report, converted);
     if (!report.HasErrors()) {
         CheckGuard(converted);
-        const std::vector<int> firstLines = tracked.TakeFirstLines();
         CheckArcWordsKept(geometry, converted, firstLines);
         const std::string difference = CheckConvertedMotion(lines, converted, firstLines);
         if (!difference.empty()) {

@@ -8,7 +8,6 @@
 #include "convert/ArcGuard.h"
 #include "convert/FileSafety.h"
 #include "convert/KeptArcLines.h"
-#include "convert/RowTracking.h"
 #include "convert/ToleranceGuard.h"
 #include "platform/AtomicTextFile.h"
 #include "platform/RunError.h"
@@ -122,13 +121,9 @@ JobResult ConversionJob::Convert(const kNcGeometry& table, LineSink& converted,
     }
     KeptArcLines kept;
     GuardedSink guarded(converted, &kept);
-    RowTrackingSink tracked(guarded);
-    ConvertBlocks(table, tolerance_, tracked.Track(RowPump()), tracked, result.report,
-                  ChoiceWith(kept));
+    ConvertBlocks(table, tolerance_, RowPump(), guarded, result.report, ChoiceWith(kept),
+                  firstLines);
     guarded.Report(result.report);
-    if (firstLines != nullptr) {
-        *firstLines = tracked.TakeFirstLines();
-    }
     return result;
 }
 

@@ -8,6 +8,7 @@
 #include "convert/ArcChecks.h"
 #include "convert/ArcReport.h"
 #include "convert/ArcRewrite.h"
+#include "convert/ChordPipeline.h"
 #include "convert/KeptArcLines.h"
 #include "convert/ToleranceGuard.h"
 #include "nc/GCodeTable.h"
@@ -814,20 +815,49 @@ void BlockConverter::ConvertArc(const kNcGeometry& geometry, int row, const ArcM
     converted_.AddChords(std::move(plan));
 }
 
+void ConvertRows(const kNcGeometry& geometry, const std::function<bool(int& row)>& nextRow,
+                 double tolerance, LineSink& converted, ConversionReport& report,
+                 const ArcChoice& choice, std::vector<int>* firstLines) {
+    ChordPipeline chords(converted);
+    BlockConverter converter(tolerance, chords, report, choice);
+    if (firstLines != nullptr) {
+        firstLines->assign(1, 0);
+    }
+    try {
+        for (int row = 0; nextRow(row);) {
+            if (firstLines != nullptr) {
+                firstLines->push_back(static_cast<int>(converter.LinesWritten()));
+            }
+            converter.ConvertRow(geometry, row);
+        }
+    } catch (...) {
+        // Converted may have failed on an earlier line: that failure came first.
+        chords.Finish();
+        throw;
+    }
+    converter.Finish();
+    report.chords = chords.Finish();
+    if (firstLines != nullptr) {
+        firstLines->push_back(static_cast<int>(converter.LinesWritten()));
+    }
+}
+
 void ConvertBlocks(const kNcGeometry& geometry, double tolerance, const MessagePump& pump,
-                   LineSink& converted, ConversionReport& report, const ArcChoice& choice) {
+                   LineSink& converted, ConversionReport& report, const ArcChoice& choice,
+                   std::vector<int>* firstLines) {
     const int rows = geometry.GetCount();
     report.linesRead = rows - 1;
     converted.SetLineBreak(geometry.GetTexts()->LineBreak());
-    ChordsAtOnce chords(converted, report.chords);
-    BlockConverter converter(tolerance, chords, report, choice);
-    for (int row = 1; row < rows; ++row) {
+    const auto nextRow = [&pump, rows](int& row) {
+        if (++row == rows) {
+            return false;
+        }
         if (pump) {
             pump();
         }
-        converter.ConvertRow(geometry, row);
-    }
-    converter.Finish();
+        return true;
+    };
+    ConvertRows(geometry, nextRow, tolerance, converted, report, choice, firstLines);
 }
 
 String DescribeIssues(const String& file, const std::vector<BlockIssue>& issues, long long count,

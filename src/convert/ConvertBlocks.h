@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -71,18 +72,6 @@ class ConvertedLines {
     virtual void AddChords(ChordPlan plan) = 0;
 };
 
-// Writes the chords at once, on the converting thread.
-class ChordsAtOnce : public ConvertedLines {
-  public:
-    ChordsAtOnce(LineSink& sink, ChordStats& stats) : sink_(sink), stats_(stats) {}
-    void AddCopied(std::string_view line) override { sink_.AddLine(line); }
-    void AddChords(ChordPlan plan) override { WriteChords(plan, sink_, stats_); }
-
-  private:
-    LineSink& sink_;
-    ChordStats& stats_;
-};
-
 // Converts rows one at a time as they are read: the arc blocks become their chords, every
 // other block is copied as it was read. A row needs only the row before it in the table.
 class BlockConverter {
@@ -93,6 +82,8 @@ class BlockConverter {
     void ConvertRow(const kNcGeometry& geometry, int row);
     // After the last row: what only the whole program shows.
     void Finish();
+    // The lines written so far.
+    long long LinesWritten() const { return linesWritten_; }
 
   private:
     void ConvertArc(const kNcGeometry& geometry, int row, const ArcMove& arc,
@@ -129,11 +120,21 @@ class BlockConverter {
     bool programRefused_ = false;
 };
 
-// Walks rows 1 to the last: arc blocks become their chords, every other block is copied as
-// it was read. The pump runs once per row. With errors in the report the lines written to
-// converted are incomplete and must not be used.
+// The conversion loop of both front ends. nextRow puts the next row of geometry to convert in
+// row and answers true, or answers false after the last; arc blocks become their chords, every
+// other block is copied as it was read. The chords are made on other threads while the next
+// rows are read, and the lines reach converted from there, in their order. firstLines, when
+// given, receives the index of each row's first converted line (row 0, the initial state,
+// has none) and the count last. Rethrows what converted threw, before what nextRow threw.
+void ConvertRows(const kNcGeometry& geometry, const std::function<bool(int& row)>& nextRow,
+                 double tolerance, LineSink& converted, ConversionReport& report,
+                 const ArcChoice& choice = {}, std::vector<int>* firstLines = nullptr);
+
+// Converts rows 1 to the last of a table read whole. The pump runs once per row. With errors
+// in the report the lines written to converted are incomplete and must not be used.
 void ConvertBlocks(const kNcGeometry& geometry, double tolerance, const MessagePump& pump,
-                   LineSink& converted, ConversionReport& report, const ArcChoice& choice = {});
+                   LineSink& converted, ConversionReport& report, const ArcChoice& choice = {},
+                   std::vector<int>* firstLines = nullptr);
 
 // "file:line: reason: text" lines for the first issues, and how many more there are.
 String DescribeIssues(const String& file, const std::vector<BlockIssue>& issues, long long count,

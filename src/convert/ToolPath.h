@@ -111,7 +111,7 @@ class PathLayer {
 struct ToolPath {
     PathLayer original;   // vertex k: row k of the program
     PathLayer converted;  // vertex k: row k of the converted program, its line k - 1
-    std::vector<int> firstConvertedLines;  // see RowTrackingSink::TakeFirstLines
+    std::vector<int> firstConvertedLines;  // as ConvertRows gives them
     double origin[3] = {0, 0, 0};
     double tolerance = 0;
     bool inches = false;

@@ -41,7 +41,6 @@
 #include "convert/ConvertBlocks.h"
 #include "convert/FileSafety.h"
 #include "convert/LineSink.h"
-#include "convert/RowTracking.h"
 #include "convert/Tolerance.h"
 #include "convert/ToleranceGuard.h"
 #include "platform/ExitHandler.h"

@@ -8,7 +8,6 @@
 #include "convert/ArcReport.h"
 #include "convert/ArcSelection.h"
 #include "convert/KeptArcLines.h"
-#include "convert/RowTracking.h"
 #include "support/MotionCheck.h"
 
 using namespace chordmill;
@@ -54,12 +53,10 @@ std::unique_ptr<ChosenRun> ConvertChosen(const std::vector<std::string>& program
     auto run = std::make_unique<ChosenRun>();
     const auto geometry = Interpret(program);
     StringListSink sink(run->converted);
-    RowTrackingSink tracked(sink);
     ArcChoice choice;
     choice.selection = selection;
     choice.recorder = &run->records;
-    ConvertBlocks(*geometry, tolerance, tracked.Track({}), tracked, run->report, choice);
-    run->firstLines = tracked.TakeFirstLines();
+    ConvertBlocks(*geometry, tolerance, {}, sink, run->report, choice, &run->firstLines);
     return run;
 }
 
@@ -394,10 +391,8 @@ std::unique_ptr<ChosenRun> Rewrite(const std::vector<std::string>& program, cons
     auto run = std::make_unique<ChosenRun>();
     const auto geometry = Interpret(program);
     StringListSink sink(run->converted);
-    RowTrackingSink tracked(sink);
     choice.recorder = &run->records;
-    ConvertBlocks(*geometry, 0.002, tracked.Track({}), tracked, run->report, choice);
-    run->firstLines = tracked.TakeFirstLines();
+    ConvertBlocks(*geometry, 0.002, {}, sink, run->report, choice, &run->firstLines);
     return run;
 }
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "ConvertTestSupport.h"
-#include "convert/RowTracking.h"
 #include "support/MotionCheck.h"
 
 using namespace chordmill;
@@ -26,9 +25,7 @@ Run ConvertLines(const TStringList& lines, double tolerance) {
     geometry.ReadLines(lines);
     Run run;
     StringListSink sink(run.converted);
-    RowTrackingSink tracked(sink);
-    ConvertBlocks(geometry, tolerance, tracked.Track({}), tracked, run.report);
-    run.firstLines = tracked.TakeFirstLines();
+    ConvertBlocks(geometry, tolerance, {}, sink, run.report, {}, &run.firstLines);
     return run;
 }
 

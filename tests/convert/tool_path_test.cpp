@@ -6,7 +6,6 @@
 
 #include "ConvertTestSupport.h"
 #include "convert/PathDrawing.h"
-#include "convert/RowTracking.h"
 #include "convert/SvgPicture.h"
 #include "convert/ToolPath.h"
 
@@ -28,9 +27,7 @@ Converted ConvertTracked(const std::vector<std::string>& program, double toleran
     Converted result;
     result.geometry = Interpret(program);
     StringListSink sink(result.lines);
-    RowTrackingSink tracked(sink);
-    ConvertBlocks(*result.geometry, tolerance, tracked.Track({}), tracked, result.report);
-    result.firstLines = tracked.TakeFirstLines();
+    ConvertBlocks(*result.geometry, tolerance, {}, sink, result.report, {}, &result.firstLines);
     return result;
 }
 
