@@ -9,6 +9,13 @@
 
 namespace chordmill {
 
+namespace {
+
+// Rows are forgotten in batches, so that freeing them costs little per row.
+constexpr int kForgetEvery = 4096;
+
+}  // namespace
+
 String OutputNames::ConvertedPath() const {
     return JoinPath(workingFolder, convertedFileName);
 }
@@ -70,25 +77,29 @@ String WrittenAndNotWritten(const std::vector<String>& outputs, std::size_t writ
 
 void WriteDxfFiles(const TStringList& originalLines, const TStringList& convertedLines,
                    const OutputNames& names, const MessagePump& pump, std::size_t* saved) {
-    kNcGeometry geometry;
-    TStringList drawing;
-    geometry.ReadLinesWithProgress(originalLines, nullptr, {}, pump);
-    kNcToDxf writer(&geometry);
-    writer.MakeDxf(drawing);
-    drawing.SaveToFile(names.OriginalDxfPath());
-    if (saved != nullptr) {
-        ++*saved;
+    // Drawn as a converting run draws them, so that the drawings of a long program need not
+    // be held whole in memory.
+    kNcGeometry table;
+    StreamedDrawings drawings(table, names);
+    // The first line is the initial-state text, which the drawings begin with.
+    for (int line = 1; line < originalLines.Count(); ++line) {
+        if (pump) {
+            pump();
+        }
+        const int row = table.AddBlock(originalLines[line]) - 1;
+        drawings.DrawOriginalRow(table, row);
+        if (row % kForgetEvery == 0) {
+            table.ForgetRowsBefore(row);
+        }
     }
-
-    geometry.Reset();
-    drawing.Clear();
-    geometry.ReadLinesWithProgress(convertedLines, nullptr, {}, pump);
-    writer.SetGeometry(&geometry);
-    writer.MakeDxf(drawing);
-    drawing.SaveToFile(names.ConvertedDxfPath());
-    if (saved != nullptr) {
-        ++*saved;
+    LineSink& converted = drawings.Converted();
+    for (int line = 0; line < convertedLines.Count(); ++line) {
+        if (pump) {
+            pump();
+        }
+        converted.AddLine(convertedLines[line]);
     }
+    drawings.Save(table, saved);
 }
 
 // A program drawn line by line as it arrives, keeping only the rows the next lines need.
@@ -119,7 +130,6 @@ class StreamedDrawings::Drawing : public LineSink {
     }
 
   private:
-    static constexpr int kForgetEvery = 4096;
     int nextForget_ = kForgetEvery;
     std::optional<String> unreadLine_;
 

@@ -44,21 +44,21 @@ std::vector<String> OutputPaths(const OutputNames& names, bool withDxf);
 String WrittenAndNotWritten(const std::vector<String>& outputs, std::size_t written);
 
 // Draws the program as read (its lines after the initial-state text) and the converted
-// program, and saves the two drawings under their names. Throws FileError when a template
-// cannot be read or a drawing cannot be saved; a drawing saved before stays. The pump runs
-// once per line while the programs are read; saved counts the drawings in place.
+// program as StreamedDrawings does, and saves the two drawings under their names. Throws
+// FileError when a template cannot be read or a drawing cannot be saved; a drawing saved
+// before stays. The pump runs once per line while the programs are read; saved counts the
+// drawings in place.
 void WriteDxfFiles(const TStringList& originalLines, const TStringList& convertedLines,
                    const OutputNames& names, const MessagePump& pump = {},
                    std::size_t* saved = nullptr);
 
-// The drawings of WriteDxfFiles, made while the program is converted instead of from two
-// tables of the whole programs: the original is drawn from the rows of the table that the
-// conversion reads, as they are read, the converted program from its lines as they are
-// produced. Save writes the same two drawings.
+// The drawings of both programs, made while the program is converted: the original is drawn
+// from the rows of the table that the conversion reads, as they are read, the converted
+// program from its lines as they are produced. Save puts the two in place.
 class StreamedDrawings {
   public:
     // table is the conversion's, before it reads the program: its initial row is drawn first,
-    // as WriteDxfFiles draws the table's lines from its initial-state text on. The drawings
+    // as a table read whole holds its initial-state text as its first line. The drawings
     // are written to the names' DXF paths as they are drawn, under temporary names until Save.
     StreamedDrawings(const kNcGeometry& table, const OutputNames& names);
     ~StreamedDrawings();
@@ -68,7 +68,8 @@ class StreamedDrawings {
     // Draws a row just read into the table.
     void DrawOriginalRow(const kNcGeometry& table, int row);
     LineSink& Converted();
-    // Throws FileError as WriteDxfFiles does; saved counts the drawings in place.
+    // Throws FileError when a template cannot be read or a drawing cannot be saved; a drawing
+    // saved before stays. saved counts the drawings in place.
     void Save(kNcGeometry& table, std::size_t* saved);
 
   private:

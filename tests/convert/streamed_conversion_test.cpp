@@ -18,6 +18,7 @@
 #include "support/MessageRecorder.h"
 #include "support/OurPrograms.h"
 #include "support/TempDir.h"
+#include "support/WholeDrawings.h"
 
 using namespace chordmill;
 
@@ -130,9 +131,10 @@ TEST(StreamedConversion, ConvertsEveryProgramAsTheWholeTableDoes) {
     }
 }
 
-// The command line draws while it converts: the original from the rows of the table it
-// converts, the converted program from its lines. Both drawings must be those that drawing the
-// two whole programs makes, also past the rows the conversion forgets.
+// The program draws while it converts: the original from the rows of the table it converts,
+// the converted program from its lines. Both drawings must be those that drawing the two
+// whole programs makes, also past the rows the conversion forgets; and the window, which
+// draws a program it holds whole, writes them too.
 TEST(StreamedConversion, DrawsWhatDrawingTheWholeProgramsDraws) {
     const MessageRecorder quiet;
     const TempDir dir;
@@ -159,7 +161,7 @@ TEST(StreamedConversion, DrawsWhatDrawingTheWholeProgramsDraws) {
         }
         names.originalDxfName = "whole.dxf";
         names.convertedDxfName = "whole_R.dxf";
-        WriteDxfFiles(*table.GetTexts(), converted, names);
+        WriteWholeDrawings(*table.GetTexts(), converted, names);
 
         names.originalDxfName = "streamed.dxf";
         names.convertedDxfName = "streamed_R.dxf";
@@ -171,6 +173,12 @@ TEST(StreamedConversion, DrawsWhatDrawingTheWholeProgramsDraws) {
         EXPECT_EQ(TempDir::Read(dir / "streamed.dxf"), TempDir::Read(dir / "whole.dxf")) << path;
         EXPECT_EQ(TempDir::Read(dir / "streamed_R.dxf"), TempDir::Read(dir / "whole_R.dxf"))
             << path;
+
+        names.originalDxfName = "held.dxf";
+        names.convertedDxfName = "held_R.dxf";
+        WriteDxfFiles(*table.GetTexts(), converted, names);
+        EXPECT_EQ(TempDir::Read(dir / "held.dxf"), TempDir::Read(dir / "whole.dxf")) << path;
+        EXPECT_EQ(TempDir::Read(dir / "held_R.dxf"), TempDir::Read(dir / "whole_R.dxf")) << path;
         ++drawn;
     }
     EXPECT_GE(drawn, 10);

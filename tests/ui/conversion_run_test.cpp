@@ -21,6 +21,7 @@
 #include "convert/Tolerance.h"
 #include "interpreter/Ncgeometry.h"
 #include "support/MessageRecorder.h"
+#include "support/WholeDrawings.h"
 #include "ui/Chordmill_.h"
 #include "ui/LineView.h"
 #include "ui/MessageDlg.h"
@@ -133,7 +134,7 @@ QStringList ConvertedByCore(const QString& path, double tolerance) {
     return lines;
 }
 
-// Both drawings of the program as the window-free code makes them, written into folder.
+// Both drawings of the program drawn whole, written into folder.
 void DrawByCore(const QString& path, const QString& folder) {
     kNcGeometry geometry;
     geometry.ReadFile(path.toStdString(), nullptr, {}, {});
@@ -145,7 +146,7 @@ void DrawByCore(const QString& path, const QString& folder) {
     names.convertedFileName = "PART_R02.NC";
     names.convertedDxfName = "PART_R02.dxf";
     names.workingFolder = folder.toStdString();
-    WriteDxfFiles(*geometry.GetTexts(), converted, names);
+    WriteWholeDrawings(*geometry.GetTexts(), converted, names);
 }
 
 // The lines as a converted program of the given program is written: with its line breaks.
