@@ -104,4 +104,12 @@ void ArcReportFile::Commit() {
     file_.Commit();
 }
 
+void SaveArcReport(const std::vector<ArcRecord>& records, const std::filesystem::path& target) {
+    ArcReportFile report(target);
+    for (const ArcRecord& record : records) {
+        report.Note(record);
+    }
+    report.Commit();
+}
+
 }  // namespace chordmill

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "interpreter/Plane.h"
 #include "platform/AtomicTextFile.h"
@@ -49,6 +50,20 @@ class ArcReportFile : public ArcRecorder {
     const bool json_;
     bool first_ = true;
 };
+
+// Keeps the record of every arc, for a report saved after the run (the window's).
+class ArcRecordList : public ArcRecorder {
+  public:
+    void Note(const ArcRecord& record) override { records_.push_back(record); }
+    void Clear() { records_.clear(); }
+    const std::vector<ArcRecord>& Records() const { return records_; }
+
+  private:
+    std::vector<ArcRecord> records_;
+};
+
+// Writes the report of records as target, the same file ArcReportFile makes; throws FileError.
+void SaveArcReport(const std::vector<ArcRecord>& records, const std::filesystem::path& target);
 
 // Whether name ends in .csv or .json, in any case.
 bool IsArcReportName(std::string_view name);

@@ -37,6 +37,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "convert/ArcReport.h"
+#include "convert/ArcSelection.h"
 #include "convert/ConversionJob.h"
 #include "convert/ConvertBlocks.h"
 #include "convert/FileSafety.h"
@@ -74,12 +76,19 @@ constexpr int kProgressMilliseconds = 40;  // how often a run's progress reaches
 const QColor kCream(0xFF, 0xFB, 0xF0);
 const QColor kStaleTab(0xC0, 0x00, 0x00);
 const QSize kSmallestWindow(760, 520);
+// The design's 838 x 610, and room for the group of arcs beside it, so the left column does
+// not scroll at the start.
+const QSize kStartSize(838, 670);
 
 // Names of the remembered settings.
 constexpr const char* kToleranceKey = "tolerance";
 constexpr const char* kOpenFolderKey = "openFolder";
 constexpr const char* kGeometryKey = "windowGeometry";
 constexpr const char* kLanguageKey = "language";  // empty: the system's
+// The choice of arcs in the command line's words, as a profile keeps them.
+constexpr const char* kConvertArcsKey = "arcs/convert";
+constexpr const char* kKeepArcsKey = "arcs/keep";
+constexpr const char* kRewriteArcsKey = "arcs/rewrite";
 
 // File names travel through the core as the bytes the file system uses.
 String ToPathString(const QString& path) {
@@ -99,6 +108,26 @@ QString ChooseNcFile(QWidget* parent, const QString& folder) {
     return QFileDialog::getOpenFileName(
         parent, TChordmill_Form1::tr("Open NC file"), folder,
         TChordmill_Form1::tr("NC programs (*.nc *.NC *.tap *.ngc);;All files (*)"));
+}
+
+// Asks where to save the arc report. The window asks its own replace question, which answers
+// Cancel to Enter, so the dialog does not ask first.
+QString ChooseReportName(QWidget* parent, const QString& suggested) {
+    QFileDialog dialog(parent, TChordmill_Form1::tr("Save Arc Report"), suggested,
+                       TChordmill_Form1::tr("CSV (*.csv);;JSON (*.json)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setDefaultSuffix("csv");
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog](const QString& filter) {
+                         dialog.setDefaultSuffix(filter.contains("*.json") ? "json" : "csv");
+                     });
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+// A list of kinds as typed: the kinds have no blanks and no capitals, so neither counts.
+std::string KindsText(const QLineEdit& edit) {
+    return edit.text().simplified().remove(' ').toLower().toStdString();
 }
 
 QFrame* MakePanel(const char* name, QWidget* parent = nullptr) {
@@ -198,7 +227,8 @@ TChordmill_Form1::TChordmill_Form1(const QString& startPath, QWidget* parent)
     : QMainWindow(parent),
       startPath_(startPath),
       dialogRunner_(RunModal),
-      fileChooser_(ChooseNcFile) {
+      fileChooser_(ChooseNcFile),
+      reportNameChooser_(ChooseReportName) {
     setObjectName("Chordmill_Form1");
     setWindowTitle(QStringLiteral("Chordmill_Form1") + " Ver1.4 ");
     setAcceptDrops(true);
@@ -232,7 +262,8 @@ TChordmill_Form1::TChordmill_Form1(const QString& startPath, QWidget* parent)
     statusBar()->addPermanentWidget(lblEncoding);
     BuildTabKeys();
     setMinimumSize(kSmallestWindow);
-    resize(838, 610 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
+    resize(kStartSize.width(),
+           kStartSize.height() + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
     SetTabOrder();
     // The first window follows the system's language until the settings say otherwise.
     if (CurrentLanguage().isEmpty()) {
@@ -247,10 +278,13 @@ TChordmill_Form1::~TChordmill_Form1() {
     pnlToolPath->Discard();  // its worker reads the tables, which go before the tab does
 }
 
-// The keyboard follows the work: tolerance, convert, the two programs, DXF, Create File.
+// The keyboard follows the work: the arcs, tolerance, convert, the two programs, DXF, Create
+// File.
 void TChordmill_Form1::SetTabOrder() {
-    QWidget* const order[] = {leditTolerance, bbtnDataRead,   TabSet1,   Memo1,           Memo2,
-                              cboxDxf,        bbntCreateFile, bbtnAbort, sbtnExplorerOpen};
+    QWidget* const order[] = {
+        leditConvertArcs, leditKeepArcs,  cboxRewriteIjk, cboxRewriteHalf, cboxRewriteQuadrant,
+        leditTolerance,   bbtnDataRead,   TabSet1,        Memo1,           Memo2,
+        cboxDxf,          bbntCreateFile, bbtnAbort,      sbtnExplorerOpen};
     for (std::size_t i = 1; i < std::size(order); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
@@ -264,6 +298,9 @@ void TChordmill_Form1::BuildMenu() {
     Open1 = File1->addAction(QString(), this, &TChordmill_Form1::Open1Click);
     Open1->setObjectName("Open1");
     Open1->setShortcut(QKeySequence::Open);
+    SaveArcReport1 = File1->addAction(QString(), this, &TChordmill_Form1::SaveArcReport1Click);
+    SaveArcReport1->setObjectName("SaveArcReport1");
+    SaveArcReport1->setEnabled(false);
     View1 = MainMenu1->addMenu(QString());
     View1->setObjectName("View1");
     GoToLine1 = View1->addAction(QString(), this, &TChordmill_Form1::GoToLine1Click);
@@ -325,6 +362,11 @@ void TChordmill_Form1::BuildLanguageMenu() {
 void TChordmill_Form1::RetranslateUi() {
     File1->setTitle(tr("&File"));
     Open1->setText(tr("&Open..."));
+    SaveArcReport1->setText(tr("Save &Arc Report..."));
+    SaveArcReport1->setToolTip(
+        tr("A row for every arc of the last conversion: its line, plane, radius and sweep, and "
+           "what became of it. CSV or JSON by the name's ending, as chordmill-cli --report."));
+    SaveArcReport1->setStatusTip(SaveArcReport1->toolTip());
     View1->setTitle(tr("&View"));
     GoToLine1->setText(tr("&Go to Line..."));
     NextNamedBlock1->setText(tr("&Next Block Named in a Message"));
@@ -341,6 +383,34 @@ void TChordmill_Form1::RetranslateUi() {
         tr("Named after the program. Rename the file afterwards if you need another name.");
     leditOrgDxf->setToolTip(namedAfter);
     leditRepDxf->setToolTip(namedAfter);
+    gboxWhichArcs->setTitle(tr("Which arcs"));
+    gboxWhichArcs->setToolTip(
+        tr("An arc becomes chords when it is of a kind in Convert and of none in Keep; every "
+           "other arc is copied as written."));
+    lblConvertArcs->setText(tr("Convert"));
+    lblKeepArcs->setText(tr("Keep"));
+    lblRewriteArcs->setText(tr("Rewrite"));
+    const QString kinds =
+        tr("Kinds, separated by commas: all, none, xy, zx, yz (the plane: G17, G18, G19), helix, "
+           "full (whole circles), over180 (more than half a turn), r (given with R), comp "
+           "(under G41/G42), radius-below:N, radius-above:N.");
+    leditConvertArcs->setToolTip(tr("The arcs that become chords (chordmill-cli --convert).") +
+                                 '\n' + kinds);
+    leditKeepArcs->setToolTip(
+        tr("The arcs copied as written, though Convert names them (chordmill-cli --keep).") + '\n' +
+        kinds);
+    cboxRewriteIjk->setText(tr("R as IJK"));
+    cboxRewriteIjk->setToolTip(
+        tr("Arcs that stay and are given with R are written with their centre: I/J in G17, I/K "
+           "in G18, J/K in G19 (chordmill-cli --rewrite ijk)."));
+    cboxRewriteHalf->setText(tr("Halves"));
+    cboxRewriteHalf->setToolTip(
+        tr("Arcs that stay and turn more than 180 degrees, whole circles too, are cut into equal "
+           "pieces of at most 180 (chordmill-cli --rewrite half)."));
+    cboxRewriteQuadrant->setText(tr("Quadrants"));
+    cboxRewriteQuadrant->setToolTip(
+        tr("Arcs that stay are cut at every quadrant boundary, for single-quadrant controls "
+           "(chordmill-cli --rewrite quadrant)."));
     ShowEncoding();
     ShowUnit();
     if (!convertedTolerance_.isEmpty()) {
@@ -467,18 +537,69 @@ QFrame* TChordmill_Form1::BuildFilePanel() {
     layout->addWidget(leditOrgFile, 1, 0, 1, 2);
     layout->addWidget(MakeEditLabel(leditRepFile, "Converted file"), 2, 0, 1, 2);
     layout->addWidget(leditRepFile, 3, 0, 1, 2);
+    // Above the tolerance, so the tolerance stays next to the button that converts.
+    layout->addWidget(BuildWhichArcsGroup(Panel1), 4, 0, 1, 2);
     lblToleranceUnit = new QLabel(Panel1);
     lblToleranceUnit->setObjectName("lblToleranceUnit");
     auto* toleranceRow = new QHBoxLayout;
     toleranceRow->addWidget(leditTolerance);
     toleranceRow->addWidget(lblToleranceUnit);
     toleranceRow->addStretch(1);
-    layout->addWidget(MakeEditLabel(leditTolerance, "Tolerance"), 4, 0);
-    layout->addLayout(toleranceRow, 5, 0);
-    layout->addWidget(editProgress, 5, 1, Qt::AlignRight);
-    layout->addWidget(bbtnAbort, 6, 1, Qt::AlignRight);
+    layout->addWidget(MakeEditLabel(leditTolerance, "Tolerance"), 5, 0);
+    layout->addLayout(toleranceRow, 6, 0);
+    layout->addWidget(editProgress, 6, 1, Qt::AlignRight);
+    layout->addWidget(bbtnAbort, 7, 1, Qt::AlignRight);
     Panel1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     return Panel1;
+}
+
+// The command line's --convert, --keep and --rewrite: two lists of kinds in its words and a
+// box for each form of rewriting.
+QGroupBox* TChordmill_Form1::BuildWhichArcsGroup(QWidget* parent) {
+    gboxWhichArcs = new QGroupBox(parent);
+    gboxWhichArcs->setObjectName("gboxWhichArcs");
+    const auto makeKindsBox = [this](const char* name, const char* kinds) {
+        auto* edit = new QLineEdit(kinds, gboxWhichArcs);
+        edit->setObjectName(name);
+        edit->setPlaceholderText(kinds);
+        edit->setAcceptDrops(false);  // a dropped file is for the window
+        connect(edit, &QLineEdit::textChanged, this, &TChordmill_Form1::gboxWhichArcsChange);
+        connect(edit, &QLineEdit::returnPressed, this, &TChordmill_Form1::leditToleranceReturn);
+        return edit;
+    };
+    leditConvertArcs = makeKindsBox("leditConvertArcs", "all");
+    leditKeepArcs = makeKindsBox("leditKeepArcs", "none");
+    lblConvertArcs = MakeEditLabel(leditConvertArcs, QString());
+    lblKeepArcs = MakeEditLabel(leditKeepArcs, QString());
+    const auto makeFormBox = [this](const char* name) {
+        auto* box = new QCheckBox(gboxWhichArcs);
+        box->setObjectName(name);
+        connect(box, &QCheckBox::toggled, this, &TChordmill_Form1::gboxWhichArcsChange);
+        return box;
+    };
+    cboxRewriteIjk = makeFormBox("cboxRewriteIjk");
+    cboxRewriteHalf = makeFormBox("cboxRewriteHalf");
+    cboxRewriteQuadrant = makeFormBox("cboxRewriteQuadrant");
+    lblRewriteArcs = new QLabel(gboxWhichArcs);
+    lblRewriteArcs->setObjectName("lblRewriteArcs");
+
+    auto* layout = new QGridLayout(gboxWhichArcs);
+    layout->setContentsMargins(8, 4, 8, 6);
+    layout->setVerticalSpacing(4);
+    layout->addWidget(lblConvertArcs, 0, 0);
+    layout->addWidget(leditConvertArcs, 0, 1);
+    layout->addWidget(lblKeepArcs, 0, 2);
+    layout->addWidget(leditKeepArcs, 0, 3);
+    auto* forms = new QHBoxLayout;
+    forms->addWidget(cboxRewriteIjk);
+    forms->addWidget(cboxRewriteHalf);
+    forms->addWidget(cboxRewriteQuadrant);
+    forms->addStretch(1);
+    layout->addWidget(lblRewriteArcs, 1, 0);
+    layout->addLayout(forms, 1, 1, 1, 3);
+    layout->setColumnStretch(1, 1);
+    layout->setColumnStretch(3, 1);
+    return gboxWhichArcs;
 }
 
 QFrame* TChordmill_Form1::BuildDropPanel() {
@@ -571,6 +692,10 @@ void TChordmill_Form1::SetFileChooser(FileChooser chooser) {
     fileChooser_ = chooser ? std::move(chooser) : ChooseNcFile;
 }
 
+void TChordmill_Form1::SetReportNameChooser(ReportNameChooser chooser) {
+    reportNameChooser_ = chooser ? std::move(chooser) : ChooseReportName;
+}
+
 void TChordmill_Form1::UseSettings(std::unique_ptr<QSettings> settings) {
     settings_ = std::move(settings);
     if (!settings_) {
@@ -579,6 +704,11 @@ void TChordmill_Form1::UseSettings(std::unique_ptr<QSettings> settings) {
     const QString tolerance = settings_->value(kToleranceKey).toString();
     if (!tolerance.isEmpty()) {
         leditTolerance->setText(tolerance);
+    }
+    if (settings_->contains(kConvertArcsKey)) {
+        ShowArcChoice(settings_->value(kConvertArcsKey).toString(),
+                      settings_->value(kKeepArcsKey).toString(),
+                      settings_->value(kRewriteArcsKey).toString());
     }
     restoreGeometry(settings_->value(kGeometryKey).toByteArray());
     const QString language = settings_->value(kLanguageKey).toString();
@@ -614,6 +744,9 @@ void TChordmill_Form1::ResetWindow() {
     convertedLines_.Clear();
     arcLines_.clear();
     convertedTolerance_.clear();
+    convertedArcs_.clear();
+    arcRecords_.Clear();
+    SaveArcReport1->setEnabled(false);
     namedLines_.clear();
     nextNamed_ = 0;
     summary_.clear();
@@ -706,7 +839,8 @@ void TChordmill_Form1::bbtnDataReadClick() {
         return;  // pressed again while its own run handles events
     }
     double tolerance = 0;
-    if (!ReadTolerance(tolerance)) {
+    ArcChoice choice;
+    if (!ReadTolerance(tolerance) || !ReadArcChoice(choice)) {
         return;
     }
     const std::int64_t size = SizeOfFileToRead();
@@ -725,7 +859,7 @@ void TChordmill_Form1::bbtnDataReadClick() {
             return;
         }
     }
-    ConvertAt(tolerance, false);
+    ConvertAt(tolerance, choice, false);
 }
 
 std::int64_t TChordmill_Form1::SizeOfFileToRead() {
@@ -745,16 +879,80 @@ bool TChordmill_Form1::ReadTolerance(double& tolerance) {
     return true;
 }
 
+// The group's choice, read by the command line's parser; a wrong kind is named to the user.
+bool TChordmill_Form1::ReadArcChoice(ArcChoice& choice) {
+    const struct {
+        QLineEdit* edit;
+        ArcKinds* kinds;
+        QString problem;
+    } lists[] = {
+        {leditConvertArcs, &choice.selection.convert, tr("The arcs to convert are not clear: %1.")},
+        {leditKeepArcs, &choice.selection.keep, tr("The arcs to keep are not clear: %1.")}};
+    for (const auto& list : lists) {
+        std::string why;
+        if (!ArcKinds::Parse(KindsText(*list.edit), *list.kinds, why)) {
+            ShowMessageDlg(DialogButtons::Ok,
+                           {list.problem.arg(QString::fromStdString(why)).toStdString()});
+            list.edit->setFocus();
+            list.edit->selectAll();
+            return false;
+        }
+    }
+    choice.rewrite.ijk = cboxRewriteIjk->isChecked();
+    choice.rewrite.half = cboxRewriteHalf->isChecked();
+    choice.rewrite.quadrant = cboxRewriteQuadrant->isChecked();
+    return true;
+}
+
+// The choice as the group shows it, in the command line's words: convert, keep, rewrite.
+QStringList TChordmill_Form1::ShownArcChoice() const {
+    QStringList forms;
+    for (const auto& [box, name] :
+         {std::pair{cboxRewriteIjk, "ijk"}, std::pair{cboxRewriteHalf, "half"},
+          std::pair{cboxRewriteQuadrant, "quadrant"}}) {
+        if (box->isChecked()) {
+            forms.append(name);
+        }
+    }
+    return {leditConvertArcs->text(), leditKeepArcs->text(), forms.join(',')};
+}
+
+// Shows a remembered choice; forms that the parser does not know leave every box clear.
+void TChordmill_Form1::ShowArcChoice(const QString& convert, const QString& keep,
+                                     const QString& rewrite) {
+    leditConvertArcs->setText(convert);
+    leditKeepArcs->setText(keep);
+    RewriteForms forms;
+    std::string ignored;
+    if (!rewrite.isEmpty() && !RewriteForms::Parse(rewrite.toStdString(), forms, ignored)) {
+        forms = RewriteForms();
+    }
+    cboxRewriteIjk->setChecked(forms.ijk);
+    cboxRewriteHalf->setChecked(forms.half);
+    cboxRewriteQuadrant->setChecked(forms.quadrant);
+}
+
+// What is written always matches the boxes: a result they no longer show is made again first.
+bool TChordmill_Form1::ConvertAgainIfStale() {
+    if (!ResultIsStale()) {
+        return true;
+    }
+    double tolerance = 0;
+    ArcChoice choice;
+    return ReadTolerance(tolerance) && ReadArcChoice(choice) && ConvertAt(tolerance, choice, true);
+}
+
 // Runs the conversion and shows what it made. Answers whether there is a result to write;
 // beforeWriting lets the user stop at the tolerance warning.
-bool TChordmill_Form1::ConvertAt(double tolerance, bool beforeWriting) {
+bool TChordmill_Form1::ConvertAt(double tolerance, const ArcChoice& choice, bool beforeWriting) {
     const auto started = std::chrono::steady_clock::now();
     const QString toleranceText = leditTolerance->text();
+    const QStringList arcsText = ShownArcChoice();
     ConversionReport report;
     running_ = true;
     RunEnd end = RunEnd::Failed;
     try {
-        end = RunConversion(tolerance, report);
+        end = RunConversion(tolerance, choice, report);
     } catch (...) {
         running_ = false;
         ResetWindow();
@@ -768,11 +966,15 @@ bool TChordmill_Form1::ConvertAt(double tolerance, bool beforeWriting) {
         close();
         return false;
     }
-    return end == RunEnd::Converted &&
-           ShowResult(report, tolerance, toleranceText, SecondsSince(started), beforeWriting);
+    if (end != RunEnd::Converted) {
+        return false;
+    }
+    // Taken before the run, as the tolerance: the group may change while the run goes on.
+    convertedArcs_ = arcsText;
+    return ShowResult(report, tolerance, toleranceText, SecondsSince(started), beforeWriting);
 }
 
-TChordmill_Form1::RunEnd TChordmill_Form1::RunConversion(double tolerance,
+TChordmill_Form1::RunEnd TChordmill_Form1::RunConversion(double tolerance, const ArcChoice& choice,
                                                          ConversionReport& report) {
     SetDropMessage(kAnalyzing);
     // Until this run is done there is nothing that could be written.
@@ -783,12 +985,18 @@ TChordmill_Form1::RunEnd TChordmill_Form1::RunConversion(double tolerance,
     convertedLines_.Clear();
     arcLines_.clear();
     convertedTolerance_.clear();
+    convertedArcs_.clear();
+    arcRecords_.Clear();
+    SaveArcReport1->setEnabled(false);
     summary_.clear();
     ShowStaleMark(false);
     geometry_.Reset();
     tolerance_ = tolerance;
     stop_ = std::stop_source();
     ConversionJob job(names_, tolerance, stop_.get_token());
+    ArcChoice heard = choice;
+    heard.recorder = &arcRecords_;
+    job.ChooseArcs(heard);
     try {
         // An abort pressed before the run ends it before the first line.
         if (abortFlag_ != 0) {
@@ -940,7 +1148,11 @@ bool TChordmill_Form1::ShowResult(const ConversionReport& report, double toleran
     ShowStaleMark(ResultIsStale());
     if (settings_) {
         settings_->setValue(kToleranceKey, convertedTolerance_);
+        settings_->setValue(kConvertArcsKey, convertedArcs_.value(0));
+        settings_->setValue(kKeepArcsKey, convertedArcs_.value(1));
+        settings_->setValue(kRewriteArcsKey, convertedArcs_.value(2));
     }
+    SaveArcReport1->setEnabled(true);
     pnlDropMsg->setPalette(QPalette());
     SetDropMessage("");
     gboxDxf->show();
@@ -994,15 +1206,24 @@ void TChordmill_Form1::NoteNamedLines(const ConversionReport& report) {
 }
 
 bool TChordmill_Form1::ResultIsStale() const {
-    return !convertedTolerance_.isEmpty() && leditTolerance->text() != convertedTolerance_;
+    return !convertedTolerance_.isEmpty() &&
+           (leditTolerance->text() != convertedTolerance_ || ShownArcChoice() != convertedArcs_);
+}
+
+QString TChordmill_Form1::StaleNote() const {
+    if (leditTolerance->text() != convertedTolerance_) {
+        return tr("Out of date: converted at the tolerance %1. Create File converts again at %2 "
+                  "first.")
+            .arg(convertedTolerance_, leditTolerance->text());
+    }
+    return tr(
+        "Out of date: converted with another choice of arcs. Create File converts again "
+        "with the arcs chosen now first.");
 }
 
 void TChordmill_Form1::ShowStaleMark(bool stale) {
     TabSet1->setTabTextColor(1, stale ? kStaleTab : QColor());
-    const QString note = stale ? tr("Out of date: converted at the tolerance %1. Create File "
-                                    "converts again at %2 first.")
-                                     .arg(convertedTolerance_, leditTolerance->text())
-                               : QString();
+    const QString note = stale ? StaleNote() : QString();
     TabSet1->setTabToolTip(1, note);
     bbntCreateFile->setToolTip(note);
     statusBar()->showMessage(stale ? note : summary_);
@@ -1010,6 +1231,12 @@ void TChordmill_Form1::ShowStaleMark(bool stale) {
 }
 
 void TChordmill_Form1::leditToleranceChange() {
+    if (!convertedTolerance_.isEmpty()) {
+        ShowStaleMark(ResultIsStale());
+    }
+}
+
+void TChordmill_Form1::gboxWhichArcsChange() {
     if (!convertedTolerance_.isEmpty()) {
         ShowStaleMark(ResultIsStale());
     }
@@ -1047,14 +1274,7 @@ void TChordmill_Form1::bbntCreateFileClick() {
         (size > kSizeLimit && ShowMessageDlg(DialogButtons::OkCancel, {kSizeWarning}) != mrOk)) {
         return;
     }
-    // What is written always matches the tolerance in the box.
-    if (ResultIsStale()) {
-        double tolerance = 0;
-        if (!ReadTolerance(tolerance) || !ConvertAt(tolerance, true)) {
-            return;
-        }
-    }
-    if (!ReplaceAllowed(OutputPaths(names_, dxfOption_))) {
+    if (!ConvertAgainIfStale() || !ReplaceAllowed(OutputPaths(names_, dxfOption_))) {
         return;
     }
     WriteFiles();
@@ -1077,6 +1297,54 @@ bool TChordmill_Form1::ReplaceAllowed(const std::vector<String>& outputs) {
                                            : tr("Replace them? Cancel writes nothing."))
                        .toStdString());
     return dialogRunner_(dialog) == mrOk;
+}
+
+// Beside the program, named after it.
+QString TChordmill_Form1::SuggestedReportPath() const {
+    const QString program = ToDisplayText(names_.originalFileName);
+    return QDir(ToDisplayText(names_.workingFolder))
+        .filePath(QFileInfo(program).completeBaseName() + "-arcs.csv");
+}
+
+// The report that chordmill-cli --report writes, of the conversion shown.
+void TChordmill_Form1::SaveArcReport1Click() {
+    if (running_ || !SaveArcReport1->isEnabled() || !ConvertAgainIfStale()) {
+        return;
+    }
+    const QString chosen = reportNameChooser_(this, SuggestedReportPath());
+    if (chosen.isEmpty()) {
+        return;
+    }
+    const String target = ToPathString(chosen);
+    if (!IsArcReportName(target)) {
+        ShowMessageDlg(DialogButtons::Ok,
+                       {tr("%1: the report is written as CSV or JSON by the ending of its name. "
+                           "Give a name that ends in .csv or .json.")
+                            .arg(chosen)
+                            .toStdString()});
+        return;
+    }
+    const std::vector<Overwrite> overwrites = FindOverwrites(names_.fileToRead, {target});
+    if (!overwrites.empty() && overwrites.front().kind == Overwrite::Kind::Input) {
+        ShowMessageDlg(DialogButtons::Ok,
+                       {DescribeOverwrites(overwrites),
+                        tr("Choose another name for the report.").toStdString()});
+        return;
+    }
+    if (!ReplaceAllowed({target})) {
+        return;
+    }
+    try {
+        SaveArcReport(arcRecords_.Records(), target);
+    } catch (const RunError& error) {
+        ShowMessageBox(String(error.what()) + ".\n" +
+                           tr("Make sure the folder exists and can be written, then save the "
+                              "report again.")
+                               .toStdString(),
+                       tr("File Save Error").toStdString());
+        return;
+    }
+    statusBar()->showMessage(tr("Arc report saved: %1").arg(chosen));
 }
 
 void TChordmill_Form1::WriteFiles() {
@@ -1186,10 +1454,18 @@ QString TChordmill_Form1::SummaryText(const ConversionReport& report, double sec
     const QString chords = report.chords.chordLines == 1
                                ? tr("1 chord line written")
                                : tr("%1 chord lines written").arg(report.chords.chordLines);
-    return tr("%1, %2, %3, largest chord deviation %4 %5 (tolerance %6 %5; chord points are "
-              "rounded to 4 decimals), %7 s")
-        .arg(lines, arcs, chords, QString::number(report.chords.maxDeviation, 'f', 6), unit,
-             convertedTolerance_, QString::number(seconds, 'f', 2));
+    const QString summary =
+        tr("%1, %2, %3, largest chord deviation %4 %5 (tolerance %6 %5; chord points are "
+           "rounded to 4 decimals), %7 s")
+            .arg(lines, arcs, chords, QString::number(report.chords.maxDeviation, 'f', 6), unit,
+                 convertedTolerance_, QString::number(seconds, 'f', 2));
+    if (report.arcs.kept == 0 && report.arcs.rewritten == 0) {
+        return summary;
+    }
+    return summary + ", " +
+           tr("arcs kept as written: %1, rewritten: %2")
+               .arg(report.arcs.kept)
+               .arg(report.arcs.rewritten);
 }
 
 void TChordmill_Form1::sbtnExplorerOpenClick() {

@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -10,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/ArcReport.h"
+#include "convert/ArcSelection.h"
 #include "convert/OutputFiles.h"
 #include "interpreter/Ncgeometry.h"
 #include "platform/RunError.h"
@@ -56,6 +59,9 @@ class TChordmill_Form1 : public QMainWindow {
     using DialogRunner = std::function<int(QDialog& dialog)>;
     // Asks for an NC file, starting in folder; answers an empty text when the user cancels.
     using FileChooser = std::function<QString(QWidget* parent, const QString& folder)>;
+    // Asks where to save the arc report, offering suggested; answers an empty text when the
+    // user cancels.
+    using ReportNameChooser = std::function<QString(QWidget* parent, const QString& suggested)>;
 
     // startPath: a file or folder from the command line, taken as a drop once the window shows.
     explicit TChordmill_Form1(const QString& startPath = {}, QWidget* parent = nullptr);
@@ -63,8 +69,10 @@ class TChordmill_Form1 : public QMainWindow {
 
     void SetDialogRunner(DialogRunner runner);  // an empty runner restores QDialog::exec
     void SetFileChooser(FileChooser chooser);   // an empty chooser restores the file dialog
-    // Remembers the tolerance, the folder of File > Open and the window's place and size in
-    // settings, and takes back what they hold. Without settings nothing is remembered.
+    void SetReportNameChooser(ReportNameChooser chooser);  // empty: the file dialog again
+    // Remembers the tolerance, the choice of arcs, the folder of File > Open and the window's
+    // place and size in settings, and takes back what they hold. Without settings nothing is
+    // remembered.
     void UseSettings(std::unique_ptr<QSettings> settings);
 
     // Back to the state that waits for a drop; the tolerance and working folder stay.
@@ -80,12 +88,14 @@ class TChordmill_Form1 : public QMainWindow {
     void sbtnExplorerOpenClick();
     void About1Click();
     void Open1Click();
+    void SaveArcReport1Click();
     void GoToLine1Click();
     void NextNamedBlock1Click();
     void pnlBottomClick();
     void pnlBottomMouseEnter();
     void leditToleranceChange();
     void leditToleranceReturn();
+    void gboxWhichArcsChange();
     // View > Text Encoding: none follows the guess made when the program was read.
     void ChooseTextEncoding(std::optional<TextEncoding> encoding);
     void ShowNextTab();
@@ -102,7 +112,7 @@ class TChordmill_Form1 : public QMainWindow {
     char AbortFlag() const { return abortFlag_; }
     bool DxfOption() const { return dxfOption_; }
     const OutputNames& Names() const { return names_; }  // set by the last drop
-    // The tolerance box no longer shows the tolerance of the converted program.
+    // The tolerance box or the choice of arcs no longer shows those of the converted program.
     bool ResultIsStale() const;
     ProgressControl& Progress() { return *progress_; }
     // The encoding the program's text is shown in: the user's choice, or the one read.
@@ -124,8 +134,12 @@ class TChordmill_Form1 : public QMainWindow {
     void ShowChosenFile();
     std::int64_t SizeOfFileToRead();  // -1 after telling the user it cannot be opened
     bool ReadTolerance(double& tolerance);
-    bool ConvertAt(double tolerance, bool beforeWriting);
-    RunEnd RunConversion(double tolerance, ConversionReport& report);
+    bool ReadArcChoice(ArcChoice& choice);
+    QStringList ShownArcChoice() const;
+    void ShowArcChoice(const QString& convert, const QString& keep, const QString& rewrite);
+    bool ConvertAgainIfStale();
+    bool ConvertAt(double tolerance, const ArcChoice& choice, bool beforeWriting);
+    RunEnd RunConversion(double tolerance, const ArcChoice& choice, ConversionReport& report);
     RunEnd EndRun(const RunError& error);
     RunEnd EndProgramWithMinusOne();
     void RunOffThread(const std::function<void()>& work, TProgressRelay* relay = nullptr);
@@ -134,7 +148,9 @@ class TChordmill_Form1 : public QMainWindow {
                     double seconds, bool beforeWriting);
     void NoteNamedLines(const ConversionReport& report);
     void ShowStaleMark(bool stale);
+    QString StaleNote() const;
     bool ReplaceAllowed(const std::vector<String>& outputs);
+    QString SuggestedReportPath() const;
     void WriteFiles();
     TLineView* ShownMemo() const;
     void ShowResult(const ConversionReport& report);
@@ -153,6 +169,7 @@ class TChordmill_Form1 : public QMainWindow {
     QFrame* BuildTopPanel();
     QFrame* BuildLeftPanel();
     QFrame* BuildFilePanel();
+    QGroupBox* BuildWhichArcsGroup(QWidget* parent);
     QFrame* BuildDropPanel();
     QFrame* BuildClientPanel();
     ClickableLabel* BuildBottomPanel();
@@ -160,6 +177,7 @@ class TChordmill_Form1 : public QMainWindow {
     QMenuBar* MainMenu1 = nullptr;
     QMenu* File1 = nullptr;
     QAction* Open1 = nullptr;
+    QAction* SaveArcReport1 = nullptr;
     QMenu* View1 = nullptr;
     QAction* GoToLine1 = nullptr;
     QAction* NextNamedBlock1 = nullptr;
@@ -175,6 +193,15 @@ class TChordmill_Form1 : public QMainWindow {
     QLineEdit* leditRepFile = nullptr;
     QLineEdit* leditTolerance = nullptr;
     QLabel* lblToleranceUnit = nullptr;
+    QGroupBox* gboxWhichArcs = nullptr;
+    QLineEdit* leditConvertArcs = nullptr;
+    QLineEdit* leditKeepArcs = nullptr;
+    QLabel* lblConvertArcs = nullptr;
+    QLabel* lblKeepArcs = nullptr;
+    QLabel* lblRewriteArcs = nullptr;
+    QCheckBox* cboxRewriteIjk = nullptr;
+    QCheckBox* cboxRewriteHalf = nullptr;
+    QCheckBox* cboxRewriteQuadrant = nullptr;
     QLabel* lblEncoding = nullptr;  // in the status bar
     QShortcut* fitShortcut_ = nullptr;
     QLineEdit* editProgress = nullptr;
@@ -199,6 +226,8 @@ class TChordmill_Form1 : public QMainWindow {
     TStringList convertedLines_;
     std::vector<TLineView::LineRange> arcLines_;  // converted lines that replace arcs
     QString convertedTolerance_;                  // the tolerance text of the shown result
+    QStringList convertedArcs_;                   // the choice of arcs of the shown result
+    ArcRecordList arcRecords_;                    // what became of each arc in the last run
     QString summary_;                             // of the last run, for the status bar
     std::vector<int> namedLines_;                 // lines that the last run's messages name
     std::size_t nextNamed_ = 0;
@@ -220,6 +249,7 @@ class TChordmill_Form1 : public QMainWindow {
     OutputNames names_;
     DialogRunner dialogRunner_;
     FileChooser fileChooser_;
+    ReportNameChooser reportNameChooser_;
 };
 
 }  // namespace chordmill

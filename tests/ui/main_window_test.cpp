@@ -224,10 +224,13 @@ class MainWindowTest : public QObject {
         QCOMPARE(items[2]->objectName(), QString("About1"));
         QCOMPARE(items[2]->text(), QString("&About"));
         const QList<QAction*> fileItems = items[0]->menu()->actions();
-        QCOMPARE(fileItems.size(), 1);
+        QCOMPARE(fileItems.size(), 2);
         QCOMPARE(fileItems[0]->objectName(), QString("Open1"));
         QCOMPARE(fileItems[0]->text(), TChordmill_Form1::tr("&Open..."));
         QCOMPARE(fileItems[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+        QCOMPARE(fileItems[1]->objectName(), QString("SaveArcReport1"));
+        QCOMPARE(fileItems[1]->text(), TChordmill_Form1::tr("Save &Arc Report..."));
+        QVERIFY(!fileItems[1]->isEnabled());  // until a conversion
         const QList<QAction*> viewItems = items[1]->menu()->actions();
         QCOMPARE(viewItems.size(), 4);
         QCOMPARE(viewItems[0]->text(), TChordmill_Form1::tr("&Go to Line..."));

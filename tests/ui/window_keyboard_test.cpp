@@ -78,14 +78,16 @@ class WindowKeyboardTest : public QObject {
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         Convert(form, WriteProgram(temp.filePath("PART.NC"), kQuarterCircle));
-        Part<QLineEdit>(form, "leditTolerance")->setFocus();
+        Part<QLineEdit>(form, "leditConvertArcs")->setFocus();
         QStringList order;
-        for (int i = 0; i < 7; ++i) {
+        for (int i = 0; i < 12; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             order.append(QApplication::focusWidget()->objectName());
         }
-        QCOMPARE(order, QStringList({"bbtnDataRead", "TabSet1", "Memo1", "cboxDxf",
-                                     "bbntCreateFile", "bbtnAbort", "sbtnExplorerOpen"}));
+        QCOMPARE(order, QStringList({"leditKeepArcs", "cboxRewriteIjk", "cboxRewriteHalf",
+                                     "cboxRewriteQuadrant", "leditTolerance", "bbtnDataRead",
+                                     "TabSet1", "Memo1", "cboxDxf", "bbntCreateFile", "bbtnAbort",
+                                     "sbtnExplorerOpen"}));
     }
 
     void theLayoutHoldsFromItsSmallestSizeUp_data() {
@@ -106,9 +108,9 @@ class WindowKeyboardTest : public QObject {
         QVERIFY(form.minimumWidth() <= 1024 && form.minimumHeight() <= 600);
         QCoreApplication::processEvents();
 
-        const char* const left[] = {"leditOrgFile", "leditRepFile",  "leditTolerance",
-                                    "editProgress", "bbtnAbort",     "bbtnDataRead",
-                                    "gboxDxf",      "bbntCreateFile"};
+        const char* const left[] = {"leditOrgFile",   "leditRepFile", "gboxWhichArcs",
+                                    "leditTolerance", "editProgress", "bbtnAbort",
+                                    "bbtnDataRead",   "gboxDxf",      "bbntCreateFile"};
         QList<QRect> places;
         for (const char* name : left) {
             QWidget* part = Part<QWidget>(form, name);

@@ -233,6 +233,110 @@
         <source>the help page</source>
         <translation>ヘルプページ</translation>
     </message>
+    <message>
+        <source>Save Arc Report</source>
+        <translation>円弧レポートの保存</translation>
+    </message>
+    <message>
+        <source>CSV (*.csv);;JSON (*.json)</source>
+        <translation>CSV (*.csv);;JSON (*.json)</translation>
+    </message>
+    <message>
+        <source>Save &amp;Arc Report...</source>
+        <translation>円弧レポートを保存(&amp;A)...</translation>
+    </message>
+    <message>
+        <source>A row for every arc of the last conversion: its line, plane, radius and sweep, and what became of it. CSV or JSON by the name&apos;s ending, as chordmill-cli --report.</source>
+        <translation>直前の変換の円弧ごとに 1 行: 行番号、平面、半径、角度と、その円弧がどうなったか。名前の末尾で CSV か JSON になります (chordmill-cli --report と同じ)。</translation>
+    </message>
+    <message>
+        <source>Which arcs</source>
+        <translation>変換する円弧</translation>
+    </message>
+    <message>
+        <source>An arc becomes chords when it is of a kind in Convert and of none in Keep; every other arc is copied as written.</source>
+        <translation>「変換」の種類に当てはまり、「残す」の種類のどれにも当てはまらない円弧を直線にします。それ以外の円弧は書かれたとおりに写します。</translation>
+    </message>
+    <message>
+        <source>Convert</source>
+        <translation>変換</translation>
+    </message>
+    <message>
+        <source>Keep</source>
+        <translation>残す</translation>
+    </message>
+    <message>
+        <source>Rewrite</source>
+        <translation>書き換え</translation>
+    </message>
+    <message>
+        <source>Kinds, separated by commas: all, none, xy, zx, yz (the plane: G17, G18, G19), helix, full (whole circles), over180 (more than half a turn), r (given with R), comp (under G41/G42), radius-below:N, radius-above:N.</source>
+        <translation>種類 (コンマ区切り): all (すべて)、none (なし)、xy、zx、yz (平面: G17、G18、G19)、helix (ヘリカル)、full (全円)、over180 (半周を超える円弧)、r (R 指令)、comp (G41/G42 の工具径補正中)、radius-below:N (半径 N 未満)、radius-above:N (半径 N 超)。</translation>
+    </message>
+    <message>
+        <source>The arcs that become chords (chordmill-cli --convert).</source>
+        <translation>直線にする円弧 (chordmill-cli --convert)。</translation>
+    </message>
+    <message>
+        <source>The arcs copied as written, though Convert names them (chordmill-cli --keep).</source>
+        <translation>「変換」に当てはまっても書かれたとおりに残す円弧 (chordmill-cli --keep)。</translation>
+    </message>
+    <message>
+        <source>R as IJK</source>
+        <translation>R を IJK に</translation>
+    </message>
+    <message>
+        <source>Arcs that stay and are given with R are written with their centre: I/J in G17, I/K in G18, J/K in G19 (chordmill-cli --rewrite ijk).</source>
+        <translation>残す円弧のうち R 指令のものを中心の指令で書き直します: G17 では I/J、G18 では I/K、G19 では J/K (chordmill-cli --rewrite ijk)。</translation>
+    </message>
+    <message>
+        <source>Halves</source>
+        <translation>180°以下</translation>
+    </message>
+    <message>
+        <source>Arcs that stay and turn more than 180 degrees, whole circles too, are cut into equal pieces of at most 180 (chordmill-cli --rewrite half).</source>
+        <translation>残す円弧のうち 180 度を超えるもの (全円も) を、180 度以下の等しい円弧に分けます (chordmill-cli --rewrite half)。</translation>
+    </message>
+    <message>
+        <source>Quadrants</source>
+        <translation>象限ごと</translation>
+    </message>
+    <message>
+        <source>Arcs that stay are cut at every quadrant boundary, for single-quadrant controls (chordmill-cli --rewrite quadrant).</source>
+        <translation>残す円弧を象限の境目ごとに分けます。1 象限ずつしか円弧を扱えない制御装置向けです (chordmill-cli --rewrite quadrant)。</translation>
+    </message>
+    <message>
+        <source>The arcs to convert are not clear: %1.</source>
+        <translation>変換する円弧の指定が読めません: %1。</translation>
+    </message>
+    <message>
+        <source>The arcs to keep are not clear: %1.</source>
+        <translation>残す円弧の指定が読めません: %1。</translation>
+    </message>
+    <message>
+        <source>Out of date: converted with another choice of arcs. Create File converts again with the arcs chosen now first.</source>
+        <translation>古い結果です: 別の円弧の選択で変換しました。Create File は、先に今の選択で変換し直します。</translation>
+    </message>
+    <message>
+        <source>%1: the report is written as CSV or JSON by the ending of its name. Give a name that ends in .csv or .json.</source>
+        <translation>%1: レポートは名前の末尾で CSV か JSON になります。末尾が .csv か .json の名前にしてください。</translation>
+    </message>
+    <message>
+        <source>Choose another name for the report.</source>
+        <translation>レポートに別の名前を付けてください。</translation>
+    </message>
+    <message>
+        <source>Make sure the folder exists and can be written, then save the report again.</source>
+        <translation>フォルダーがあり書き込めることを確かめてから、もう一度レポートを保存してください。</translation>
+    </message>
+    <message>
+        <source>Arc report saved: %1</source>
+        <translation>円弧レポートを保存しました: %1</translation>
+    </message>
+    <message>
+        <source>arcs kept as written: %1, rewritten: %2</source>
+        <translation>そのまま残した円弧 %1 個、書き換えた円弧 %2 個</translation>
+    </message>
 </context>
 <context>
     <name>chordmill::TToolPathPanel</name>
