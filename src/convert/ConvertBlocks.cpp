@@ -301,38 +301,6 @@ String WhyChordsCannotReplace(const kNcGeometry& geometry, const ArcMove& arc,
     return {};
 }
 
-// What the G words of a copied block do to the motion of the converted program.
-struct CopiedCodes {
-    bool setsArc = false;     // G02 or G03
-    bool setsMotion = false;  // G00, G01, G02, G03 or G33
-    bool special = false;     // its axis words are no arc: dwell, data, reference, machine, G92
-    bool cycle = false;       // a canned cycle: its axis words are a hole
-};
-
-CopiedCodes CodesOfCopiedBlock(std::string_view code) {
-    CopiedCodes codes;
-    ForEachWord(BlockWords(code), 'G', [&codes](std::string_view word, double number) {
-        const GCode g = GCodeOf(word.substr(1), number);
-        if (g.startsCycle) {
-            codes.cycle = true;
-        } else if (g.group == GGroup::Motion) {
-            codes.setsArc = g.arc;
-            codes.setsMotion = true;
-        } else if (g.AxisWordsAreNoMove()) {
-            codes.special = true;
-        }
-    });
-    return codes;
-}
-
-bool CallsOrEndsSubprogram(std::string_view code) {
-    bool found = false;
-    ForEachWord(BlockWords(code), 'M', [&found](std::string_view, double number) {
-        found = found || TruncateToInt(number) == 98 || TruncateToInt(number) == 99;
-    });
-    return found;
-}
-
 // Whether the line holds 98, 65 or 66 anywhere: without, it calls no program.
 bool HoldsCallNumber(std::string_view line) {
     for (std::size_t at = 0; at + 1 < line.size(); ++at) {
@@ -364,15 +332,10 @@ String ProgramCallOf(std::string_view code) {
 // A block that moves on an arc and calls or ends a subprogram (M98, M99): the table reads it
 // as the jump it ends with, not as the arc it moves first.
 bool ArcBesideSubprogramJump(const kNcGeometry& geometry, int row) {
-    const std::string_view line = geometry.GetTextView(row);
-    if (line.find('M') == std::string_view::npos && line.find('m') == std::string_view::npos) {
+    const MotionCodes codes = geometry.MotionCodesOf(row);
+    if (!codes.callsOrEndsSubprogram || !NamesArcWord(geometry.GetCodeText(row))) {
         return false;
     }
-    const String code = geometry.GetCodeText(row);
-    if (!CallsOrEndsSubprogram(code) || !NamesArcWord(code)) {
-        return false;
-    }
-    const CopiedCodes codes = CodesOfCopiedBlock(code);
     return codes.setsArc ||
            (!codes.setsMotion && !codes.cycle && row > 1 && IsArc(geometry.MotionAt(row - 1)));
 }
@@ -559,7 +522,7 @@ void BlockConverter::ConvertRow(const kNcGeometry& geometry, int row) {
     }
     String storage;
     const std::string_view code = geometry.CodeTextOf(row, storage);
-    const CopiedCodes codes = CodesOfCopiedBlock(code);
+    const MotionCodes codes = geometry.MotionCodesOf(row);
     // Which of the two takes the axis words is the control's guess too.
     if ((codes.special || codes.cycle) && codes.setsArc && NamesArcWord(code)) {
         Record(report_.errors, report_.errorCount, geometry, row,

@@ -116,6 +116,11 @@ class SignScanner {
 
   private:
     std::optional<ProgramSign> NameSign(std::string_view name, std::size_t start, bool blockStart) {
+        // Of the names looked for, only the openings L and C are one letter long, and nearly
+        // every name is an address.
+        if (name.size() == 1 && !(blockStart && (name == "L" || name == "C"))) {
+            return std::nullopt;
+        }
         const std::string_view written = line_.substr(start, at_ - start);
         // A cycle or function called with round brackets: CYCLE81(...), AC(...), MSG(...).
         std::size_t call = at_;

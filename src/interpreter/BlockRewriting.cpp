@@ -36,6 +36,7 @@ struct BlockCodes {
     ModeSwitch absoluteCentres = ModeSwitch::Kept;
     ModeSwitch inch = ModeSwitch::Kept;
     bool namesWorkOffset = false;
+    MotionCodes motion;
     // The text holds "G4" or "G04", or "G90": every such text starts a G word.
     bool mentionsDwell = false;
     bool mentionsAbsolute = false;
@@ -50,6 +51,14 @@ BlockCodes CodesOf(const BlockWords& code) {
             codes.mentionsDwell || word.starts_with("G4") || word.starts_with("G04");
         codes.mentionsAbsolute = codes.mentionsAbsolute || word.starts_with("G90");
         const GCode g = GCodeOf(word.substr(1), number);
+        if (g.startsCycle) {
+            codes.motion.cycle = true;
+        } else if (g.group == GGroup::Motion) {
+            codes.motion.setsArc = g.arc;
+            codes.motion.setsMotion = true;
+        } else if (g.AxisWordsAreNoMove()) {
+            codes.motion.special = true;
+        }
         switch (g.effect) {
             case GEffect::DataSetting:
                 codes.dataSetting = true;
@@ -243,6 +252,8 @@ SpecialBlock RewriteSpecialBlocks(String& working, const BlockWords& written,
     }
     const BlockCodes codes = CodesOf(written);
     const MCodes mCodes = MCodesOf(written, toolChange.code);
+    found.codes = codes.motion;
+    found.codes.callsOrEndsSubprogram = mCodes.subprogramCall || mCodes.subprogramEnd;
     found.holdsDwell = HoldsDwell(written, codes);
     const bool dwell = found.holdsDwell && written.Find('X') != std::string_view::npos;
     const bool namesM = written.Find('M') != String::npos;  // rewriting adds no M word

@@ -203,7 +203,7 @@ void kNcGeometry::Initialize(int changeCode, String open1, String close1, String
         *column = kDoubleList();
     }
     commentStates = kIntList();
-    rowKinds = std::vector<RowKind>();
+    rowFacts = std::vector<RowFacts>();
     firstKindRow = 0;
     arcRows = std::deque<ArcMove>();
     unformableArcRows = std::vector<int>();
@@ -257,7 +257,7 @@ void kNcGeometry::Initialize(int changeCode, String open1, String close1, String
     radius.Add(0);
     toolDiameter.Add(kNoToolDiameter);
     commentStates.Add(static_cast<int>(CommentState::None));
-    rowKinds.push_back(RowKind::Other);
+    rowFacts.push_back({});
     rowCount = 1;
     feedContextRows_ = 0;
 }
@@ -286,7 +286,7 @@ void kNcGeometry::ReserveFor(int lines) {
         column->Reserve(rows);
     }
     commentStates.Reserve(rows);
-    rowKinds.reserve(static_cast<std::size_t>(rows));
+    rowFacts.reserve(static_cast<std::size_t>(rows));
 }
 
 // ---- Reading ----
@@ -365,7 +365,9 @@ int kNcGeometry::AddStraightFeed(std::string_view line, const StraightFeed& feed
     // Each column as the whole way stores it for such a block: it writes nothing but its
     // axis words, G01 and N, in absolute mode, outside comments, with the tool outside a cycle.
     texts.Add(line);
-    rowKinds.push_back(RowKind::StraightFeed);
+    MotionCodes codes;
+    codes.setsMotion = feed.SetsMotion();
+    rowFacts.push_back({RowKind::StraightFeed, codes});
     kNcXYZIJK::ParseAxes(feed.text, feed.end);
     kNcTool::Carry();
     kNcNumber::ParseValueText(feed.numberText, feed.number);
@@ -429,7 +431,7 @@ int kNcGeometry::AddBlockInFull(std::string_view line) {
     if (special.toolChange) {
         ResetExtents();
     }
-    rowKinds.push_back(special.motionless ? RowKind::Motionless : RowKind::Other);
+    rowFacts.push_back({special.motionless ? RowKind::Motionless : RowKind::Other, special.codes});
 
     std::optional<BlockWords> rewrittenWords;
     if (special.rewritten) {
@@ -474,7 +476,7 @@ void kNcGeometry::ForgetRowsBefore(int row) {
     feedTexts.DropBefore(entry);
     feedValues.DropBefore(entry);
     givenFlags.DropBefore(entry);
-    rowKinds.erase(rowKinds.begin(), rowKinds.begin() + (row - firstKindRow));
+    rowFacts.erase(rowFacts.begin(), rowFacts.begin() + (row - firstKindRow));
     firstKindRow = row;
     arcRows.erase(arcRows.begin(),
                   std::lower_bound(arcRows.begin(), arcRows.end(), row,
@@ -927,11 +929,15 @@ bool kNcGeometry::MovesFromPrevious(int row) const {
     return !IsZero(distance, 14);
 }
 
-kNcGeometry::RowKind kNcGeometry::KindOf(int row) const {
+kNcGeometry::RowFacts kNcGeometry::FactsOf(int row) const {
     const int at = LastRowFor(row) - firstKindRow;
-    return at >= 0 && static_cast<std::size_t>(at) < rowKinds.size()
-               ? rowKinds[static_cast<std::size_t>(at)]
-               : RowKind::Other;
+    return at >= 0 && static_cast<std::size_t>(at) < rowFacts.size()
+               ? rowFacts[static_cast<std::size_t>(at)]
+               : RowFacts{};
+}
+
+MotionCodes kNcGeometry::MotionCodesOf(int row) const {
+    return FactsOf(row).codes;
 }
 
 const ArcMove* kNcGeometry::GetArc(int row) const {
@@ -1095,6 +1101,10 @@ String kNcGeometry::GetCodeText(int row) const {
 }
 
 String kNcGeometry::GetLineComment(int row) const {
+    // A line that is all code holds no ";". A row being read has no state stored yet.
+    if (row < rowCount && commentStates.Get(row) == kAllCode) {
+        return {};
+    }
     const String code = CodeWithLineComment(row);
     const std::size_t semicolon = code.find(';');
     if (semicolon == String::npos) {

@@ -129,6 +129,8 @@ class kNcGeometry : public kNcXYZIJK,
     bool IsMotionless(int row) const { return KindOf(row) == RowKind::Motionless; }
     // A row read the short way, as a straight feed (StraightFeedOf).
     bool IsStraightFeed(int row) const { return KindOf(row) == RowKind::StraightFeed; }
+    // What the codes of row do to the motion of a program it is copied into, as written.
+    MotionCodes MotionCodesOf(int row) const;
     // The arc that row moves the tool on, when it is one: an arc-mode block outside a canned
     // cycle that moves, or ends where it starts with a centre (a whole turn). Null otherwise;
     // valid until its row is forgotten or the table reset.
@@ -224,9 +226,15 @@ class kNcGeometry : public kNcXYZIJK,
     kIntList commentStates;
     // What the rows are besides their columns.
     enum class RowKind : std::uint8_t { Other, Motionless, StraightFeed };
-    std::vector<RowKind> rowKinds;
-    int firstKindRow = 0;  // the row of rowKinds[0]
-    RowKind KindOf(int row) const;
+    struct RowFacts {
+        RowKind kind = RowKind::Other;
+        MotionCodes codes;
+    };
+    std::vector<RowFacts> rowFacts;
+    int firstKindRow = 0;  // the row of rowFacts[0]
+    // The facts of row; those of a row no longer or not yet kept are the defaults.
+    RowFacts FactsOf(int row) const;
+    RowKind KindOf(int row) const { return FactsOf(row).kind; }
     // Made once, as each arc row is read; a deque keeps them in place as rows come and go.
     std::deque<ArcMove> arcRows;
     std::vector<int> unformableArcRows;
