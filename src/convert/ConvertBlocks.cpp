@@ -452,17 +452,18 @@ BlockConverter::BlockConverter(double tolerance, ConvertedLines& converted,
     : tolerance_(tolerance), converted_(converted), report_(report), choice_(choice) {}
 
 void BlockConverter::ConvertRow(const kNcGeometry& geometry, int row) {
+    const std::string_view line = geometry.GetTextView(row);
     // A plain straight feed holds nothing the rules below refuse but a number out of range,
     // unless a control could read an arc mode into it where the table reads G01.
     if (geometry.IsStraightFeed(row) && PositionInRange(geometry, row) &&
         !outputGuard_.MayMoveOnArc()) {
         outputOnArc_ = false;
         // Its G01 ends a canned cycle for the guard, as for the last check.
-        outputGuard_.Check(geometry.GetTextView(row));
-        AddCopied(geometry.GetTextView(row));
+        outputGuard_.Check(line);
+        AddCopied(line);
         return;
     }
-    if (ProgramRefused(geometry, row, geometry.GetTextView(row))) {
+    if (ProgramRefused(geometry, row, line)) {
         return;
     }
     // Only a last line can still be unbalanced here: earlier ones end the reading.
@@ -471,7 +472,7 @@ void BlockConverter::ConvertRow(const kNcGeometry& geometry, int row) {
                "the comment brackets ( ) do not balance");
         return;
     }
-    if (geometry.GetTextView(row).find('\0') != std::string_view::npos) {
+    if (line.find('\0') != std::string_view::npos) {
         Record(report_.errors, report_.errorCount, geometry, row,
                "the line holds NUL bytes, so the file is not an NC program text");
         return;
@@ -505,7 +506,7 @@ void BlockConverter::ConvertRow(const kNcGeometry& geometry, int row) {
     }
     // The chords leave the converted program in G01, where the original called the
     // subprogram in G02/G03: the blocks it runs without a motion code would move otherwise.
-    if (IsArc(geometry.MotionAt(row)) && HoldsCallNumber(geometry.GetTextView(row))) {
+    if (IsArc(geometry.MotionAt(row)) && HoldsCallNumber(line)) {
         const String call = ProgramCallOf(geometry.GetCodeText(row));
         if (!call.empty()) {
             Record(report_.errors, report_.errorCount, geometry, row,

@@ -1009,9 +1009,6 @@ CommentState kNcGeometry::GetCommentStateOf(int row) const {
 String kNcGeometry::GetText(int row) const {
     return texts.Strings(row);
 }
-std::string_view kNcGeometry::GetTextView(int row) const {
-    return texts[row];
-}
 
 // ---- Comments ----
 

@@ -143,7 +143,7 @@ class kNcGeometry : public kNcXYZIJK,
     // A row that jumps with GOTO, to a line before it or after it.
     bool JumpsToLabel(int row) const;
     String GetText(int row) const;  // throws std::out_of_range outside 0 .. GetCount() - 1
-    std::string_view GetTextView(int row) const;
+    std::string_view GetTextView(int row) const { return texts[row]; }
 
     int GetCount() const { return rowCount; }
     const TStringList* GetTexts() const { return &texts; }

@@ -73,6 +73,16 @@ class BlockWords {
         return first_[index] == kAbsent ? std::string_view()
                                         : block_.substr(first_[index] + 1, valueLength_[index]);
     }
+    // ValueText(letter) with its value as ValueOfText answers it, read in the same pass;
+    // NoValue when the text is empty.
+    ValueRead Word(char letter) const {
+        const unsigned index = IndexOf(letter);
+        if (index >= 26 || first_[index] == kAbsent) {
+            const std::string_view text = ValueText(letter);
+            return {text, text.empty() ? NoValue : ValueOfText(text)};
+        }
+        return {block_.substr(first_[index] + 1, valueLength_[index]), value_[index]};
+    }
 
     // Where the first word stands that a control reads and the word readers do not: one with
     // blanks inside (X 10., X1 0.), or one whose number runs on (X1.2.3), which controls stop
@@ -86,6 +96,7 @@ class BlockWords {
     std::string_view block_;
     std::size_t first_[26];
     std::size_t valueLength_[26];
+    double value_[26];
     std::size_t unreadWord_ = kAbsent;
 };
 
@@ -121,9 +132,9 @@ void ForEachWord(const BlockWords& words, char letter, Visit visit) {
     const std::string_view code = words.Block();
     for (std::size_t at = words.Find(letter); at != std::string_view::npos;
          at = code.find(letter, at + 1)) {
-        const std::string_view value = ValueTextAt(code, at + 1);
-        if (!value.empty()) {
-            visit(code.substr(at, 1 + value.size()), ValueOfText(value));
+        const ValueRead value = ReadValueAt(code, at + 1);
+        if (!value.text.empty()) {
+            visit(code.substr(at, 1 + value.text.size()), value.value);
         }
     }
 }
@@ -140,22 +151,19 @@ class kNcWord {
     // block), empty when the address is absent or followed by no value.
     std::string_view ExtractValueText(std::string_view block) const;
     std::string_view ExtractValueText(const BlockWords& words) const {
-        if (address_.size() == 1) {
-            return words.ValueText(address_.front());
-        }
-        return ExtractValueText(words.Block());
+        return ExtractValue(words).text;
     }
     // Appends the word as block gives it: address and value text with their value, or an
     // empty text with NoValue. Answers the number of entries.
-    int Parse(std::string_view block) { return StoreValueText(ExtractValueText(block)); }
-    int Parse(const BlockWords& words) { return StoreValueText(ExtractValueText(words)); }
+    int Parse(std::string_view block) { return StoreRead(ValueOf(ExtractValueText(block))); }
+    int Parse(const BlockWords& words) { return StoreRead(ExtractValue(words)); }
     // The modal read: a block without a value repeats the last text once the owner has
     // stored a block (ownerCount > 0).
     int ParseModal(std::string_view block, int ownerCount) {
-        return ReadModal(ExtractValueText(block), ownerCount);
+        return ReadModal(ValueOf(ExtractValueText(block)), ownerCount);
     }
     int ParseModal(const BlockWords& words, int ownerCount) {
-        return ReadModal(ExtractValueText(words), ownerCount);
+        return ReadModal(ExtractValue(words), ownerCount);
     }
     // Parse for a block whose value text the caller has read already, with its value
     // (ValueOfText of it); valueText stands right after the address in its text.
@@ -170,10 +178,10 @@ class kNcWord {
     // Reads the word from block; a block without a value reads defaultText instead once the
     // word holds an entry (the arc centre offsets, which are 0 when not written).
     int ParseOrDefault(std::string_view block, std::string_view defaultText) {
-        return ReadOrDefault(ExtractValueText(block), defaultText);
+        return ReadOrDefault(ValueOf(ExtractValueText(block)), defaultText);
     }
     int ParseOrDefault(const BlockWords& words, std::string_view defaultText) {
-        return ReadOrDefault(ExtractValueText(words), defaultText);
+        return ReadOrDefault(ExtractValue(words), defaultText);
     }
     // ParseOrDefault for a block without the word.
     int ParseAbsent(std::string_view defaultText) { return ReadOrDefault({}, defaultText); }
@@ -197,20 +205,30 @@ class kNcWord {
     void DropBefore(int entry);
 
   private:
-    // valueText must be a view that ExtractValueText answered, standing right after the
+    // The word's value text in block, with its value (NoValue for none).
+    ValueRead ExtractValue(const BlockWords& words) const {
+        if (address_.size() == 1) {
+            return words.Word(address_.front());
+        }
+        return ValueOf(ExtractValueText(words.Block()));
+    }
+    static ValueRead ValueOf(std::string_view valueText) {
+        return {valueText, valueText.empty() ? NoValue : ValueOfText(valueText)};
+    }
+    // read.text must be a view that ExtractValueText answered, standing right after the
     // address in its text.
-    int StoreValueText(std::string_view valueText);
+    int StoreRead(const ValueRead& read) { return ParseValueText(read.text, read.value); }
     // The absent words of a block only repeat the last entry: those paths are inline.
-    int ReadModal(std::string_view valueText, int ownerCount) {
-        if (valueText.empty() && ownerCount > 0) {
+    int ReadModal(const ValueRead& read, int ownerCount) {
+        if (read.text.empty() && ownerCount > 0) {
             return Carry();
         }
-        return StoreValueText(valueText);
+        return StoreRead(read);
     }
     int CarryByReading();
-    int ReadOrDefault(std::string_view valueText, std::string_view defaultText) {
-        if (!valueText.empty() || entries_.IsEmpty()) {
-            return StoreValueText(valueText);
+    int ReadOrDefault(const ValueRead& read, std::string_view defaultText) {
+        if (!read.text.empty() || entries_.IsEmpty()) {
+            return StoreRead(read);
         }
         if (LastEntryIs(defaultText)) {
             return Repeat();
