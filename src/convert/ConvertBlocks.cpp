@@ -301,17 +301,6 @@ String WhyChordsCannotReplace(const kNcGeometry& geometry, const ArcMove& arc,
     return {};
 }
 
-// Whether the line holds 98, 65 or 66 anywhere: without, it calls no program.
-bool HoldsCallNumber(std::string_view line) {
-    for (std::size_t at = 0; at + 1 < line.size(); ++at) {
-        const char next = line[at + 1];
-        if ((line[at] == '9' && next == '8') || (line[at] == '6' && (next == '5' || next == '6'))) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // The word that calls a subprogram or macro (M98, M198, G65, G66); empty when none does.
 String ProgramCallOf(std::string_view code) {
     const BlockWords words(code);
@@ -506,15 +495,13 @@ void BlockConverter::ConvertRow(const kNcGeometry& geometry, int row) {
     }
     // The chords leave the converted program in G01, where the original called the
     // subprogram in G02/G03: the blocks it runs without a motion code would move otherwise.
-    if (IsArc(geometry.MotionAt(row)) && HoldsCallNumber(line)) {
-        const String call = ProgramCallOf(geometry.GetCodeText(row));
-        if (!call.empty()) {
-            Record(report_.errors, report_.errorCount, geometry, row,
-                   "the block calls a subprogram or macro (" + call +
-                       ") while G02/G03 is in force, so its moves may be arcs: write G00 or G01 "
-                       "before the call");
-            return;
-        }
+    if (IsArc(geometry.MotionAt(row)) && geometry.MotionCodesOf(row).callsProgram) {
+        Record(report_.errors, report_.errorCount, geometry, row,
+               "the block calls a subprogram or macro (" +
+                   ProgramCallOf(geometry.GetCodeText(row)) +
+                   ") while G02/G03 is in force, so its moves may be arcs: write G00 or G01 "
+                   "before the call");
+        return;
     }
     if (!IsArc(geometry.MotionAt(row))) {
         outputOnArc_ = false;

@@ -77,25 +77,29 @@ class SignScanner {
                     return sign;
                 }
                 if (name.size() == 1) {
+                    const char letter = name.front();
                     const std::string_view value = Digits();
                     const std::string_view word = line_.substr(start, at_ - start);
                     if (std::optional<ProgramSign> sign = AssignmentSign(start)) {
                         return sign;
                     }
-                    if ((name == "U" || name == "W") && !value.empty()) {
+                    // Only these letters tell anything; the number is read for G and M alone.
+                    if ((letter == 'U' || letter == 'W') && !value.empty()) {
                         return ProgramSign{ProgramKind::Lathe, std::string(word)};
                     }
-                    const int number = WholeNumber(value);
-                    if (name == "G" && number == 96) {
-                        return ProgramSign{ProgramKind::Lathe, std::string(word)};
+                    if (letter == 'G') {
+                        const int number = WholeNumber(value);
+                        if (number == 96) {
+                            return ProgramSign{ProgramKind::Lathe, std::string(word)};
+                        }
+                        if (number == 50) {
+                            spindleClamp = true;
+                            clampAt = start;
+                        }
                     }
-                    if (name == "G" && number == 50) {
-                        spindleClamp = true;
-                        clampAt = start;
-                    }
-                    speed = speed || (name == "S" && !value.empty());
-                    toolChange = toolChange || (name == "M" && number == 6);
-                    if (name == "T" && value.size() == 4 &&
+                    speed = speed || (letter == 'S' && !value.empty());
+                    toolChange = toolChange || (letter == 'M' && WholeNumber(value) == 6);
+                    if (letter == 'T' && value.size() == 4 &&
                         std::all_of(value.begin(), value.end(), IsDigit) && latheTool.empty()) {
                         latheTool = word;
                     }

@@ -51,6 +51,8 @@ BlockCodes CodesOf(const BlockWords& code) {
             codes.mentionsDwell || word.starts_with("G4") || word.starts_with("G04");
         codes.mentionsAbsolute = codes.mentionsAbsolute || word.starts_with("G90");
         const GCode g = GCodeOf(word.substr(1), number);
+        codes.motion.callsProgram =
+            codes.motion.callsProgram || TruncateToInt(number) == 65 || TruncateToInt(number) == 66;
         if (g.startsCycle) {
             codes.motion.cycle = true;
         } else if (g.group == GGroup::Motion) {
@@ -108,6 +110,7 @@ BlockCodes CodesOf(const BlockWords& code) {
 struct MCodes {
     bool toolChange = false;
     bool subprogramCall = false;  // M98
+    bool programCall = false;     // M98 or M198
     bool subprogramEnd = false;   // M99
     // M02, M30: what follows in the file (a subprogram) starts wherever its caller stands.
     bool programEnd = false;
@@ -119,6 +122,7 @@ MCodes MCodesOf(const BlockWords& code, int toolChangeCode) {
         const int number = TruncateToInt(value);
         codes.toolChange = codes.toolChange || number == toolChangeCode;
         codes.subprogramCall = codes.subprogramCall || number == 98;
+        codes.programCall = codes.programCall || number == 98 || number == 198;
         codes.subprogramEnd = codes.subprogramEnd || number == 99;
         codes.programEnd = codes.programEnd || number == 2 || number == 30;
     });
@@ -254,6 +258,7 @@ SpecialBlock RewriteSpecialBlocks(String& working, const BlockWords& written,
     const MCodes mCodes = MCodesOf(written, toolChange.code);
     found.codes = codes.motion;
     found.codes.callsOrEndsSubprogram = mCodes.subprogramCall || mCodes.subprogramEnd;
+    found.codes.callsProgram = found.codes.callsProgram || mCodes.programCall;
     found.holdsDwell = HoldsDwell(written, codes);
     const bool dwell = found.holdsDwell && written.Find('X') != std::string_view::npos;
     const bool namesM = written.Find('M') != String::npos;  // rewriting adds no M word

@@ -69,6 +69,7 @@ struct MotionCodes {
     bool special = false;     // its axis words are no arc: dwell, data, reference, machine, G92
     bool cycle = false;       // a canned cycle: its axis words are a hole
     bool callsOrEndsSubprogram = false;  // M98 or M99
+    bool callsProgram = false;           // M98, M198, G65 or G66: a subprogram or a macro
 };
 
 // Which special blocks RewriteSpecialBlocks found, and what they do to the position.

@@ -929,17 +929,6 @@ bool kNcGeometry::MovesFromPrevious(int row) const {
     return !IsZero(distance, 14);
 }
 
-kNcGeometry::RowFacts kNcGeometry::FactsOf(int row) const {
-    const int at = LastRowFor(row) - firstKindRow;
-    return at >= 0 && static_cast<std::size_t>(at) < rowFacts.size()
-               ? rowFacts[static_cast<std::size_t>(at)]
-               : RowFacts{};
-}
-
-MotionCodes kNcGeometry::MotionCodesOf(int row) const {
-    return FactsOf(row).codes;
-}
-
 const ArcMove* kNcGeometry::GetArc(int row) const {
     row = LastRowFor(row);
     // The converter asks for the row just read: the last arc, or none.

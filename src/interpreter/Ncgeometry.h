@@ -130,7 +130,7 @@ class kNcGeometry : public kNcXYZIJK,
     // A row read the short way, as a straight feed (StraightFeedOf).
     bool IsStraightFeed(int row) const { return KindOf(row) == RowKind::StraightFeed; }
     // What the codes of row do to the motion of a program it is copied into, as written.
-    MotionCodes MotionCodesOf(int row) const;
+    MotionCodes MotionCodesOf(int row) const { return FactsOf(row).codes; }
     // The arc that row moves the tool on, when it is one: an arc-mode block outside a canned
     // cycle that moves, or ends where it starts with a centre (a whole turn). Null otherwise;
     // valid until its row is forgotten or the table reset.
@@ -233,7 +233,12 @@ class kNcGeometry : public kNcXYZIJK,
     std::vector<RowFacts> rowFacts;
     int firstKindRow = 0;  // the row of rowFacts[0]
     // The facts of row; those of a row no longer or not yet kept are the defaults.
-    RowFacts FactsOf(int row) const;
+    RowFacts FactsOf(int row) const {
+        const int at = LastRowFor(row) - firstKindRow;
+        return at >= 0 && static_cast<std::size_t>(at) < rowFacts.size()
+                   ? rowFacts[static_cast<std::size_t>(at)]
+                   : RowFacts{};
+    }
     RowKind KindOf(int row) const { return FactsOf(row).kind; }
     // Made once, as each arc row is read; a deque keeps them in place as rows come and go.
     std::deque<ArcMove> arcRows;
