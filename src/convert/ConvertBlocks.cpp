@@ -63,8 +63,8 @@ std::string_view ComputedArcWord(std::string_view code) {
     return {};
 }
 
-bool NamesArcWord(std::string_view code) {
-    return kArcLetterSet.FindIn(code) != std::string_view::npos;
+bool NamesArcWord(BlockLetters letters) {
+    return letters.HoldsAnyOf(BlockLetters::Of(kArcLetters));
 }
 
 // A word whose value stands at at, written as it is (C30., A#1): empty when none stands there.
@@ -94,8 +94,12 @@ std::string_view CornerWord(std::string_view code) {
 }
 
 // The second word of a letter of the arc's geometry that the block writes twice (X61. in
-// X60.X61.): the table reads the first, some controls the last, others stop.
-std::string_view RepeatedArcWord(std::string_view code) {
+// X60.X61.): the table reads the first, some controls the last, others stop. letters are
+// those of code: most arcs repeat none.
+std::string_view RepeatedArcWord(std::string_view code, BlockLetters letters) {
+    if (!letters.RepeatsAnyOf(BlockLetters::Of(kArcLetters))) {
+        return {};
+    }
     // One pass over the block: a search per letter would cost more than the block's bytes.
     bool seen[kArcLetters.size()]{};
     for (std::size_t at = 0; at < code.size(); ++at) {
@@ -117,9 +121,13 @@ std::string_view RepeatedArcWord(std::string_view code) {
 }
 
 // A word of an arc block that its chords would drop: another axis that moves with the arc,
-// or P, which some controls read as a number of turns.
-std::string_view DroppedArcWord(std::string_view code) {
-    static constexpr ByteSet kDropped("ABCUVWP");
+// or P, which some controls read as a number of turns. letters are those of code.
+std::string_view DroppedArcWord(std::string_view code, BlockLetters letters) {
+    static constexpr std::string_view kDroppedLetters = "ABCUVWP";
+    if (!letters.HoldsAnyOf(BlockLetters::Of(kDroppedLetters))) {
+        return {};
+    }
+    static constexpr ByteSet kDropped(kDroppedLetters);
     for (std::size_t at = kDropped.FindIn(code); at != std::string_view::npos;
          at = kDropped.FindIn(code, at + 1)) {
         const std::string_view before = code.substr(0, at);
@@ -263,7 +271,8 @@ String WhyChordsCannotReplace(const kNcGeometry& geometry, const ArcMove& arc,
             "R and I/J/K put the centre in different places, and controls differ on "
             "which counts: give only one of them");
     }
-    const std::string_view dropped = DroppedArcWord(code);
+    const BlockLetters letters = geometry.LettersOf(arc.row);
+    const std::string_view dropped = DroppedArcWord(code, letters);
     if (!dropped.empty()) {
         const String letter(1, dropped.front());
         return letter == "P" ? "the arc holds " + String(dropped) +
@@ -278,7 +287,7 @@ String WhyChordsCannotReplace(const kNcGeometry& geometry, const ArcMove& arc,
         return "the block rounds or chamfers the corner after the arc (" + String(corner) +
                "), which its chords would lose: program the corner as a block of its own";
     }
-    const std::string_view repeated = RepeatedArcWord(code);
+    const std::string_view repeated = RepeatedArcWord(code, letters);
     if (!repeated.empty()) {
         return "the arc block writes " + String(1, repeated.front()) + " twice (the second is " +
                String(repeated) + "), and controls differ on which counts: write it once";
@@ -322,7 +331,7 @@ String ProgramCallOf(std::string_view code) {
 // as the jump it ends with, not as the arc it moves first.
 bool ArcBesideSubprogramJump(const kNcGeometry& geometry, int row) {
     const MotionCodes codes = geometry.MotionCodesOf(row);
-    if (!codes.callsOrEndsSubprogram || !NamesArcWord(geometry.GetCodeText(row))) {
+    if (!codes.callsOrEndsSubprogram || !NamesArcWord(geometry.LettersOf(row))) {
         return false;
     }
     return codes.setsArc ||
@@ -481,7 +490,7 @@ void BlockConverter::ConvertRow(const kNcGeometry& geometry, int row) {
                "a number is too large to be a position");
         return;
     }
-    if (geometry.IsArcVariant(row) && NamesArcWord(geometry.GetCodeText(row))) {
+    if (geometry.IsArcVariant(row) && NamesArcWord(geometry.LettersOf(row))) {
         Record(report_.errors, report_.errorCount, geometry, row,
                "the block moves on a curve of the control's own (G02.x, G03.x), which this "
                "program does not convert: write it as G01, G02 or G03 blocks");
@@ -512,7 +521,7 @@ void BlockConverter::ConvertRow(const kNcGeometry& geometry, int row) {
     const std::string_view code = geometry.CodeTextOf(row, storage);
     const MotionCodes codes = geometry.MotionCodesOf(row);
     // Which of the two takes the axis words is the control's guess too.
-    if ((codes.special || codes.cycle) && codes.setsArc && NamesArcWord(code)) {
+    if ((codes.special || codes.cycle) && codes.setsArc && NamesArcWord(geometry.LettersOf(row))) {
         Record(report_.errors, report_.errorCount, geometry, row,
                "G02/G03 share the block with a dwell, a setting, a canned cycle, a circle "
                "pocket, a reference return or a move in machine coordinates: write them in "
@@ -550,7 +559,7 @@ void BlockConverter::ConvertRow(const kNcGeometry& geometry, int row) {
         const bool startUnknown = row == 1;
         const bool stillMovesOnArc = outputOnArc_ && !codes.special &&
                                      !geometry.IsMotionless(row) && !geometry.IsCycle(row) &&
-                                     NamesArcWord(code) &&
+                                     NamesArcWord(geometry.LettersOf(row)) &&
                                      (!computed.empty() || startUnknown || geometry.IsMove(row));
         if (stillMovesOnArc) {
             Record(report_.errors, report_.errorCount, geometry, row,

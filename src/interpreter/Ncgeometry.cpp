@@ -367,7 +367,11 @@ int kNcGeometry::AddStraightFeed(std::string_view line, const StraightFeed& feed
     texts.Add(line);
     MotionCodes codes;
     codes.setsMotion = feed.SetsMotion();
-    rowFacts.push_back({RowKind::StraightFeed, codes});
+    BlockLetters letters;
+    letters.held = feed.axes << ('X' - 'A');
+    letters.held |= feed.SetsMotion() ? BlockLetters::Of("G") : 0;
+    letters.held |= feed.numberText.empty() ? 0 : BlockLetters::Of("N");
+    rowFacts.push_back({RowKind::StraightFeed, codes, letters});
     kNcXYZIJK::ParseAxes(feed.text, feed.end);
     kNcTool::Carry();
     kNcNumber::ParseValueText(feed.numberText, feed.number);
@@ -431,7 +435,8 @@ int kNcGeometry::AddBlockInFull(std::string_view line) {
     if (special.toolChange) {
         ResetExtents();
     }
-    rowFacts.push_back({special.motionless ? RowKind::Motionless : RowKind::Other, special.codes});
+    rowFacts.push_back({special.motionless ? RowKind::Motionless : RowKind::Other, special.codes,
+                        written.Letters()});
 
     std::optional<BlockWords> rewrittenWords;
     if (special.rewritten) {

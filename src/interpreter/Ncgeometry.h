@@ -131,6 +131,8 @@ class kNcGeometry : public kNcXYZIJK,
     bool IsStraightFeed(int row) const { return KindOf(row) == RowKind::StraightFeed; }
     // What the codes of row do to the motion of a program it is copied into, as written.
     MotionCodes MotionCodesOf(int row) const { return FactsOf(row).codes; }
+    // The address letters of row's code text as written.
+    BlockLetters LettersOf(int row) const { return FactsOf(row).letters; }
     // The arc that row moves the tool on, when it is one: an arc-mode block outside a canned
     // cycle that moves, or ends where it starts with a centre (a whole turn). Null otherwise;
     // valid until its row is forgotten or the table reset.
@@ -229,6 +231,7 @@ class kNcGeometry : public kNcXYZIJK,
     struct RowFacts {
         RowKind kind = RowKind::Other;
         MotionCodes codes;
+        BlockLetters letters;
     };
     std::vector<RowFacts> rowFacts;
     int firstKindRow = 0;  // the row of rowFacts[0]

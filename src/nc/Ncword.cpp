@@ -197,9 +197,12 @@ BlockWords::BlockWords(std::string_view block) : block_(block) {
         if (unreadWord_ == kAbsent && NumberRunsOn(block, at, length)) {
             unreadWord_ = at;
         }
+        const std::uint32_t bit = std::uint32_t{1} << index;
         if (first_[index] != kAbsent) {
+            letters_.repeated |= bit;
             continue;
         }
+        letters_.held |= bit;
         first_[index] = at;
         valueLength_[index] = length;
         value_[index] = length == 0 ? NoValue : value.value;

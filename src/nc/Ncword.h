@@ -47,6 +47,23 @@ inline int TruncateToInt(double value) {
     return static_cast<int>(value);
 }
 
+// The address letters a block holds, a bit per letter from A: every one, and those it holds
+// more than once.
+struct BlockLetters {
+    std::uint32_t held = 0;
+    std::uint32_t repeated = 0;
+
+    static constexpr std::uint32_t Of(std::string_view letters) {
+        std::uint32_t bits = 0;
+        for (const char letter : letters) {
+            bits |= std::uint32_t{1} << (letter - 'A');
+        }
+        return bits;
+    }
+    bool HoldsAnyOf(std::uint32_t letters) const { return (held & letters) != 0; }
+    bool RepeatsAnyOf(std::uint32_t letters) const { return (repeated & letters) != 0; }
+};
+
 // The first word of every address letter in a block, found in one pass over its bytes, so
 // that the words of the block need not each search it. A view: the block must outlive it
 // unchanged.
@@ -88,6 +105,9 @@ class BlockWords {
     // blanks inside (X 10., X1 0.), or one whose number runs on (X1.2.3), which controls stop
     // at. npos when there is none. The block is code text: in capitals, without comments.
     std::size_t UnreadWordAt() const { return unreadWord_; }
+    // Every capital of the block is an address letter here: values hold none but "$" ones,
+    // whose letters count too.
+    BlockLetters Letters() const { return letters_; }
 
   private:
     static constexpr std::size_t kAbsent = std::string_view::npos;
@@ -98,6 +118,7 @@ class BlockWords {
     std::size_t valueLength_[26];
     double value_[26];
     std::size_t unreadWord_ = kAbsent;
+    BlockLetters letters_;
 };
 
 // Whether the number of the word at letter, whose value text is valueLength long, runs on
