@@ -55,6 +55,10 @@ std::size_t ComputedValueEnd(std::string_view code, std::size_t at) {
 
 // An arc word whose value the control computes (X#1, R[#2/2]): the table cannot know it.
 std::string_view ComputedArcWord(std::string_view code) {
+    // Every such value holds "#" or "[", which nearly no arc block does.
+    if (code.find('#') == std::string_view::npos && code.find('[') == std::string_view::npos) {
+        return {};
+    }
     for (std::size_t at = 0; at < code.size(); ++at) {
         if (kArcLetterSet.Holds(code[at]) && ComputedValueAt(code, at + 1)) {
             return code.substr(at, ComputedValueEnd(code, at + 1) - at);
