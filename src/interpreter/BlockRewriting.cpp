@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "interpreter/Plane.h"
-#include "nc/Ncgcode.h"
 #include "nc/Ncword.h"
 #include "util/NumberText.h"
 
@@ -40,6 +39,9 @@ struct BlockCodes {
     // The text holds "G4" or "G04", or "G90": every such text starts a G word.
     bool mentionsDwell = false;
     bool mentionsAbsolute = false;
+    // The number of the block's last code of the non-modal group (G04, G28, G92, ...), which
+    // the table stores for the block; -1 without one.
+    int lastNonModal = -1;
     String gWords;  // every G word, as written
 };
 
@@ -51,6 +53,9 @@ BlockCodes CodesOf(const BlockWords& code) {
             codes.mentionsDwell || word.starts_with("G4") || word.starts_with("G04");
         codes.mentionsAbsolute = codes.mentionsAbsolute || word.starts_with("G90");
         const GCode g = GCodeOf(word.substr(1), number);
+        if (g.group == GGroup::NonModal) {
+            codes.lastNonModal = TruncateToInt(number);
+        }
         codes.motion.callsProgram =
             codes.motion.callsProgram || TruncateToInt(number) == 65 || TruncateToInt(number) == 66;
         if (g.startsCycle) {
@@ -130,13 +135,8 @@ MCodes MCodesOf(const BlockWords& code, int toolChangeCode) {
 }
 
 // "G4" is also found in G40 to G49, so only a block whose G words read as a dwell is one.
-bool HoldsDwell(const BlockWords& words, const BlockCodes& codes) {
-    if (!codes.mentionsDwell) {
-        return false;
-    }
-    kNcGCode block;
-    block.Parse(words);
-    return TruncateToInt(block.nonModal.Get(1)) == 4;
+bool HoldsDwell(const BlockCodes& codes) {
+    return codes.mentionsDwell && codes.lastNonModal == 4;
 }
 
 bool IsToolChange(std::string_view working, int code) {
@@ -259,7 +259,7 @@ SpecialBlock RewriteSpecialBlocks(String& working, const BlockWords& written,
     found.codes = codes.motion;
     found.codes.callsOrEndsSubprogram = mCodes.subprogramCall || mCodes.subprogramEnd;
     found.codes.callsProgram = found.codes.callsProgram || mCodes.programCall;
-    found.holdsDwell = HoldsDwell(written, codes);
+    found.holdsDwell = HoldsDwell(codes);
     const bool dwell = found.holdsDwell && written.Find('X') != std::string_view::npos;
     const bool namesM = written.Find('M') != String::npos;  // rewriting adds no M word
 

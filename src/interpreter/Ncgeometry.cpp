@@ -409,9 +409,9 @@ int kNcGeometry::AddBlockInFull(std::string_view line) {
     yGiven = false;
 
     // A line in capitals without ";" is its own code text; others need theirs made.
-    const bool allCode = IsAllCode(texts[row], PreviousCommentState(row)) &&
-                         !HoldsLowerCaseOrLineComment(texts[row]);
-    const CommentState state = ReadCodeText(row, allCode);
+    const bool allCode =
+        IsAllCode(line, PreviousCommentState(row)) && !HoldsLowerCaseOrLineComment(line);
+    const CommentState state = ReadCodeText(row, line, allCode);
     // The words of the block are found in one pass, and once more only when it is rewritten.
     const BlockWords written(working);
     SetAxisFlags(written);
@@ -1056,9 +1056,9 @@ bool kNcGeometry::IsAllCode(std::string_view line, CommentState previousState) c
                         [line](char start) { return line.find(start) != std::string_view::npos; });
 }
 
-CommentState kNcGeometry::ReadCodeText(int row, bool allCode) {
+CommentState kNcGeometry::ReadCodeText(int row, std::string_view line, bool allCode) {
     if (allCode) {
-        working.assign(texts[row]);
+        working.assign(line);
         return CommentState::None;
     }
     working = GetCodeText(row);

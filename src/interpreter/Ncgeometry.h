@@ -195,8 +195,9 @@ class kNcGeometry : public kNcXYZIJK,
     int LastRowFor(int row) const { return row == 0 ? rowCount - 1 : row; }
     static bool IsArcVariantCode(double code) { return code > 2 && code < 4 && code != 3; }
     CommentState PreviousCommentState(int row) const;
-    // Sets working to the code text of row and answers the row's comment state.
-    CommentState ReadCodeText(int row, bool allCode);
+    // Sets working to the code text of row, whose text is line, and answers the row's
+    // comment state.
+    CommentState ReadCodeText(int row, std::string_view line, bool allCode);
     // The line without its comments in brackets, as written.
     String CodeWithLineComment(int row) const;
     void SetAxisFlags(const BlockWords& code);
