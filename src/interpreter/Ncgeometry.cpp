@@ -204,7 +204,7 @@ void kNcGeometry::Initialize(int changeCode, String open1, String close1, String
     }
     commentStates = kIntList();
     rowFacts = std::vector<RowFacts>();
-    firstKindRow = 0;
+    firstFactsRow = 0;
     arcRows = std::deque<ArcMove>();
     unformableArcRows = std::vector<int>();
     unreadWordRows = std::vector<int>();
@@ -460,7 +460,7 @@ int kNcGeometry::AddBlockInFull(std::string_view line) {
 
 void kNcGeometry::ForgetRowsBefore(int row) {
     row = std::min(row, rowCount - 1);
-    if (row <= firstKindRow) {
+    if (row <= firstFactsRow) {
         return;
     }
     texts.DropBefore(row);
@@ -481,8 +481,8 @@ void kNcGeometry::ForgetRowsBefore(int row) {
     feedTexts.DropBefore(entry);
     feedValues.DropBefore(entry);
     givenFlags.DropBefore(entry);
-    rowFacts.erase(rowFacts.begin(), rowFacts.begin() + (row - firstKindRow));
-    firstKindRow = row;
+    rowFacts.erase(rowFacts.begin(), rowFacts.begin() + (row - firstFactsRow));
+    firstFactsRow = row;
     arcRows.erase(arcRows.begin(),
                   std::lower_bound(arcRows.begin(), arcRows.end(), row,
                                    [](const ArcMove& arc, int at) { return arc.row < at; }));

@@ -235,10 +235,10 @@ class kNcGeometry : public kNcXYZIJK,
         BlockLetters letters;
     };
     std::vector<RowFacts> rowFacts;
-    int firstKindRow = 0;  // the row of rowFacts[0]
+    int firstFactsRow = 0;  // the row of rowFacts[0]
     // The facts of row; those of a row no longer or not yet kept are the defaults.
     RowFacts FactsOf(int row) const {
-        const int at = LastRowFor(row) - firstKindRow;
+        const int at = LastRowFor(row) - firstFactsRow;
         return at >= 0 && static_cast<std::size_t>(at) < rowFacts.size()
                    ? rowFacts[static_cast<std::size_t>(at)]
                    : RowFacts{};

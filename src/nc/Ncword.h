@@ -172,7 +172,10 @@ class kNcWord {
     // block), empty when the address is absent or followed by no value.
     std::string_view ExtractValueText(std::string_view block) const;
     std::string_view ExtractValueText(const BlockWords& words) const {
-        return ExtractValue(words).text;
+        if (address_.size() == 1) {
+            return words.ValueText(address_.front());
+        }
+        return ExtractValueText(words.Block());
     }
     // Appends the word as block gives it: address and value text with their value, or an
     // empty text with NoValue. Answers the number of entries.
