@@ -595,13 +595,15 @@ double StartAngleDegrees(const ArcMove& arc) {
     return GLine::DirectionAngle(arc.centre[u], arc.centre[v], arc.start[u], arc.start[v]);
 }
 
-double SweepDegrees(const ArcMove& arc) {
+namespace {
+
+// SweepDegrees of an arc whose StartAngleDegrees is startAngle.
+double SweepFrom(const ArcMove& arc, double startAngle) {
     if (arc.fullCircle) {
         return arc.clockwise ? -360.0 : 360.0;
     }
     const int u = arc.frame.u;
     const int v = arc.frame.v;
-    const double startAngle = StartAngleDegrees(arc);
     double endAngle = GLine::DirectionAngle(arc.centre[u], arc.centre[v], arc.end[u], arc.end[v]);
     if (arc.clockwise && startAngle < endAngle) {
         endAngle -= 360;
@@ -609,6 +611,12 @@ double SweepDegrees(const ArcMove& arc) {
         endAngle += 360;
     }
     return endAngle - startAngle;
+}
+
+}  // namespace
+
+double SweepDegrees(const ArcMove& arc) {
+    return SweepFrom(arc, StartAngleDegrees(arc));
 }
 
 ArcProblem PlanChords(const kNcGeometry& geometry, const ArcMove& arc, std::string_view code,
@@ -625,7 +633,7 @@ ArcProblem PlanChords(const kNcGeometry& geometry, const ArcMove& arc, std::stri
     const int v = arc.frame.v;
 
     const double startAngle = StartAngleDegrees(arc);
-    const double sweep = SweepDegrees(arc);
+    const double sweep = SweepFrom(arc, startAngle);
 
     // A spiral's chords are as long as those of its larger end's circle.
     const double endRadius =

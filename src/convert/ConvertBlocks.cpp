@@ -56,6 +56,10 @@ std::size_t ComputedValueEnd(std::string_view code, std::size_t at) {
 
 // An arc word whose value the control computes (X#1, R[#2/2]): the table cannot know it.
 std::string_view ComputedArcWord(std::string_view code) {
+    // Every such value holds "#" or "[", which nearly no arc block does.
+    if (code.find('#') == std::string_view::npos && code.find('[') == std::string_view::npos) {
+        return {};
+    }
     for (std::size_t at = 0; at < code.size(); ++at) {
         if (kArcLetterSet.Holds(code[at]) && ComputedValueAt(code, at + 1)) {
             return code.substr(at, ComputedValueEnd(code, at + 1) - at);
@@ -64,8 +68,8 @@ std::string_view ComputedArcWord(std::string_view code) {
     return {};
 }
 
-bool NamesArcWord(std::string_view code) {
-    return kArcLetterSet.FindIn(code) != std::string_view::npos;
+bool NamesArcWord(BlockLetters letters) {
+    return letters.HoldsAnyOf(BlockLetters::Of(kArcLetters));
 }
 
 // A word whose value stands at at, written as it is (C30., A#1): empty when none stands there.
@@ -95,8 +99,12 @@ std::string_view CornerWord(std::string_view code) {
 }
 
 // The second word of a letter of the arc's geometry that the block writes twice (X61. in
-// X60.X61.): the table reads the first, some controls the last, others stop.
-std::string_view RepeatedArcWord(std::string_view code) {
+// X60.X61.): the table reads the first, some controls the last, others stop. letters are
+// those of code: most arcs repeat none.
+std::string_view RepeatedArcWord(std::string_view code, BlockLetters letters) {
+    if (!letters.RepeatsAnyOf(BlockLetters::Of(kArcLetters))) {
+        return {};
+    }
     // One pass over the block: a search per letter would cost more than the block's bytes.
     bool seen[kArcLetters.size()]{};
     for (std::size_t at = 0; at < code.size(); ++at) {
@@ -118,9 +126,13 @@ std::string_view RepeatedArcWord(std::string_view code) {
 }
 
 // A word of an arc block that its chords would drop: another axis that moves with the arc,
-// or P, which some controls read as a number of turns.
-std::string_view DroppedArcWord(std::string_view code) {
-    static constexpr ByteSet kDropped("ABCUVWP");
+// or P, which some controls read as a number of turns. letters are those of code.
+std::string_view DroppedArcWord(std::string_view code, BlockLetters letters) {
+    static constexpr std::string_view kDroppedLetters = "ABCUVWP";
+    if (!letters.HoldsAnyOf(BlockLetters::Of(kDroppedLetters))) {
+        return {};
+    }
+    static constexpr ByteSet kDropped(kDroppedLetters);
     for (std::size_t at = kDropped.FindIn(code); at != std::string_view::npos;
          at = kDropped.FindIn(code, at + 1)) {
         const std::string_view before = code.substr(0, at);
@@ -264,7 +276,8 @@ String WhyChordsCannotReplace(const kNcGeometry& geometry, const ArcMove& arc,
             "R and I/J/K put the centre in different places, and controls differ on "
             "which counts: give only one of them");
     }
-    const std::string_view dropped = DroppedArcWord(code);
+    const BlockLetters letters = geometry.LettersOf(arc.row);
+    const std::string_view dropped = DroppedArcWord(code, letters);
     if (!dropped.empty()) {
         const String letter(1, dropped.front());
         return letter == "P" ? "the arc holds " + String(dropped) +
@@ -279,7 +292,7 @@ String WhyChordsCannotReplace(const kNcGeometry& geometry, const ArcMove& arc,
         return "the block rounds or chamfers the corner after the arc (" + String(corner) +
                "), which its chords would lose: program the corner as a block of its own";
     }
-    const std::string_view repeated = RepeatedArcWord(code);
+    const std::string_view repeated = RepeatedArcWord(code, letters);
     if (!repeated.empty()) {
         return "the arc block writes " + String(1, repeated.front()) + " twice (the second is " +
                String(repeated) + "), and controls differ on which counts: write it once";
@@ -302,49 +315,6 @@ String WhyChordsCannotReplace(const kNcGeometry& geometry, const ArcMove& arc,
     return {};
 }
 
-// What the G words of a copied block do to the motion of the converted program.
-struct CopiedCodes {
-    bool setsArc = false;     // G02 or G03
-    bool setsMotion = false;  // G00, G01, G02, G03 or G33
-    bool special = false;     // its axis words are no arc: dwell, data, reference, machine, G92
-    bool cycle = false;       // a canned cycle: its axis words are a hole
-};
-
-CopiedCodes CodesOfCopiedBlock(std::string_view code) {
-    CopiedCodes codes;
-    ForEachWord(BlockWords(code), 'G', [&codes](std::string_view word, double number) {
-        const GCode g = GCodeOf(word.substr(1), number);
-        if (g.startsCycle) {
-            codes.cycle = true;
-        } else if (g.group == GGroup::Motion) {
-            codes.setsArc = g.arc;
-            codes.setsMotion = true;
-        } else if (g.AxisWordsAreNoMove()) {
-            codes.special = true;
-        }
-    });
-    return codes;
-}
-
-bool CallsOrEndsSubprogram(std::string_view code) {
-    bool found = false;
-    ForEachWord(BlockWords(code), 'M', [&found](std::string_view, double number) {
-        found = found || TruncateToInt(number) == 98 || TruncateToInt(number) == 99;
-    });
-    return found;
-}
-
-// Whether the line holds 98, 65 or 66 anywhere: without, it calls no program.
-bool HoldsCallNumber(std::string_view line) {
-    for (std::size_t at = 0; at + 1 < line.size(); ++at) {
-        const char next = line[at + 1];
-        if ((line[at] == '9' && next == '8') || (line[at] == '6' && (next == '5' || next == '6'))) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // The word that calls a subprogram or macro (M98, M198, G65, G66); empty when none does.
 String ProgramCallOf(std::string_view code) {
     const BlockWords words(code);
@@ -365,15 +335,10 @@ String ProgramCallOf(std::string_view code) {
 // A block that moves on an arc and calls or ends a subprogram (M98, M99): the table reads it
 // as the jump it ends with, not as the arc it moves first.
 bool ArcBesideSubprogramJump(const kNcGeometry& geometry, int row) {
-    const std::string_view line = geometry.GetTextView(row);
-    if (line.find('M') == std::string_view::npos && line.find('m') == std::string_view::npos) {
+    const MotionCodes codes = geometry.MotionCodesOf(row);
+    if (!codes.callsOrEndsSubprogram || !NamesArcWord(geometry.LettersOf(row))) {
         return false;
     }
-    const String code = geometry.GetCodeText(row);
-    if (!CallsOrEndsSubprogram(code) || !NamesArcWord(code)) {
-        return false;
-    }
-    const CopiedCodes codes = CodesOfCopiedBlock(code);
     return codes.setsArc ||
            (!codes.setsMotion && !codes.cycle && row > 1 && IsArc(geometry.MotionAt(row - 1)));
 }
@@ -490,17 +455,18 @@ BlockConverter::BlockConverter(double tolerance, ConvertedLines& converted,
     : tolerance_(tolerance), converted_(converted), report_(report), choice_(choice) {}
 
 void BlockConverter::ConvertRow(const kNcGeometry& geometry, int row) {
+    const std::string_view line = geometry.GetTextView(row);
     // A plain straight feed holds nothing the rules below refuse but a number out of range,
     // unless a control could read an arc mode into it where the table reads G01.
     if (geometry.IsStraightFeed(row) && PositionInRange(geometry, row) &&
         !outputGuard_.MayMoveOnArc()) {
         outputOnArc_ = false;
         // Its G01 ends a canned cycle for the guard, as for the last check.
-        outputGuard_.Check(geometry.GetTextView(row));
-        AddCopied(geometry.GetTextView(row));
+        outputGuard_.Check(line);
+        AddCopied(line);
         return;
     }
-    if (ProgramRefused(geometry, row, geometry.GetTextView(row))) {
+    if (ProgramRefused(geometry, row, line)) {
         return;
     }
     // Only a last line can still be unbalanced here: earlier ones end the reading.
@@ -509,7 +475,7 @@ void BlockConverter::ConvertRow(const kNcGeometry& geometry, int row) {
                "the comment brackets ( ) do not balance");
         return;
     }
-    if (geometry.GetTextView(row).find('\0') != std::string_view::npos) {
+    if (line.find('\0') != std::string_view::npos) {
         Record(report_.errors, report_.errorCount, geometry, row,
                "the line holds NUL bytes, so the file is not an NC program text");
         return;
@@ -529,7 +495,7 @@ void BlockConverter::ConvertRow(const kNcGeometry& geometry, int row) {
                "a number is too large to be a position");
         return;
     }
-    if (geometry.IsArcVariant(row) && NamesArcWord(geometry.GetCodeText(row))) {
+    if (geometry.IsArcVariant(row) && NamesArcWord(geometry.LettersOf(row))) {
         Record(report_.errors, report_.errorCount, geometry, row,
                "the block moves on a curve of the control's own (G02.x, G03.x), which this "
                "program does not convert: write it as G01, G02 or G03 blocks");
@@ -543,15 +509,13 @@ void BlockConverter::ConvertRow(const kNcGeometry& geometry, int row) {
     }
     // The chords leave the converted program in G01, where the original called the
     // subprogram in G02/G03: the blocks it runs without a motion code would move otherwise.
-    if (IsArc(geometry.MotionAt(row)) && HoldsCallNumber(geometry.GetTextView(row))) {
-        const String call = ProgramCallOf(geometry.GetCodeText(row));
-        if (!call.empty()) {
-            Record(report_.errors, report_.errorCount, geometry, row,
-                   "the block calls a subprogram or macro (" + call +
-                       ") while G02/G03 is in force, so its moves may be arcs: write G00 or G01 "
-                       "before the call");
-            return;
-        }
+    if (IsArc(geometry.MotionAt(row)) && geometry.MotionCodesOf(row).callsProgram) {
+        Record(report_.errors, report_.errorCount, geometry, row,
+               "the block calls a subprogram or macro (" +
+                   ProgramCallOf(geometry.GetCodeText(row)) +
+                   ") while G02/G03 is in force, so its moves may be arcs: write G00 or G01 "
+                   "before the call");
+        return;
     }
     if (!IsArc(geometry.MotionAt(row))) {
         outputOnArc_ = false;
@@ -560,9 +524,9 @@ void BlockConverter::ConvertRow(const kNcGeometry& geometry, int row) {
     }
     String storage;
     const std::string_view code = geometry.CodeTextOf(row, storage);
-    const CopiedCodes codes = CodesOfCopiedBlock(code);
+    const MotionCodes codes = geometry.MotionCodesOf(row);
     // Which of the two takes the axis words is the control's guess too.
-    if ((codes.special || codes.cycle) && codes.setsArc && NamesArcWord(code)) {
+    if ((codes.special || codes.cycle) && codes.setsArc && NamesArcWord(geometry.LettersOf(row))) {
         Record(report_.errors, report_.errorCount, geometry, row,
                "G02/G03 share the block with a dwell, a setting, a canned cycle, a circle "
                "pocket, a reference return or a move in machine coordinates: write them in "
@@ -600,7 +564,7 @@ void BlockConverter::ConvertRow(const kNcGeometry& geometry, int row) {
         const bool startUnknown = row == 1;
         const bool stillMovesOnArc = outputOnArc_ && !codes.special &&
                                      !geometry.IsMotionless(row) && !geometry.IsCycle(row) &&
-                                     NamesArcWord(code) &&
+                                     NamesArcWord(geometry.LettersOf(row)) &&
                                      (!computed.empty() || startUnknown || geometry.IsMove(row));
         if (stillMovesOnArc) {
             Record(report_.errors, report_.errorCount, geometry, row,

@@ -65,44 +65,61 @@ class SignScanner {
                 SkipDigits();  // a Heidenhain line number
             } else if (IsLetter(c)) {
                 const std::size_t start = at_;
-                // Names are short; a longer one is none of those looked for, and keeps its length.
-                char capitals[kLongestName + 1];
-                std::size_t length = 0;
                 while (at_ < line_.size() && IsLetter(line_[at_])) {
-                    capitals[std::min(length, kLongestName)] = Upper(line_[at_++]);
-                    ++length;
+                    ++at_;
                 }
-                const std::string_view name(capitals, std::min(length, kLongestName + 1));
-                if (std::optional<ProgramSign> sign = NameSign(name, start, blockStart)) {
-                    return sign;
-                }
-                if (name.size() == 1) {
-                    const std::string_view value = Digits();
-                    const std::string_view word = line_.substr(start, at_ - start);
+                if (at_ - start > 1) {
+                    // Names are short; a longer one is none of those looked for, and keeps a
+                    // length none of them has.
+                    char capitals[kLongestName + 1];
+                    const std::size_t kept = std::min(at_ - start, kLongestName + 1);
+                    for (std::size_t i = 0; i < kept; ++i) {
+                        capitals[i] = Upper(line_[start + i]);
+                    }
+                    if (std::optional<ProgramSign> sign =
+                            NameSign(std::string_view(capitals, kept), start, blockStart)) {
+                        return sign;
+                    }
                     if (std::optional<ProgramSign> sign = AssignmentSign(start)) {
                         return sign;
                     }
-                    if ((name == "U" || name == "W") && !value.empty()) {
-                        return ProgramSign{ProgramKind::Lathe, std::string(word)};
+                    blockStart = false;
+                    continue;
+                }
+                const char letter = Upper(c);
+                // Of the names looked for, only the openings L and C are one letter long.
+                if (blockStart && (letter == 'L' || letter == 'C')) {
+                    if (std::optional<ProgramSign> sign =
+                            NameSign(std::string_view(&letter, 1), start, blockStart)) {
+                        return sign;
                     }
+                }
+                const std::string_view value = Digits();
+                const std::string_view word = line_.substr(start, at_ - start);
+                if (std::optional<ProgramSign> sign = AssignmentSign(start)) {
+                    return sign;
+                }
+                // Only these letters tell anything; the number is read for G and M alone.
+                if ((letter == 'U' || letter == 'W') && !value.empty()) {
+                    return ProgramSign{ProgramKind::Lathe, std::string(word)};
+                }
+                if (letter == 'G') {
                     const int number = WholeNumber(value);
-                    if (name == "G" && number == 96) {
+                    if (number == 96) {
                         return ProgramSign{ProgramKind::Lathe, std::string(word)};
                     }
-                    if (name == "G" && number == 50) {
+                    if (number == 50) {
                         spindleClamp = true;
                         clampAt = start;
                     }
-                    speed = speed || (name == "S" && !value.empty());
-                    toolChange = toolChange || (name == "M" && number == 6);
-                    if (name == "T" && value.size() == 4 &&
-                        std::all_of(value.begin(), value.end(), IsDigit) && latheTool.empty()) {
-                        latheTool = word;
-                    }
-                } else if (std::optional<ProgramSign> sign = AssignmentSign(start)) {
-                    return sign;
                 }
-                blockStart = blockStart && name == "N";  // a sequence number opens the block too
+                speed = speed || (letter == 'S' && !value.empty());
+                toolChange = toolChange || (letter == 'M' && WholeNumber(value) == 6);
+                if (letter == 'T' && value.size() == 4 &&
+                    std::all_of(value.begin(), value.end(), IsDigit) && latheTool.empty()) {
+                    latheTool = word;
+                }
+                blockStart = blockStart && letter == 'N';  // a sequence number opens the block too
             } else {
                 ++at_;
                 blockStart = blockStart && (c == '/' || c == '%');

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "interpreter/Plane.h"
-#include "nc/Ncgcode.h"
 #include "nc/Ncword.h"
 #include "util/NumberText.h"
 
@@ -36,9 +35,13 @@ struct BlockCodes {
     ModeSwitch absoluteCentres = ModeSwitch::Kept;
     ModeSwitch inch = ModeSwitch::Kept;
     bool namesWorkOffset = false;
+    MotionCodes motion;
     // The text holds "G4" or "G04", or "G90": every such text starts a G word.
     bool mentionsDwell = false;
     bool mentionsAbsolute = false;
+    // The number of the block's last code of the non-modal group (G04, G28, G92, ...), which
+    // the table stores for the block; -1 without one.
+    int lastNonModal = -1;
     String gWords;  // every G word, as written
 };
 
@@ -50,6 +53,19 @@ BlockCodes CodesOf(const BlockWords& code) {
             codes.mentionsDwell || word.starts_with("G4") || word.starts_with("G04");
         codes.mentionsAbsolute = codes.mentionsAbsolute || word.starts_with("G90");
         const GCode g = GCodeOf(word.substr(1), number);
+        if (g.group == GGroup::NonModal) {
+            codes.lastNonModal = TruncateToInt(number);
+        }
+        codes.motion.callsProgram =
+            codes.motion.callsProgram || TruncateToInt(number) == 65 || TruncateToInt(number) == 66;
+        if (g.startsCycle) {
+            codes.motion.cycle = true;
+        } else if (g.group == GGroup::Motion) {
+            codes.motion.setsArc = g.arc;
+            codes.motion.setsMotion = true;
+        } else if (g.AxisWordsAreNoMove()) {
+            codes.motion.special = true;
+        }
         switch (g.effect) {
             case GEffect::DataSetting:
                 codes.dataSetting = true;
@@ -99,6 +115,7 @@ BlockCodes CodesOf(const BlockWords& code) {
 struct MCodes {
     bool toolChange = false;
     bool subprogramCall = false;  // M98
+    bool programCall = false;     // M98 or M198
     bool subprogramEnd = false;   // M99
     // M02, M30: what follows in the file (a subprogram) starts wherever its caller stands.
     bool programEnd = false;
@@ -110,6 +127,7 @@ MCodes MCodesOf(const BlockWords& code, int toolChangeCode) {
         const int number = TruncateToInt(value);
         codes.toolChange = codes.toolChange || number == toolChangeCode;
         codes.subprogramCall = codes.subprogramCall || number == 98;
+        codes.programCall = codes.programCall || number == 98 || number == 198;
         codes.subprogramEnd = codes.subprogramEnd || number == 99;
         codes.programEnd = codes.programEnd || number == 2 || number == 30;
     });
@@ -117,13 +135,8 @@ MCodes MCodesOf(const BlockWords& code, int toolChangeCode) {
 }
 
 // "G4" is also found in G40 to G49, so only a block whose G words read as a dwell is one.
-bool HoldsDwell(const BlockWords& words, const BlockCodes& codes) {
-    if (!codes.mentionsDwell) {
-        return false;
-    }
-    kNcGCode block;
-    block.Parse(words);
-    return TruncateToInt(block.nonModal.Get(1)) == 4;
+bool HoldsDwell(const BlockCodes& codes) {
+    return codes.mentionsDwell && codes.lastNonModal == 4;
 }
 
 bool IsToolChange(std::string_view working, int code) {
@@ -243,7 +256,10 @@ SpecialBlock RewriteSpecialBlocks(String& working, const BlockWords& written,
     }
     const BlockCodes codes = CodesOf(written);
     const MCodes mCodes = MCodesOf(written, toolChange.code);
-    found.holdsDwell = HoldsDwell(written, codes);
+    found.codes = codes.motion;
+    found.codes.callsOrEndsSubprogram = mCodes.subprogramCall || mCodes.subprogramEnd;
+    found.codes.callsProgram = found.codes.callsProgram || mCodes.programCall;
+    found.holdsDwell = HoldsDwell(codes);
     const bool dwell = found.holdsDwell && written.Find('X') != std::string_view::npos;
     const bool namesM = written.Find('M') != String::npos;  // rewriting adds no M word
 

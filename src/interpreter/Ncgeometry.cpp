@@ -203,8 +203,8 @@ void kNcGeometry::Initialize(int changeCode, String open1, String close1, String
         *column = kDoubleList();
     }
     commentStates = kIntList();
-    rowKinds = std::vector<RowKind>();
-    firstKindRow = 0;
+    rowFacts = std::vector<RowFacts>();
+    firstFactsRow = 0;
     arcRows = std::deque<ArcMove>();
     unformableArcRows = std::vector<int>();
     unreadWordRows = std::vector<int>();
@@ -257,7 +257,7 @@ void kNcGeometry::Initialize(int changeCode, String open1, String close1, String
     radius.Add(0);
     toolDiameter.Add(kNoToolDiameter);
     commentStates.Add(static_cast<int>(CommentState::None));
-    rowKinds.push_back(RowKind::Other);
+    rowFacts.push_back({});
     rowCount = 1;
     feedContextRows_ = 0;
 }
@@ -286,7 +286,7 @@ void kNcGeometry::ReserveFor(int lines) {
         column->Reserve(rows);
     }
     commentStates.Reserve(rows);
-    rowKinds.reserve(static_cast<std::size_t>(rows));
+    rowFacts.reserve(static_cast<std::size_t>(rows));
 }
 
 // ---- Reading ----
@@ -365,7 +365,13 @@ int kNcGeometry::AddStraightFeed(std::string_view line, const StraightFeed& feed
     // Each column as the whole way stores it for such a block: it writes nothing but its
     // axis words, G01 and N, in absolute mode, outside comments, with the tool outside a cycle.
     texts.Add(line);
-    rowKinds.push_back(RowKind::StraightFeed);
+    MotionCodes codes;
+    codes.setsMotion = feed.SetsMotion();
+    BlockLetters letters;
+    letters.held = feed.axes << ('X' - 'A');
+    letters.held |= feed.SetsMotion() ? BlockLetters::Of("G") : 0;
+    letters.held |= feed.numberText.empty() ? 0 : BlockLetters::Of("N");
+    rowFacts.push_back({RowKind::StraightFeed, codes, letters});
     kNcXYZIJK::ParseAxes(feed.text, feed.end);
     kNcTool::Carry();
     kNcNumber::ParseValueText(feed.numberText, feed.number);
@@ -403,9 +409,9 @@ int kNcGeometry::AddBlockInFull(std::string_view line) {
     yGiven = false;
 
     // A line in capitals without ";" is its own code text; others need theirs made.
-    const bool allCode = IsAllCode(texts[row], PreviousCommentState(row)) &&
-                         !HoldsLowerCaseOrLineComment(texts[row]);
-    const CommentState state = ReadCodeText(row, allCode);
+    const bool allCode =
+        IsAllCode(line, PreviousCommentState(row)) && !HoldsLowerCaseOrLineComment(line);
+    const CommentState state = ReadCodeText(row, line, allCode);
     // The words of the block are found in one pass, and once more only when it is rewritten.
     const BlockWords written(working);
     SetAxisFlags(written);
@@ -429,7 +435,8 @@ int kNcGeometry::AddBlockInFull(std::string_view line) {
     if (special.toolChange) {
         ResetExtents();
     }
-    rowKinds.push_back(special.motionless ? RowKind::Motionless : RowKind::Other);
+    rowFacts.push_back({special.motionless ? RowKind::Motionless : RowKind::Other, special.codes,
+                        written.Letters()});
 
     std::optional<BlockWords> rewrittenWords;
     if (special.rewritten) {
@@ -453,7 +460,7 @@ int kNcGeometry::AddBlockInFull(std::string_view line) {
 
 void kNcGeometry::ForgetRowsBefore(int row) {
     row = std::min(row, rowCount - 1);
-    if (row <= firstKindRow) {
+    if (row <= firstFactsRow) {
         return;
     }
     texts.DropBefore(row);
@@ -474,8 +481,8 @@ void kNcGeometry::ForgetRowsBefore(int row) {
     feedTexts.DropBefore(entry);
     feedValues.DropBefore(entry);
     givenFlags.DropBefore(entry);
-    rowKinds.erase(rowKinds.begin(), rowKinds.begin() + (row - firstKindRow));
-    firstKindRow = row;
+    rowFacts.erase(rowFacts.begin(), rowFacts.begin() + (row - firstFactsRow));
+    firstFactsRow = row;
     arcRows.erase(arcRows.begin(),
                   std::lower_bound(arcRows.begin(), arcRows.end(), row,
                                    [](const ArcMove& arc, int at) { return arc.row < at; }));
@@ -927,13 +934,6 @@ bool kNcGeometry::MovesFromPrevious(int row) const {
     return !IsZero(distance, 14);
 }
 
-kNcGeometry::RowKind kNcGeometry::KindOf(int row) const {
-    const int at = LastRowFor(row) - firstKindRow;
-    return at >= 0 && static_cast<std::size_t>(at) < rowKinds.size()
-               ? rowKinds[static_cast<std::size_t>(at)]
-               : RowKind::Other;
-}
-
 const ArcMove* kNcGeometry::GetArc(int row) const {
     row = LastRowFor(row);
     // The converter asks for the row just read: the last arc, or none.
@@ -1003,9 +1003,6 @@ CommentState kNcGeometry::GetCommentStateOf(int row) const {
 String kNcGeometry::GetText(int row) const {
     return texts.Strings(row);
 }
-std::string_view kNcGeometry::GetTextView(int row) const {
-    return texts[row];
-}
 
 // ---- Comments ----
 
@@ -1059,9 +1056,9 @@ bool kNcGeometry::IsAllCode(std::string_view line, CommentState previousState) c
                         [line](char start) { return line.find(start) != std::string_view::npos; });
 }
 
-CommentState kNcGeometry::ReadCodeText(int row, bool allCode) {
+CommentState kNcGeometry::ReadCodeText(int row, std::string_view line, bool allCode) {
     if (allCode) {
-        working.assign(texts[row]);
+        working.assign(line);
         return CommentState::None;
     }
     working = GetCodeText(row);
@@ -1095,6 +1092,10 @@ String kNcGeometry::GetCodeText(int row) const {
 }
 
 String kNcGeometry::GetLineComment(int row) const {
+    // A line that is all code holds no ";". A row being read has no state stored yet.
+    if (row < rowCount && commentStates.Get(row) == kAllCode) {
+        return {};
+    }
     const String code = CodeWithLineComment(row);
     const std::size_t semicolon = code.find(';');
     if (semicolon == String::npos) {

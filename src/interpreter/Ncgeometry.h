@@ -129,6 +129,10 @@ class kNcGeometry : public kNcXYZIJK,
     bool IsMotionless(int row) const { return KindOf(row) == RowKind::Motionless; }
     // A row read the short way, as a straight feed (StraightFeedOf).
     bool IsStraightFeed(int row) const { return KindOf(row) == RowKind::StraightFeed; }
+    // What the codes of row do to the motion of a program it is copied into, as written.
+    MotionCodes MotionCodesOf(int row) const { return FactsOf(row).codes; }
+    // The address letters of row's code text as written.
+    BlockLetters LettersOf(int row) const { return FactsOf(row).letters; }
     // The arc that row moves the tool on, when it is one: an arc-mode block outside a canned
     // cycle that moves, or ends where it starts with a centre (a whole turn). Null otherwise;
     // valid until its row is forgotten or the table reset.
@@ -141,7 +145,7 @@ class kNcGeometry : public kNcXYZIJK,
     // A row that jumps with GOTO, to a line before it or after it.
     bool JumpsToLabel(int row) const;
     String GetText(int row) const;  // throws std::out_of_range outside 0 .. GetCount() - 1
-    std::string_view GetTextView(int row) const;
+    std::string_view GetTextView(int row) const { return texts[row]; }
 
     int GetCount() const { return rowCount; }
     const TStringList* GetTexts() const { return &texts; }
@@ -191,8 +195,9 @@ class kNcGeometry : public kNcXYZIJK,
     int LastRowFor(int row) const { return row == 0 ? rowCount - 1 : row; }
     static bool IsArcVariantCode(double code) { return code > 2 && code < 4 && code != 3; }
     CommentState PreviousCommentState(int row) const;
-    // Sets working to the code text of row and answers the row's comment state.
-    CommentState ReadCodeText(int row, bool allCode);
+    // Sets working to the code text of row, whose text is line, and answers the row's
+    // comment state.
+    CommentState ReadCodeText(int row, std::string_view line, bool allCode);
     // The line without its comments in brackets, as written.
     String CodeWithLineComment(int row) const;
     void SetAxisFlags(const BlockWords& code);
@@ -224,9 +229,21 @@ class kNcGeometry : public kNcXYZIJK,
     kIntList commentStates;
     // What the rows are besides their columns.
     enum class RowKind : std::uint8_t { Other, Motionless, StraightFeed };
-    std::vector<RowKind> rowKinds;
-    int firstKindRow = 0;  // the row of rowKinds[0]
-    RowKind KindOf(int row) const;
+    struct RowFacts {
+        RowKind kind = RowKind::Other;
+        MotionCodes codes;
+        BlockLetters letters;
+    };
+    std::vector<RowFacts> rowFacts;
+    int firstFactsRow = 0;  // the row of rowFacts[0]
+    // The facts of row; those of a row no longer or not yet kept are the defaults.
+    RowFacts FactsOf(int row) const {
+        const int at = LastRowFor(row) - firstFactsRow;
+        return at >= 0 && static_cast<std::size_t>(at) < rowFacts.size()
+                   ? rowFacts[static_cast<std::size_t>(at)]
+                   : RowFacts{};
+    }
+    RowKind KindOf(int row) const { return FactsOf(row).kind; }
     // Made once, as each arc row is read; a deque keeps them in place as rows come and go.
     std::deque<ArcMove> arcRows;
     std::vector<int> unformableArcRows;

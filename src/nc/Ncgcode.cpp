@@ -44,8 +44,9 @@ int kNcGCode::Parse(const BlockWords& words) {
     // as removed, so the search goes on after it.
     std::size_t at = words.Find('G');
     while (at != std::string_view::npos) {
-        const std::string_view valueText = ValueTextAt(block, at + 1);
-        const double value = valueText.empty() ? NoValue : ValueOfText(valueText);
+        const ValueRead read = ReadValueAt(block, at + 1);
+        const std::string_view valueText = read.text;
+        const double value = valueText.empty() ? NoValue : read.value;
         const std::size_t group = GroupOf(valueText, value);
         std::size_t next = at + 1 + valueText.size();
         // A G code of no group (G10, G21, G61, ...) is passed over, as a control does.

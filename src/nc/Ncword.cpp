@@ -192,15 +192,20 @@ BlockWords::BlockWords(std::string_view block) : block_(block) {
         if (unreadWord_ == kAbsent && ValueBehindBlanks(block, at)) {
             unreadWord_ = at;
         }
-        const std::size_t length = ValueTextAt(block, at + 1).size();
+        const ValueRead value = ReadValueAt(block, at + 1);
+        const std::size_t length = value.text.size();
         if (unreadWord_ == kAbsent && NumberRunsOn(block, at, length)) {
             unreadWord_ = at;
         }
+        const std::uint32_t bit = std::uint32_t{1} << index;
         if (first_[index] != kAbsent) {
+            letters_.repeated |= bit;
             continue;
         }
+        letters_.held |= bit;
         first_[index] = at;
         valueLength_[index] = length;
+        value_[index] = length == 0 ? NoValue : value.value;
         // A plain value holds no letter; one that starts with "$" runs on over letters.
         if (length > 0 && block[at + 1] != '$') {
             at += length;
@@ -253,10 +258,6 @@ void kNcWord::DropBefore(int entry) {
                     [&](std::uint32_t index) { keptValues.push_back(values_[index]); })) {
         values_ = std::move(keptValues);
     }
-}
-
-int kNcWord::StoreValueText(std::string_view valueText) {
-    return ParseValueText(valueText, valueText.empty() ? NoValue : ValueOfText(valueText));
 }
 
 int kNcWord::ParseValueText(std::string_view valueText, double value) {

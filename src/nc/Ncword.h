@@ -47,6 +47,23 @@ inline int TruncateToInt(double value) {
     return static_cast<int>(value);
 }
 
+// The address letters a block holds, a bit per letter from A: every one, and those it holds
+// more than once.
+struct BlockLetters {
+    std::uint32_t held = 0;
+    std::uint32_t repeated = 0;
+
+    static constexpr std::uint32_t Of(std::string_view letters) {
+        std::uint32_t bits = 0;
+        for (const char letter : letters) {
+            bits |= std::uint32_t{1} << (letter - 'A');
+        }
+        return bits;
+    }
+    bool HoldsAnyOf(std::uint32_t letters) const { return (held & letters) != 0; }
+    bool RepeatsAnyOf(std::uint32_t letters) const { return (repeated & letters) != 0; }
+};
+
 // The first word of every address letter in a block, found in one pass over its bytes, so
 // that the words of the block need not each search it. A view: the block must outlive it
 // unchanged.
@@ -73,11 +90,24 @@ class BlockWords {
         return first_[index] == kAbsent ? std::string_view()
                                         : block_.substr(first_[index] + 1, valueLength_[index]);
     }
+    // ValueText(letter) with its value as ValueOfText answers it, read in the same pass;
+    // NoValue when the text is empty.
+    ValueRead Word(char letter) const {
+        const unsigned index = IndexOf(letter);
+        if (index >= 26 || first_[index] == kAbsent) {
+            const std::string_view text = ValueText(letter);
+            return {text, text.empty() ? NoValue : ValueOfText(text)};
+        }
+        return {block_.substr(first_[index] + 1, valueLength_[index]), value_[index]};
+    }
 
     // Where the first word stands that a control reads and the word readers do not: one with
     // blanks inside (X 10., X1 0.), or one whose number runs on (X1.2.3), which controls stop
     // at. npos when there is none. The block is code text: in capitals, without comments.
     std::size_t UnreadWordAt() const { return unreadWord_; }
+    // Every capital of the block is an address letter here: values hold none but "$" ones,
+    // whose letters count too.
+    BlockLetters Letters() const { return letters_; }
 
   private:
     static constexpr std::size_t kAbsent = std::string_view::npos;
@@ -86,7 +116,9 @@ class BlockWords {
     std::string_view block_;
     std::size_t first_[26];
     std::size_t valueLength_[26];
+    double value_[26];
     std::size_t unreadWord_ = kAbsent;
+    BlockLetters letters_;
 };
 
 // Whether the number of the word at letter, whose value text is valueLength long, runs on
@@ -121,9 +153,9 @@ void ForEachWord(const BlockWords& words, char letter, Visit visit) {
     const std::string_view code = words.Block();
     for (std::size_t at = words.Find(letter); at != std::string_view::npos;
          at = code.find(letter, at + 1)) {
-        const std::string_view value = ValueTextAt(code, at + 1);
-        if (!value.empty()) {
-            visit(code.substr(at, 1 + value.size()), ValueOfText(value));
+        const ValueRead value = ReadValueAt(code, at + 1);
+        if (!value.text.empty()) {
+            visit(code.substr(at, 1 + value.text.size()), value.value);
         }
     }
 }
@@ -147,15 +179,15 @@ class kNcWord {
     }
     // Appends the word as block gives it: address and value text with their value, or an
     // empty text with NoValue. Answers the number of entries.
-    int Parse(std::string_view block) { return StoreValueText(ExtractValueText(block)); }
-    int Parse(const BlockWords& words) { return StoreValueText(ExtractValueText(words)); }
+    int Parse(std::string_view block) { return StoreRead(ValueOf(ExtractValueText(block))); }
+    int Parse(const BlockWords& words) { return StoreRead(ExtractValue(words)); }
     // The modal read: a block without a value repeats the last text once the owner has
     // stored a block (ownerCount > 0).
     int ParseModal(std::string_view block, int ownerCount) {
-        return ReadModal(ExtractValueText(block), ownerCount);
+        return ReadModal(ValueOf(ExtractValueText(block)), ownerCount);
     }
     int ParseModal(const BlockWords& words, int ownerCount) {
-        return ReadModal(ExtractValueText(words), ownerCount);
+        return ReadModal(ExtractValue(words), ownerCount);
     }
     // Parse for a block whose value text the caller has read already, with its value
     // (ValueOfText of it); valueText stands right after the address in its text.
@@ -170,10 +202,10 @@ class kNcWord {
     // Reads the word from block; a block without a value reads defaultText instead once the
     // word holds an entry (the arc centre offsets, which are 0 when not written).
     int ParseOrDefault(std::string_view block, std::string_view defaultText) {
-        return ReadOrDefault(ExtractValueText(block), defaultText);
+        return ReadOrDefault(ValueOf(ExtractValueText(block)), defaultText);
     }
     int ParseOrDefault(const BlockWords& words, std::string_view defaultText) {
-        return ReadOrDefault(ExtractValueText(words), defaultText);
+        return ReadOrDefault(ExtractValue(words), defaultText);
     }
     // ParseOrDefault for a block without the word.
     int ParseAbsent(std::string_view defaultText) { return ReadOrDefault({}, defaultText); }
@@ -197,20 +229,30 @@ class kNcWord {
     void DropBefore(int entry);
 
   private:
-    // valueText must be a view that ExtractValueText answered, standing right after the
+    // The word's value text in block, with its value (NoValue for none).
+    ValueRead ExtractValue(const BlockWords& words) const {
+        if (address_.size() == 1) {
+            return words.Word(address_.front());
+        }
+        return ValueOf(ExtractValueText(words.Block()));
+    }
+    static ValueRead ValueOf(std::string_view valueText) {
+        return {valueText, valueText.empty() ? NoValue : ValueOfText(valueText)};
+    }
+    // read.text must be a view that ExtractValueText answered, standing right after the
     // address in its text.
-    int StoreValueText(std::string_view valueText);
+    int StoreRead(const ValueRead& read) { return ParseValueText(read.text, read.value); }
     // The absent words of a block only repeat the last entry: those paths are inline.
-    int ReadModal(std::string_view valueText, int ownerCount) {
-        if (valueText.empty() && ownerCount > 0) {
+    int ReadModal(const ValueRead& read, int ownerCount) {
+        if (read.text.empty() && ownerCount > 0) {
             return Carry();
         }
-        return StoreValueText(valueText);
+        return StoreRead(read);
     }
     int CarryByReading();
-    int ReadOrDefault(std::string_view valueText, std::string_view defaultText) {
-        if (!valueText.empty() || entries_.IsEmpty()) {
-            return StoreValueText(valueText);
+    int ReadOrDefault(const ValueRead& read, std::string_view defaultText) {
+        if (!read.text.empty() || entries_.IsEmpty()) {
+            return StoreRead(read);
         }
         if (LastEntryIs(defaultText)) {
             return Repeat();

@@ -273,3 +273,63 @@ TEST(SpecialBlocks, AxisFlagsNeedADigitAfterTheLetter) {
 }
 
 }  // namespace
+
+// What the reader notes of each block's codes, which the converter reads instead of the text.
+TEST(SpecialBlocks, TheReaderNotesWhatTheCodesDoToACopy) {
+    const struct {
+        const char* line;
+        bool setsArc, setsMotion, special, cycle, callsOrEnds, callsProgram;
+    } cases[] = {
+        {"G02X1.Y1.R1.", true, true, false, false, false, false},
+        {"G02G01X1.", false, true, false, false, false, false},  // the last motion code counts
+        {"G01G03X1.Y0R1.", true, true, false, false, false, false},
+        {"G04X1.", false, false, true, false, false, false},
+        {"G91G28Z0.", false, false, true, false, false, false},
+        {"G81X1.Y1.Z-1.R1.", false, false, false, true, false, false},
+        {"G40X2.", false, false, false, false, false, false},
+        {"M98P100", false, false, false, false, true, true},
+        {"M198P100", false, false, false, false, false, true},
+        {"M99", false, false, false, false, true, false},
+        {"G65P9010A1.", false, false, true, false, false, true},
+        {"G66P9010", false, false, false, false, false, true},
+        {"G03X5.Y5.I1.(M98 G65)", true, true, false, false, false, false},
+        {"g02x1.y1.r1.m98p5", true, true, false, false, true, true},
+    };
+    for (const auto& c : cases) {
+        kNcGeometry geometry;
+        const int row = AddBlocks(geometry, {"G90G00X0Y0", c.line});
+        const MotionCodes codes = geometry.MotionCodesOf(row);
+        EXPECT_EQ(codes.setsArc, c.setsArc) << c.line;
+        EXPECT_EQ(codes.setsMotion, c.setsMotion) << c.line;
+        EXPECT_EQ(codes.special, c.special) << c.line;
+        EXPECT_EQ(codes.cycle, c.cycle) << c.line;
+        EXPECT_EQ(codes.callsOrEndsSubprogram, c.callsOrEnds) << c.line;
+        EXPECT_EQ(codes.callsProgram, c.callsProgram) << c.line;
+    }
+}
+
+// The letters of a row are those of its code text, read the short way or the whole way.
+TEST(SpecialBlocks, TheReaderNotesTheLettersOfTheCodeText) {
+    const struct {
+        const char* line;
+        const char* held;
+        const char* repeated;
+    } cases[] = {
+        {"G01X1.Y2.", "GXY", ""},   // a straight feed
+        {"N20X3.Z-1.", "NXZ", ""},  // another, in G01 mode
+        {"G02X60.X61.Y1.R5.", "GXYR", "X"},
+        {"G03X1.Y1.I1.(ABC)", "GXYI", ""},  // comments hold no words
+        {"g03x1.y1.j1.;A2.", "GXYJ", ""},   // nor does what follows ";"
+        {"G91G28Z0.", "GZ", "G"},           // as written, before it is rewritten
+    };
+    kNcGeometry geometry;
+    AddBlocks(geometry, {"G90G01X0Y0F100."});
+    for (const auto& c : cases) {
+        const int row = AddBlocks(geometry, {c.line});
+        const BlockLetters letters = geometry.LettersOf(row);
+        EXPECT_EQ(letters.held, BlockLetters::Of(c.held)) << c.line;
+        EXPECT_EQ(letters.repeated, BlockLetters::Of(c.repeated)) << c.line;
+    }
+    EXPECT_TRUE(geometry.IsStraightFeed(2));
+    EXPECT_TRUE(geometry.IsStraightFeed(3));
+}

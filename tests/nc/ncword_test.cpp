@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <climits>
 #include <cmath>
@@ -314,6 +315,31 @@ TEST(BlockWords, FindTheFirstWordThatIsNotRead) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(BlockWords(c.block).UnreadWordAt(), c.at) << c.block;
+    }
+}
+
+// The letters and values the walk records are what counting and reading the block give.
+TEST(BlockWords, RecordTheLettersAndValuesOfTheBlock) {
+    const char* const blocks[] = {
+        "N10G01X-1.5Y2.(COMMENT Z)F300.M08Ix-.5.5K$Y 3",
+        "G02X60.X61.Y1.R5.R6.",
+        "G17G03X1.2.3Y+.5I-J.K1234567890123456.",
+        "#1=[#2+1]GOTO10",
+        "",
+    };
+    for (const std::string block : blocks) {
+        const BlockWords words(block);
+        for (char letter = 'A'; letter <= 'Z'; ++letter) {
+            const auto count = std::count(block.begin(), block.end(), letter);
+            const std::uint32_t bit = BlockLetters::Of(std::string(1, letter));
+            EXPECT_EQ(words.Letters().HoldsAnyOf(bit), count >= 1) << block << " " << letter;
+            EXPECT_EQ(words.Letters().RepeatsAnyOf(bit), count >= 2) << block << " " << letter;
+            const ValueRead word = words.Word(letter);
+            EXPECT_EQ(word.text, words.ValueText(letter)) << block << " " << letter;
+            const double value = word.text.empty() ? NoValue : ValueOfText(word.text);
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(word.value), std::bit_cast<std::uint64_t>(value))
+                << block << " " << letter;
+        }
     }
 }
 
