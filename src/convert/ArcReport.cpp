@@ -1,17 +1,11 @@
 #include "convert/ArcReport.h"
 
 #include "util/NumberText.h"
+#include "util/Text.h"
 
 namespace chordmill {
 
 namespace {
-
-std::string LowerCase(std::string text) {
-    for (char& c : text) {
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    }
-    return text;
-}
 
 const char* PlaneName(Plane plane) {
     switch (plane) {
@@ -49,8 +43,8 @@ std::string JsonFigure(const std::optional<double>& value, int decimals) {
 }  // namespace
 
 bool IsArcReportName(std::string_view name) {
-    const std::string lower = LowerCase(std::string(name));
-    return lower.ends_with(".csv") || lower.ends_with(".json");
+    const String upper = UpperCase(name);
+    return upper.ends_with(".CSV") || upper.ends_with(".JSON");
 }
 
 std::string ArcReportHeader() {
@@ -79,7 +73,7 @@ std::string ArcReportJsonObject(const ArcRecord& record) {
 }
 
 ArcReportFile::ArcReportFile(const std::filesystem::path& target)
-    : file_(target), json_(LowerCase(target.string()).ends_with(".json")) {
+    : file_(target), json_(UpperCase(target.string()).ends_with(".JSON")) {
     file_.SetLineBreak("\n");
     file_.WriteLine(json_ ? "[" : ArcReportHeader());
 }

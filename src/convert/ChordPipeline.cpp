@@ -23,6 +23,13 @@ int ChordThreads() {
     return static_cast<int>(std::min(cores > 2 ? cores - 2 : 0u, kMostChordThreads));
 }
 
+// Whether an arc's chords are made before its batch is written. An arc of very many is
+// left to the writing thread, which makes its lines one at a time, so that no batch holds
+// them all.
+bool MadeBeforehand(const ChordPlan& plan) {
+    return plan.LineCount() <= kBatchLines;
+}
+
 // Keeps the chord lines of a batch in one text.
 class PackedSink : public LineSink {
   public:
@@ -75,7 +82,7 @@ void ChordPipeline::MakeChords(Batch& batch) {
     // Room for the lines at once: growing the text would copy it again and again.
     std::size_t room = 0;
     for (const auto& arc : batch.arcs) {
-        if (arc.second.LineCount() <= kBatchLines) {
+        if (MadeBeforehand(arc.second)) {
             room += static_cast<std::size_t>(arc.second.LineCount()) *
                     (arc.second.lead.size() + kChordLineRoom);
         }
@@ -83,9 +90,7 @@ void ChordPipeline::MakeChords(Batch& batch) {
     batch.made.reserve(room);
     PackedSink made(batch.made);
     for (const auto& arc : batch.arcs) {
-        // An arc of very many chords is left to the writing thread, which makes its lines
-        // one at a time, so that no batch holds them all.
-        if (arc.second.LineCount() <= kBatchLines) {
+        if (MadeBeforehand(arc.second)) {
             WriteChords(arc.second, made, batch.stats);
         }
         batch.madeEnds.push_back(batch.made.size());
@@ -100,7 +105,7 @@ void ChordPipeline::Write(const Batch& batch) {
     for (std::size_t i = 0; i < batch.arcs.size(); ++i) {
         const auto& [copiedBefore, plan] = batch.arcs[i];
         ForEachPackedLine(batch.copied, at, copiedBefore, addLine);
-        if (plan.LineCount() <= kBatchLines) {
+        if (MadeBeforehand(plan)) {
             ForEachPackedLine(batch.made, madeAt, batch.madeEnds[i], addArcLine);
         } else {
             WriteChords(plan, target_, stats_);

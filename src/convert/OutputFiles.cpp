@@ -9,13 +9,6 @@
 
 namespace chordmill {
 
-namespace {
-
-// Rows are forgotten in batches, so that freeing them costs little per row.
-constexpr int kForgetEvery = 4096;
-
-}  // namespace
-
 String OutputNames::ConvertedPath() const {
     return JoinPath(workingFolder, convertedFileName);
 }
@@ -88,7 +81,7 @@ void WriteDxfFiles(const TStringList& originalLines, const TStringList& converte
         }
         const int row = table.AddBlock(originalLines[line]) - 1;
         drawings.DrawOriginalRow(table, row);
-        if (row % kForgetEvery == 0) {
+        if (row % kNcGeometry::kForgetEvery == 0) {
             table.ForgetRowsBefore(row);
         }
     }
@@ -119,7 +112,7 @@ class StreamedDrawings::Drawing : public LineSink {
         const int row = stream_.ReadLine(geometry_, line);
         if (row >= nextForget_) {
             geometry_.ForgetRowsBefore(row);
-            nextForget_ = row + kForgetEvery;
+            nextForget_ = row + kNcGeometry::kForgetEvery;
         }
     }
     void Save() {
@@ -130,7 +123,7 @@ class StreamedDrawings::Drawing : public LineSink {
     }
 
   private:
-    int nextForget_ = kForgetEvery;
+    int nextForget_ = kNcGeometry::kForgetEvery;
     std::optional<String> unreadLine_;
 
     kNcGeometry geometry_;

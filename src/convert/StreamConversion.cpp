@@ -5,13 +5,6 @@
 
 namespace chordmill {
 
-namespace {
-
-// Rows are forgotten in batches, so that freeing them costs little per row.
-constexpr int kForgetEvery = 4096;
-
-}  // namespace
-
 StreamedProgram ConvertStreaming(kNcGeometry& geometry, const String& path, double tolerance,
                                  const MessagePump& pump, LineSink& converted,
                                  ConversionReport& report, const RowRead& rowRead,
@@ -19,7 +12,7 @@ StreamedProgram ConvertStreaming(kNcGeometry& geometry, const String& path, doub
     LineReader reader(path);
     StreamedProgram program;
     const auto nextRow = [&](int& row) {
-        if (row > 0 && row % kForgetEvery == 0) {
+        if (row > 0 && row % kNcGeometry::kForgetEvery == 0) {
             geometry.ForgetRowsBefore(row);
         }
         std::string_view line;

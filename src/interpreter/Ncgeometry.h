@@ -92,6 +92,9 @@ class kNcGeometry : public kNcXYZIJK,
     // of the rows kept answer as before. A program read as a stream keeps only the rows the
     // next blocks look back at.
     void ForgetRowsBefore(int row);
+    // How many rows a streamed reading lets pass between two calls of ForgetRowsBefore, so
+    // that freeing them costs little per row.
+    static constexpr int kForgetEvery = 4096;
 
     double GetX(int row) const { return endX.Get(LastRowFor(row)); }
     double GetY(int row) const { return endY.Get(LastRowFor(row)); }
