@@ -22,6 +22,7 @@
 #include "convert/ToleranceGuard.h"
 #include "convert/ToolPath.h"
 #include "interpreter/Ncgeometry.h"
+#include "platform/LineSource.h"
 #include "platform/Paths.h"
 #include "platform/RunError.h"
 #include "util/Counted.h"
@@ -320,9 +321,10 @@ class Converter {
         if (options_.picture.empty()) {
             return true;
         }
+        const StringListLines convertedLines(converted);
         ToolPathSource source;
         source.original = &geometry_;
-        source.convertedLines = &converted;
+        source.convertedLines = &convertedLines;
         source.firstConvertedLines = firstLines_;
         source.tolerance = tolerance_;
         ViewKind kind = ViewKind::XY;

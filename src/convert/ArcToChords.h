@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 
 #include "convert/LineSink.h"
@@ -82,6 +83,26 @@ String FirstChordLine(const ChordPlan& plan);
 double ChordDeviationOf(const ChordPlan& plan);
 // Writes the planned lines to sink, as arc lines.
 void WriteChords(const ChordPlan& plan, LineSink& sink, ChordStats& stats);
+
+// Makes the planned lines one after the other, as WriteChords writes them, for a reader that
+// wants them one at a time. The plan must outlive it.
+class ChordLineMaker {
+  public:
+    explicit ChordLineMaker(const ChordPlan& plan);
+    ~ChordLineMaker();
+    ChordLineMaker(const ChordLineMaker&) = delete;
+    ChordLineMaker& operator=(const ChordLineMaker&) = delete;
+
+    // Makes the next line; false after the closing line.
+    bool Next();
+    // The line made last; valid until the next call of Next.
+    std::string_view Line() const;
+
+  private:
+    class Lines;
+    std::unique_ptr<Lines> lines_;
+    ChordStats stats_;  // the lines count into it; no one reads it
+};
 
 // Whether the control finds no centre for the arc and stops: a radius of 0 where the block
 // moves in its plane, or moves along the normal without a centre word. code is the block's.

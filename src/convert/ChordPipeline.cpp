@@ -42,8 +42,9 @@ class PackedSink : public LineSink {
 
 }  // namespace
 
-ChordPipeline::ChordPipeline(LineSink& target)
+ChordPipeline::ChordPipeline(LineSink& target, ConvertedLines* follower)
     : target_(target),
+      follower_(follower),
       worker_(MakeChords, ChordThreads(), [this](Batch& batch) { Write(batch); }) {}
 
 void ChordPipeline::AddCopied(std::string_view line) {
@@ -98,7 +99,12 @@ void ChordPipeline::MakeChords(Batch& batch) {
 }
 
 void ChordPipeline::Write(const Batch& batch) {
-    const auto addLine = [this](std::string_view line) { target_.AddLine(line); };
+    const auto addLine = [this](std::string_view line) {
+        target_.AddLine(line);
+        if (follower_ != nullptr) {
+            follower_->AddCopied(line);
+        }
+    };
     const auto addArcLine = [this](std::string_view line) { target_.AddArcLine(line); };
     std::size_t at = 0;
     std::size_t madeAt = 0;
@@ -109,6 +115,9 @@ void ChordPipeline::Write(const Batch& batch) {
             ForEachPackedLine(batch.made, madeAt, batch.madeEnds[i], addArcLine);
         } else {
             WriteChords(plan, target_, stats_);
+        }
+        if (follower_ != nullptr) {
+            follower_->AddChords(plan);
         }
         madeAt = batch.madeEnds[i];
         at = copiedBefore;

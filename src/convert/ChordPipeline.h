@@ -20,7 +20,9 @@ namespace chordmill {
 class ChordPipeline : public ConvertedLines {
   public:
     // Destroyed without Finish, it abandons what waits; the target must not be used then.
-    explicit ChordPipeline(LineSink& target);
+    // follower, when given, hears each copied line and each plan after its lines reached
+    // the target, on the writing thread.
+    explicit ChordPipeline(LineSink& target, ConvertedLines* follower = nullptr);
 
     // Both rethrow what the target threw for an earlier line.
     void AddCopied(std::string_view line) override;
@@ -49,6 +51,7 @@ class ChordPipeline : public ConvertedLines {
     void Write(const Batch& batch);
 
     LineSink& target_;
+    ConvertedLines* follower_;
     Batch batch_;
     ChordStats stats_;  // of the chords the worker wrote
     BatchWorker<Batch> worker_;

@@ -112,7 +112,7 @@ void ConversionJob::Read(kNcGeometry& table, ProgressControl* progress) {
 }
 
 JobResult ConversionJob::Convert(const kNcGeometry& table, LineSink& converted,
-                                 std::vector<int>* firstLines) {
+                                 std::vector<int>* firstLines, ConvertedLines* follower) {
     JobResult result;
     result.holdsBlock = !HoldsNoBlock(*table.GetTexts());
     result.inch = table.IsInchProgram();
@@ -122,7 +122,7 @@ JobResult ConversionJob::Convert(const kNcGeometry& table, LineSink& converted,
     KeptArcLines kept;
     GuardedSink guarded(converted, &kept);
     ConvertBlocks(table, tolerance_, RowPump(), guarded, result.report, ChoiceWith(kept),
-                  firstLines);
+                  firstLines, follower);
     guarded.Report(result.report);
     return result;
 }
@@ -174,7 +174,7 @@ JobResult ConversionJob::ConvertToFiles(kNcGeometry& table, const String& target
     return result;
 }
 
-void ConversionJob::Write(const TStringList& original, const TStringList& converted,
+void ConversionJob::Write(const TStringList& original, const ConvertedProgram& converted,
                           const String& target, bool withDrawings, std::size_t& written) {
     converted.SaveToFile(target);
     written = 1;

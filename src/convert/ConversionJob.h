@@ -6,6 +6,7 @@
 
 #include "convert/ArcSelection.h"
 #include "convert/ConvertBlocks.h"
+#include "convert/ConvertedProgram.h"
 #include "convert/LineSink.h"
 #include "convert/OutputFiles.h"
 #include "convert/StreamConversion.h"
@@ -39,9 +40,10 @@ class ConversionJob {
     // Reads the whole program into table, showing the reading in progress when given.
     void Read(kNcGeometry& table, ProgressControl* progress);
     // Converts the rows of table into converted; firstLines, when given, receives the index of
-    // each row's first converted line (and the count last).
+    // each row's first converted line (and the count last), follower the copied lines and
+    // the plans of the chords as ConvertRows gives them.
     JobResult Convert(const kNcGeometry& table, LineSink& converted,
-                      std::vector<int>* firstLines = nullptr);
+                      std::vector<int>* firstLines = nullptr, ConvertedLines* follower = nullptr);
     // Reads, converts and writes block by block into target, so memory does not grow with
     // the program, and draws both programs as the lines pass when withDrawings. Nothing is
     // put in place unless every block converted; written counts the files in place, in the
@@ -52,7 +54,7 @@ class ConversionJob {
     JobResult ConvertStreaming(kNcGeometry& table, LineSink& converted);
     // Saves the converted program as target and, when withDrawings, the drawings of both
     // programs; written counts the files in place, also when a later one fails.
-    void Write(const TStringList& original, const TStringList& converted, const String& target,
+    void Write(const TStringList& original, const ConvertedProgram& converted, const String& target,
                bool withDrawings, std::size_t& written);
 
   private:

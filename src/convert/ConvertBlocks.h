@@ -125,16 +125,19 @@ class BlockConverter {
 // other block is copied as it was read. The chords are made on other threads while the next
 // rows are read, and the lines reach converted from there, in their order. firstLines, when
 // given, receives the index of each row's first converted line (row 0, the initial state,
-// has none) and the count last. Rethrows what converted threw, before what nextRow threw.
+// has none) and the count last. follower, when given, hears every copied line and every plan
+// of chords in their order, each after its lines reached converted, on the thread that
+// writes them. Rethrows what converted threw, before what nextRow threw.
 void ConvertRows(const kNcGeometry& geometry, const std::function<bool(int& row)>& nextRow,
                  double tolerance, LineSink& converted, ConversionReport& report,
-                 const ArcChoice& choice = {}, std::vector<int>* firstLines = nullptr);
+                 const ArcChoice& choice = {}, std::vector<int>* firstLines = nullptr,
+                 ConvertedLines* follower = nullptr);
 
 // Converts rows 1 to the last of a table read whole. The pump runs once per row. With errors
 // in the report the lines written to converted are incomplete and must not be used.
 void ConvertBlocks(const kNcGeometry& geometry, double tolerance, const MessagePump& pump,
                    LineSink& converted, ConversionReport& report, const ArcChoice& choice = {},
-                   std::vector<int>* firstLines = nullptr);
+                   std::vector<int>* firstLines = nullptr, ConvertedLines* follower = nullptr);
 
 // "file:line: reason: text" lines for the first issues, and how many more there are.
 String DescribeIssues(const String& file, const std::vector<BlockIssue>& issues, long long count,

@@ -68,7 +68,7 @@ String WrittenAndNotWritten(const std::vector<String>& outputs, std::size_t writ
     return text;
 }
 
-void WriteDxfFiles(const TStringList& originalLines, const TStringList& convertedLines,
+void WriteDxfFiles(const TStringList& originalLines, const ConvertedProgram& converted,
                    const OutputNames& names, const MessagePump& pump, std::size_t* saved) {
     // Drawn as a converting run draws them, so that the drawings of a long program need not
     // be held whole in memory.
@@ -85,12 +85,13 @@ void WriteDxfFiles(const TStringList& originalLines, const TStringList& converte
             table.ForgetRowsBefore(row);
         }
     }
-    LineSink& converted = drawings.Converted();
-    for (int line = 0; line < convertedLines.Count(); ++line) {
+    LineSink& convertedDrawing = drawings.Converted();
+    const std::unique_ptr<LineCursor> convertedLines = converted.NewCursor();
+    for (int line = 0; line < converted.Count(); ++line) {
         if (pump) {
             pump();
         }
-        converted.AddLine(convertedLines[line]);
+        convertedDrawing.AddLine(convertedLines->Line(line));
     }
     drawings.Save(table, saved);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "convert/BackgroundSink.h"
+#include "convert/ConvertedProgram.h"
 #include "convert/LineSink.h"
 #include "dxf/DxfStream.h"
 #include "dxf/Nctodxf.h"
@@ -48,7 +49,7 @@ String WrittenAndNotWritten(const std::vector<String>& outputs, std::size_t writ
 // FileError when a template cannot be read or a drawing cannot be saved; a drawing saved
 // before stays. The pump runs once per line while the programs are read; saved counts the
 // drawings in place.
-void WriteDxfFiles(const TStringList& originalLines, const TStringList& convertedLines,
+void WriteDxfFiles(const TStringList& originalLines, const ConvertedProgram& converted,
                    const OutputNames& names, const MessagePump& pump = {},
                    std::size_t* saved = nullptr);
 
