@@ -39,9 +39,10 @@ class ConversionJob {
     // Reads the whole program into table, showing the reading in progress when given.
     void Read(kNcGeometry& table, ProgressControl* progress);
     // Converts the rows of table into converted; firstLines, when given, receives the index of
-    // each row's first converted line (and the count last).
+    // each row's first converted line (and the count last), follower the copied lines and
+    // the arcs' plans as ConvertRows hands them.
     JobResult Convert(const kNcGeometry& table, LineSink& converted,
-                      std::vector<int>* firstLines = nullptr);
+                      std::vector<int>* firstLines = nullptr, ConvertedLines* follower = nullptr);
     // Reads, converts and writes block by block into target, so memory does not grow with
     // the program, and draws both programs as the lines pass when withDrawings. Nothing is
     // put in place unless every block converted; written counts the files in place, in the

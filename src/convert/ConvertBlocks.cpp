@@ -781,8 +781,8 @@ void BlockConverter::ConvertArc(const kNcGeometry& geometry, int row, const ArcM
 
 void ConvertRows(const kNcGeometry& geometry, const std::function<bool(int& row)>& nextRow,
                  double tolerance, LineSink& converted, ConversionReport& report,
-                 const ArcChoice& choice, std::vector<int>* firstLines) {
-    ChordPipeline chords(converted);
+                 const ArcChoice& choice, std::vector<int>* firstLines, ConvertedLines* follower) {
+    ChordPipeline chords(converted, follower);
     BlockConverter converter(tolerance, chords, report, choice);
     if (firstLines != nullptr) {
         firstLines->assign(1, 0);
@@ -808,7 +808,7 @@ void ConvertRows(const kNcGeometry& geometry, const std::function<bool(int& row)
 
 void ConvertBlocks(const kNcGeometry& geometry, double tolerance, const MessagePump& pump,
                    LineSink& converted, ConversionReport& report, const ArcChoice& choice,
-                   std::vector<int>* firstLines) {
+                   std::vector<int>* firstLines, ConvertedLines* follower) {
     const int rows = geometry.GetCount();
     report.linesRead = rows - 1;
     converted.SetLineBreak(geometry.GetTexts()->LineBreak());
@@ -821,7 +821,7 @@ void ConvertBlocks(const kNcGeometry& geometry, double tolerance, const MessageP
         }
         return true;
     };
-    ConvertRows(geometry, nextRow, tolerance, converted, report, choice, firstLines);
+    ConvertRows(geometry, nextRow, tolerance, converted, report, choice, firstLines, follower);
 }
 
 String DescribeIssues(const String& file, const std::vector<BlockIssue>& issues, long long count,
