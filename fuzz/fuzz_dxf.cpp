@@ -1,8 +1,8 @@
 // Arbitrary bytes as an NC program, drawn as read and as converted, the way the output files
 // are made: no drawing may hold a number written as inf or nan, and the drawings made as the
 // command line makes them (the original from the rows of the table it converts, the converted
-// program line by line with runs of straight feeds read as their last line) are the ones drawn
-// from whole tables.
+// program from what the conversion hands over, its chords from the points they print) are the
+// ones drawn from whole tables.
 
 #include <unistd.h>
 #include <cstddef>
@@ -14,6 +14,7 @@
 
 #include "FuzzSupport.h"
 #include "convert/ConvertBlocks.h"
+#include "convert/OutputFiles.h"
 #include "dxf/DxfStream.h"
 #include "dxf/Nctodxf.h"
 
@@ -31,20 +32,28 @@ void CheckDrawing(const TStringList& drawing) {
     }
 }
 
-// Draws with draw into a stream whose drawing ends with table's extents; answers its bytes.
-template <typename Draw>
-std::string StreamedBytes(kNcGeometry& table, const Draw& draw) {
+const std::string& DrawingPath() {
     static const std::string path =
         (std::filesystem::temp_directory_path() / ("fuzz_dxf_" + std::to_string(getpid()) + ".dxf"))
             .string();
-    const kNcToDxf templates(&table, CHORDMILL_TEMPLATE_DIR);
-    DxfStream stream(templates, path);
-    draw(stream);
-    stream.Save(table);
+    return path;
+}
+
+std::string FileBytes(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     std::ostringstream bytes;
     bytes << file.rdbuf();
     return bytes.str();
+}
+
+// Draws with draw into a stream whose drawing ends with table's extents; answers its bytes.
+template <typename Draw>
+std::string StreamedBytes(kNcGeometry& table, const Draw& draw) {
+    const kNcToDxf templates(&table, CHORDMILL_TEMPLATE_DIR);
+    DxfStream stream(templates, DrawingPath());
+    draw(stream);
+    stream.Save(table);
+    return FileBytes(DrawingPath());
 }
 
 std::string BytesOf(const TStringList& drawing) {
@@ -53,18 +62,6 @@ std::string BytesOf(const TStringList& drawing) {
         bytes.append(drawing[entry]).append("\r\n");
     }
     return bytes;
-}
-
-void CheckStreamedDrawing(const TStringList& lines, const TStringList& drawing) {
-    kNcGeometry streamed;
-    const std::string bytes = StreamedBytes(streamed, [&](DxfStream& stream) {
-        for (int i = 0; i < lines.Count(); ++i) {
-            stream.ReadLine(streamed, lines[i]);
-        }
-    });
-    if (bytes != BytesOf(drawing)) {
-        Violated("the drawing made line by line is the one drawn from the whole table", "");
-    }
 }
 
 // The command line draws the original from the rows of the table it converts as they are
@@ -96,8 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TStringList converted;
     BoundedListSink sink(converted, kOutputLineLimit);
     ConversionReport report;
+    ConvertedDrawing convertedDrawing(DrawingPath(), CHORDMILL_TEMPLATE_DIR);
     try {
-        ConvertBlocks(program, kTolerance, {}, sink, report);
+        ConvertBlocks(program, kTolerance, {}, sink, report, {}, nullptr, &convertedDrawing);
     } catch (const OutputTooLarge&) {
         return 0;
     }
@@ -111,7 +109,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     writer.MakeDxf(drawing);
     CheckDrawing(drawing);
-    CheckStreamedDrawing(*program.GetTexts(), drawing);
     if (!report.HasErrors()) {
         CheckDrawingOfRows(*program.GetTexts(), drawing);
     }
@@ -127,6 +124,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     writer.MakeDxf(drawing);
     CheckDrawing(drawing);
-    CheckStreamedDrawing(converted, drawing);
+    convertedDrawing.Save();
+    if (FileBytes(DrawingPath()) != BytesOf(drawing)) {
+        Violated("the converted program drawn as it is converted is the one drawn from its lines",
+                 "");
+    }
     return 0;
 }

@@ -17,7 +17,6 @@ namespace chordmill {
 
 namespace {
 
-constexpr int kChordDecimals = 4;
 constexpr int kMaxEndDecimals = 9;
 constexpr double kMaxChords = 1e6;
 // Positions beyond this are not machine positions; printing them in whole units could overflow.
@@ -293,9 +292,14 @@ class ChordWriter {
         for (int axis = 0; axis < 3; ++axis) {
             if (axis == arc.frame.u || axis == arc.frame.v || arc.helix) {
                 writtenAxes_[writtenCount_++] = axis;
+                axes_ |= 1u << axis;
             }
         }
     }
+
+    // The axes every line prints, a bit per axis, and the units of the last point printed.
+    unsigned Axes() const { return axes_; }
+    const std::int64_t* PrintedUnits() const { return printedUnits_; }
 
     // A line between the first and the closing one: the lead, the point and a blank.
     void WriteInnerLine(const double point[3], const std::int64_t planeUnits[3]) {
@@ -375,6 +379,7 @@ class ChordWriter {
                 printed[axis] = static_cast<double>(units) / kPowersOfTen[decimals];
             }
             end = WriteUnits(end, units, decimals);
+            printedUnits_[axis] = units;
         }
         lastU_ = printed[arc_.frame.u];
         lastV_ = printed[arc_.frame.v];
@@ -391,6 +396,8 @@ class ChordWriter {
     const std::string_view lead_;
     int writtenAxes_[3]{};
     int writtenCount_ = 0;
+    unsigned axes_ = 0;
+    std::int64_t printedUnits_[3]{};
     String inner_;  // the inner lines' lead, then the current one's words
     String line_;   // the first or the closing line
     std::string_view lineView_;
@@ -456,6 +463,18 @@ class ChordLines {
     }
 
     std::string_view Line() const { return writer_.Line(); }
+
+    // The line just made, with what an inner line of an absolute arc prints.
+    ChordLine Made() const {
+        ChordLine line;
+        line.text = writer_.Line();
+        line.inner = made_ > 1 && made_ <= plan_.points && !arc_.incremental;
+        if (line.inner) {
+            line.axes = writer_.Axes();
+            std::copy(writer_.PrintedUnits(), writer_.PrintedUnits() + 3, line.units);
+        }
+        return line;
+    }
 
   private:
     // Each chord point is the circle point in the direction of its accumulated angle. Taken
@@ -731,6 +750,15 @@ double ChordDeviationOf(const ChordPlan& plan) {
     while (lines.Next(stats)) {
     }
     return stats.maxDeviation;
+}
+
+void ForEachChordLine(const ChordPlan& plan, ChordStats& stats,
+                      const std::function<void(const ChordLine&)>& visit) {
+    ChordLines lines(plan);
+    while (lines.Next(stats)) {
+        visit(lines.Made());
+    }
+    ++stats.arcs;
 }
 
 void WriteChords(const ChordPlan& plan, LineSink& sink, ChordStats& stats) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -103,6 +105,22 @@ class ChordLineMaker {
     std::unique_ptr<Lines> lines_;
     ChordStats stats_;  // the lines count into it; no one reads it
 };
+
+// The decimals of the chord points; the closing line may print more.
+inline constexpr int kChordDecimals = 4;
+
+// A planned line as it is made. The lines between the first and the closing one of an arc in
+// absolute mode are plain feeds that print the same axes; for them the positions printed are
+// given as numbers too, so that a drawing need not read them back from the text.
+struct ChordLine {
+    std::string_view text;
+    bool inner = false;
+    unsigned axes = 0;        // the axes printed, a bit per axis (X is bit 0)
+    std::int64_t units[3]{};  // each printed position, in units of kChordDecimals
+};
+// Makes the planned lines one by one for visit, counting them into stats as WriteChords does.
+void ForEachChordLine(const ChordPlan& plan, ChordStats& stats,
+                      const std::function<void(const ChordLine&)>& visit);
 
 // Whether the control finds no centre for the arc and stops: a radius of 0 where the block
 // moves in its plane, or moves along the normal without a centre word. code is the block's.

@@ -45,7 +45,18 @@ class PackedSink : public LineSink {
 ChordPipeline::ChordPipeline(LineSink& target, ConvertedLines* follower)
     : target_(target),
       follower_(follower),
-      worker_(MakeChords, ChordThreads(), [this](Batch& batch) { Write(batch); }) {}
+      follow_(follower != nullptr
+                  ? std::make_unique<BatchWorker<Batch>>([this](Batch& batch) { Follow(batch); })
+                  : nullptr),
+      worker_(MakeChords, ChordThreads(), [this](Batch& batch) { Write(batch); }) {
+    batch_ = NewBatch();
+}
+
+ChordPipeline::Batch ChordPipeline::NewBatch() const {
+    Batch batch;
+    batch.keepsLines = follower_ != nullptr;
+    return batch;
+}
 
 void ChordPipeline::AddCopied(std::string_view line) {
     AppendPackedLine(batch_.copied, line);
@@ -61,9 +72,12 @@ void ChordPipeline::AddChords(ChordPlan plan) {
 
 ChordStats ChordPipeline::Finish() {
     if (batch_.lines > 0) {
-        worker_.Hand(std::exchange(batch_, Batch()));
+        worker_.Hand(std::exchange(batch_, NewBatch()));
     }
     worker_.Finish();
+    if (follow_) {
+        follow_->Finish();
+    }
     return stats_;
 }
 
@@ -74,7 +88,7 @@ void ChordPipeline::HandWhenFull() {
 }
 
 void ChordPipeline::Hand() {
-    if (!worker_.Hand(std::exchange(batch_, Batch()))) {
+    if (!worker_.Hand(std::exchange(batch_, NewBatch()))) {
         worker_.Finish();  // the target failed: say why at once
     }
 }
@@ -82,29 +96,38 @@ void ChordPipeline::Hand() {
 void ChordPipeline::MakeChords(Batch& batch) {
     // Room for the lines at once: growing the text would copy it again and again.
     std::size_t room = 0;
+    std::size_t lines = 0;
     for (const auto& arc : batch.arcs) {
         if (MadeBeforehand(arc.second)) {
+            lines += static_cast<std::size_t>(arc.second.LineCount());
             room += static_cast<std::size_t>(arc.second.LineCount()) *
                     (arc.second.lead.size() + kChordLineRoom);
         }
     }
     batch.made.reserve(room);
+    if (batch.keepsLines) {
+        batch.madeLines.reserve(lines);
+    }
     PackedSink made(batch.made);
     for (const auto& arc : batch.arcs) {
         if (MadeBeforehand(arc.second)) {
-            WriteChords(arc.second, made, batch.stats);
+            if (batch.keepsLines) {
+                ForEachChordLine(arc.second, batch.stats, [&batch](const ChordLine& line) {
+                    AppendPackedLine(batch.made, line.text);
+                    batch.madeLines.push_back(line);
+                    batch.madeLines.back().text = {};
+                });
+            } else {
+                WriteChords(arc.second, made, batch.stats);
+            }
         }
         batch.madeEnds.push_back(batch.made.size());
+        batch.madeLineEnds.push_back(batch.madeLines.size());
     }
 }
 
-void ChordPipeline::Write(const Batch& batch) {
-    const auto addLine = [this](std::string_view line) {
-        target_.AddLine(line);
-        if (follower_ != nullptr) {
-            follower_->AddCopied(line);
-        }
-    };
+void ChordPipeline::Write(Batch& batch) {
+    const auto addLine = [this](std::string_view line) { target_.AddLine(line); };
     const auto addArcLine = [this](std::string_view line) { target_.AddArcLine(line); };
     std::size_t at = 0;
     std::size_t madeAt = 0;
@@ -116,14 +139,37 @@ void ChordPipeline::Write(const Batch& batch) {
         } else {
             WriteChords(plan, target_, stats_);
         }
-        if (follower_ != nullptr) {
-            follower_->AddChords(plan);
-        }
         madeAt = batch.madeEnds[i];
         at = copiedBefore;
     }
     ForEachPackedLine(batch.copied, at, batch.copied.size(), addLine);
     stats_.Add(batch.stats);
+    if (follow_ && !follow_->Hand(std::move(batch))) {
+        follow_->Finish();  // the follower failed: say why at once
+    }
+}
+
+void ChordPipeline::Follow(Batch& batch) {
+    const auto addLine = [this](std::string_view line) { follower_->AddCopied(line); };
+    std::size_t at = 0;
+    std::size_t madeAt = 0;
+    std::size_t madeLinesAt = 0;
+    for (std::size_t i = 0; i < batch.arcs.size(); ++i) {
+        auto& [copiedBefore, plan] = batch.arcs[i];
+        ForEachPackedLine(batch.copied, at, copiedBefore, addLine);
+        if (MadeBeforehand(plan)) {
+            const MadeChords made{
+                std::string_view(batch.made).substr(madeAt, batch.madeEnds[i] - madeAt),
+                batch.madeLines.data() + madeLinesAt};
+            follower_->AddMadeChords(std::move(plan), made);
+        } else {
+            follower_->AddChords(std::move(plan));
+        }
+        madeAt = batch.madeEnds[i];
+        madeLinesAt = batch.madeLineEnds[i];
+        at = copiedBefore;
+    }
+    ForEachPackedLine(batch.copied, at, batch.copied.size(), addLine);
 }
 
 }  // namespace chordmill

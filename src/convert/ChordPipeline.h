@@ -1,13 +1,14 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "convert/ArcToChords.h"
 #include "convert/BatchWorker.h"
-#include "convert/ConvertBlocks.h"
+#include "convert/ConvertedLines.h"
 #include "convert/LineSink.h"
 #include "platform/String.h"
 
@@ -19,9 +20,9 @@ namespace chordmill {
 // byte for byte what one thread makes. At most a few batches wait, so memory stays bounded.
 class ChordPipeline : public ConvertedLines {
   public:
-    // Destroyed without Finish, it abandons what waits; the target must not be used then.
-    // follower, when given, hears each copied line and each plan after its lines reached
-    // the target, on the writing thread.
+    // follower, when given, receives the copied lines and the plans too, in their order, on a
+    // thread of its own once the batch that holds them was written. Destroyed without Finish,
+    // the pipeline abandons what waits; the target and the follower must not be used then.
     explicit ChordPipeline(LineSink& target, ConvertedLines* follower = nullptr);
 
     // Both rethrow what the target threw for an earlier line.
@@ -42,18 +43,26 @@ class ChordPipeline : public ConvertedLines {
         // madeEnds says; made before the batch is written.
         String made;
         std::vector<std::size_t> madeEnds;
+        // With a follower: what each line made prints, its text left empty.
+        bool keepsLines = false;
+        std::vector<ChordLine> madeLines;
+        std::vector<std::size_t> madeLineEnds;
         ChordStats stats;
     };
 
     void HandWhenFull();
     void Hand();
+    Batch NewBatch() const;
     static void MakeChords(Batch& batch);
-    void Write(const Batch& batch);
+    void Write(Batch& batch);
+    void Follow(Batch& batch);
 
     LineSink& target_;
     ConvertedLines* follower_;
     Batch batch_;
     ChordStats stats_;  // of the chords the worker wrote
+    // Hands the written batches to the follower; before the worker, which hands to it.
+    std::unique_ptr<BatchWorker<Batch>> follow_;
     BatchWorker<Batch> worker_;
 };
 

@@ -145,21 +145,19 @@ JobResult ConversionJob::ConvertToFiles(kNcGeometry& table, const String& target
     AtomicTextFile file(target);
     FileSink fileSink(file);
     std::optional<StreamedDrawings> drawings;
-    std::optional<TeeSink> drawnToo;
     RowRead drawOriginal;
     if (withDrawings) {
         drawings.emplace(table, names_);
-        drawnToo.emplace(fileSink, drawings->Converted());
         drawOriginal = [&drawings](const kNcGeometry& read, int row) {
             drawings->DrawOriginalRow(read, row);
         };
     }
     KeptArcLines kept;
-    GuardedSink sink(drawnToo ? static_cast<LineSink&>(*drawnToo) : fileSink, &kept);
+    GuardedSink sink(fileSink, &kept);
     JobResult result;
-    const StreamedProgram program =
-        chordmill::ConvertStreaming(table, names_.fileToRead, tolerance_, RowPump(), sink,
-                                    result.report, drawOriginal, ChoiceWith(kept));
+    const StreamedProgram program = chordmill::ConvertStreaming(
+        table, names_.fileToRead, tolerance_, RowPump(), sink, result.report, drawOriginal,
+        ChoiceWith(kept), drawings ? &drawings->Converted() : nullptr);
     sink.Report(result.report);
     result.holdsBlock = program.holdsBlock;
     result.inch = program.inch;

@@ -41,7 +41,7 @@ class ConversionJob {
     void Read(kNcGeometry& table, ProgressControl* progress);
     // Converts the rows of table into converted; firstLines, when given, receives the index of
     // each row's first converted line (and the count last), follower the copied lines and
-    // the plans of the chords as ConvertRows gives them.
+    // the arcs' plans as ConvertRows hands them.
     JobResult Convert(const kNcGeometry& table, LineSink& converted,
                       std::vector<int>* firstLines = nullptr, ConvertedLines* follower = nullptr);
     // Reads, converts and writes block by block into target, so memory does not grow with

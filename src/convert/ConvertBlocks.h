@@ -7,6 +7,7 @@
 #include "convert/ArcGuard.h"
 #include "convert/ArcSelection.h"
 #include "convert/ArcToChords.h"
+#include "convert/ConvertedLines.h"
 #include "convert/LineSink.h"
 #include "convert/ProgramSigns.h"
 #include "interpreter/Ncgeometry.h"
@@ -63,15 +64,6 @@ struct ConversionReport {
     bool HasErrors() const { return errorCount > 0; }
 };
 
-// Where the converted program goes: copied blocks as they were read, arcs as the plans of
-// their chords.
-class ConvertedLines {
-  public:
-    virtual ~ConvertedLines() = default;
-    virtual void AddCopied(std::string_view line) = 0;
-    virtual void AddChords(ChordPlan plan) = 0;
-};
-
 // Converts rows one at a time as they are read: the arc blocks become their chords, every
 // other block is copied as it was read. A row needs only the row before it in the table.
 class BlockConverter {
@@ -125,9 +117,9 @@ class BlockConverter {
 // other block is copied as it was read. The chords are made on other threads while the next
 // rows are read, and the lines reach converted from there, in their order. firstLines, when
 // given, receives the index of each row's first converted line (row 0, the initial state,
-// has none) and the count last. follower, when given, hears every copied line and every plan
-// of chords in their order, each after its lines reached converted, on the thread that
-// writes them. Rethrows what converted threw, before what nextRow threw.
+// has none) and the count last. follower, when given, receives the copied lines and the arcs'
+// plans too, in their order, on a thread of its own, each after its lines reached converted.
+// Rethrows what converted or follower threw, before what nextRow threw.
 void ConvertRows(const kNcGeometry& geometry, const std::function<bool(int& row)>& nextRow,
                  double tolerance, LineSink& converted, ConversionReport& report,
                  const ArcChoice& choice = {}, std::vector<int>* firstLines = nullptr,

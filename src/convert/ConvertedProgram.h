@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "convert/ArcToChords.h"
-#include "convert/ConvertBlocks.h"
+#include "convert/ConvertedLines.h"
 #include "convert/LineSink.h"
 #include "platform/LineSource.h"
 #include "platform/String.h"

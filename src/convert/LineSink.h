@@ -41,26 +41,4 @@ class FileSink : public LineSink {
     AtomicTextFile& file_;
 };
 
-// Passes every line on to two sinks: the converted file and its drawing.
-class TeeSink : public LineSink {
-  public:
-    TeeSink(LineSink& first, LineSink& second) : first_(first), second_(second) {}
-    void AddLine(std::string_view line) override {
-        first_.AddLine(line);
-        second_.AddLine(line);
-    }
-    void SetLineBreak(std::string_view lineBreak) override {
-        first_.SetLineBreak(lineBreak);
-        second_.SetLineBreak(lineBreak);
-    }
-    void AddArcLine(std::string_view line) override {
-        first_.AddArcLine(line);
-        second_.AddArcLine(line);
-    }
-
-  private:
-    LineSink& first_;
-    LineSink& second_;
-};
-
 }  // namespace chordmill

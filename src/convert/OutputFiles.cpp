@@ -1,11 +1,16 @@
 #include "convert/OutputFiles.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
 #include <optional>
+#include <utility>
 
 #include "dxf/DxfStream.h"
 #include "dxf/Nctodxf.h"
 #include "interpreter/Ncgeometry.h"
 #include "platform/Paths.h"
+#include "util/NumberText.h"
 
 namespace chordmill {
 
@@ -68,6 +73,34 @@ String WrittenAndNotWritten(const std::vector<String>& outputs, std::size_t writ
     return text;
 }
 
+namespace {
+
+// Passes the copied lines and plans on, running the pump before each.
+class PumpedLines : public ConvertedLines {
+  public:
+    PumpedLines(ConvertedLines& target, const MessagePump& pump) : target_(target), pump_(pump) {}
+    void AddCopied(std::string_view line) override {
+        Pump();
+        target_.AddCopied(line);
+    }
+    void AddChords(ChordPlan plan) override {
+        Pump();
+        target_.AddChords(std::move(plan));
+    }
+
+  private:
+    void Pump() const {
+        if (pump_) {
+            pump_();
+        }
+    }
+
+    ConvertedLines& target_;
+    const MessagePump& pump_;
+};
+
+}  // namespace
+
 void WriteDxfFiles(const TStringList& originalLines, const ConvertedProgram& converted,
                    const OutputNames& names, const MessagePump& pump, std::size_t* saved) {
     // Drawn as a converting run draws them, so that the drawings of a long program need not
@@ -85,58 +118,106 @@ void WriteDxfFiles(const TStringList& originalLines, const ConvertedProgram& con
             table.ForgetRowsBefore(row);
         }
     }
-    LineSink& convertedDrawing = drawings.Converted();
-    const std::unique_ptr<LineCursor> convertedLines = converted.NewCursor();
-    for (int line = 0; line < converted.Count(); ++line) {
-        if (pump) {
-            pump();
-        }
-        convertedDrawing.AddLine(convertedLines->Line(line));
-    }
+    // The arcs are drawn from their plans, as while converting.
+    PumpedLines pumped(drawings.Converted(), pump);
+    converted.Replay(pumped);
     drawings.Save(table, saved);
 }
 
-// A program drawn line by line as it arrives, keeping only the rows the next lines need.
-class StreamedDrawings::Drawing : public LineSink {
-  public:
-    explicit Drawing(const String& path) : writer_(&geometry_), stream_(writer_, path) {}
-    void AddLine(std::string_view line) override {
-        // A line after unbalanced comment brackets would end the program here, while the
-        // conversion may still refuse the block that left them open; Save ends it instead.
-        if (unreadLine_ ||
-            geometry_.GetCommentStateOf(geometry_.GetCount() - 1) == CommentState::Unbalanced) {
-            if (!unreadLine_) {
-                unreadLine_ = String(line);
-            }
-            return;
-        }
-        const int row = stream_.ReadLine(geometry_, line);
-        if (row >= nextForget_) {
-            geometry_.ForgetRowsBefore(row);
-            nextForget_ = row + kNcGeometry::kForgetEvery;
-        }
-    }
-    void Save() {
-        if (unreadLine_) {
-            stream_.ReadLine(geometry_, *unreadLine_);  // ends the program, as reading it does
-        }
-        stream_.Save(geometry_);
-    }
+ConvertedDrawing::ConvertedDrawing(const String& path)
+    : writer_(&geometry_), stream_(writer_, path) {}
 
-  private:
-    int nextForget_ = kNcGeometry::kForgetEvery;
-    std::optional<String> unreadLine_;
+ConvertedDrawing::ConvertedDrawing(const String& path, const String& templateFolder)
+    : writer_(&geometry_, templateFolder), stream_(writer_, path) {}
 
-    kNcGeometry geometry_;
-    kNcToDxf writer_;
-    DxfStream stream_;
-};
+void ConvertedDrawing::AddCopied(std::string_view line) {
+    // A line after unbalanced comment brackets would end the program here, while the
+    // conversion may still refuse the block that left them open; Save ends it instead.
+    if (unreadLine_ ||
+        geometry_.GetCommentStateOf(geometry_.GetCount() - 1) == CommentState::Unbalanced) {
+        if (!unreadLine_) {
+            unreadLine_ = String(line);
+        }
+        return;
+    }
+    const int row = geometry_.AddBlock(line) - 1;
+    stream_.DrawRow(geometry_, row);
+    if (row >= nextForget_) {
+        geometry_.ForgetRowsBefore(row);
+        nextForget_ = row + kNcGeometry::kForgetEvery;
+    }
+}
+
+void ConvertedDrawing::AddChords(ChordPlan plan) {
+    ChordStats unused;
+    ForEachChordLine(plan, unused, [this](const ChordLine& line) { DrawChordLine(line); });
+    ReadLastFeed();
+}
+
+void ConvertedDrawing::AddMadeChords(ChordPlan /*plan*/, const MadeChords& made) {
+    made.ForEach([this](const ChordLine& line) { DrawChordLine(line); });
+    ReadLastFeed();
+}
+
+void ConvertedDrawing::DrawChordLine(const ChordLine& line) {
+    if (!line.inner || !DrawnAsPoint(line)) {
+        ReadLastFeed();
+        AddCopied(line.text);
+    }
+}
+
+void ConvertedDrawing::Save() {
+    if (unreadLine_) {
+        geometry_.AddBlock(*unreadLine_);  // ends the program, as reading it does
+    }
+    stream_.Save(geometry_);
+}
+
+bool ConvertedDrawing::DrawnAsPoint(const ChordLine& line) {
+    kNcGeometry::StraightFeed feed;
+    std::optional<kNcGeometry::StraightFeed> read;
+    if (lastFeed_.empty()) {
+        read = unreadLine_ ? std::nullopt : geometry_.StraightFeedNext(line.text);
+        if (!read || read->axes != line.axes) {
+            return false;
+        }
+        context_ = geometry_.ContextForFeeds();
+        compensation_ = geometry_.GetCompensation(geometry_.GetCount() - 1);
+    }
+    std::copy(std::begin(context_.end), std::end(context_.end), std::begin(feed.end));
+    for (int axis = 0; axis < 3; ++axis) {
+        if ((line.axes & (1u << axis)) == 0) {
+            continue;
+        }
+        // Beyond fifteen digits the reader no longer divides exactly as here.
+        if (std::llabs(line.units[axis]) >= kMostExactUnits) {
+            return false;
+        }
+        feed.end[axis] = static_cast<double>(line.units[axis]) / kPowersOfTen[kChordDecimals];
+    }
+    // The first point of a run is held against the table's own reading of its line.
+    if (read && !std::equal(std::begin(feed.end), std::end(feed.end), std::begin(read->end))) {
+        return false;
+    }
+    feed.xGiven = (line.axes & 1u) != 0;
+    feed.yGiven = (line.axes & 2u) != 0;
+    geometry_.WidenExtents(feed);
+    stream_.DrawFeed(feed.end[0], feed.end[1], compensation_);
+    lastFeed_.assign(line.text);
+    return true;
+}
+
+void ConvertedDrawing::ReadLastFeed() {
+    if (!lastFeed_.empty()) {
+        geometry_.AddBlock(lastFeed_);
+        lastFeed_.clear();
+    }
+}
 
 StreamedDrawings::StreamedDrawings(const kNcGeometry& table, const OutputNames& names)
     : originalTemplates_(&table),
       original_(originalTemplates_, names.OriginalDxfPath()),
-      converted_(std::make_unique<Drawing>(names.ConvertedDxfPath())),
-      convertedInBackground_(std::make_unique<BackgroundSink>(*converted_)) {
+      converted_(names.ConvertedDxfPath()) {
     original_.DrawRow(table, 0);
 }
 
@@ -146,8 +227,8 @@ void StreamedDrawings::DrawOriginalRow(const kNcGeometry& table, int row) {
     original_.DrawRow(table, row);
 }
 
-LineSink& StreamedDrawings::Converted() {
-    return *convertedInBackground_;
+ConvertedLines& StreamedDrawings::Converted() {
+    return converted_;
 }
 
 void StreamedDrawings::Save(kNcGeometry& table, std::size_t* saved) {
@@ -155,8 +236,7 @@ void StreamedDrawings::Save(kNcGeometry& table, std::size_t* saved) {
     if (saved != nullptr) {
         ++*saved;
     }
-    convertedInBackground_->Finish();
-    converted_->Save();
+    converted_.Save();
     if (saved != nullptr) {
         ++*saved;
     }

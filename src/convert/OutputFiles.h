@@ -1,12 +1,12 @@
 #pragma once
 
-#include <memory>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
-#include "convert/BackgroundSink.h"
+#include "convert/ConvertedLines.h"
 #include "convert/ConvertedProgram.h"
-#include "convert/LineSink.h"
 #include "dxf/DxfStream.h"
 #include "dxf/Nctodxf.h"
 #include "interpreter/Ncgeometry.h"
@@ -47,15 +47,54 @@ String WrittenAndNotWritten(const std::vector<String>& outputs, std::size_t writ
 // Draws the program as read (its lines after the initial-state text) and the converted
 // program as StreamedDrawings does, and saves the two drawings under their names. Throws
 // FileError when a template cannot be read or a drawing cannot be saved; a drawing saved
-// before stays. The pump runs once per line while the programs are read; saved counts the
-// drawings in place.
+// before stays. The pump runs once per line while the programs are read, and once per arc of
+// the converted program; saved counts the drawings in place.
 void WriteDxfFiles(const TStringList& originalLines, const ConvertedProgram& converted,
                    const OutputNames& names, const MessagePump& pump = {},
                    std::size_t* saved = nullptr);
 
+// The converted program drawn as the conversion hands it over, in memory that does not grow
+// with the program. Copied lines are read and drawn row by row; the lines between the first
+// and the closing one of an arc are drawn from the points they print, and only the last of
+// them is read, as a run of such feeds leaves the table as its last line alone does.
+class ConvertedDrawing : public ConvertedLines {
+  public:
+    // With the templates beside the running program, or in templateFolder.
+    explicit ConvertedDrawing(const String& path);
+    ConvertedDrawing(const String& path, const String& templateFolder);
+    ConvertedDrawing(const ConvertedDrawing&) = delete;
+    ConvertedDrawing& operator=(const ConvertedDrawing&) = delete;
+
+    void AddCopied(std::string_view line) override;
+    void AddChords(ChordPlan plan) override;
+    void AddMadeChords(ChordPlan plan, const MadeChords& made) override;
+    // Ends the drawing and puts it in place (DxfStream::Save).
+    void Save();
+
+  private:
+    void DrawChordLine(const ChordLine& line);
+    // Draws an inner chord line from its point where the table would read it as a plain
+    // straight feed; false where it must be read.
+    bool DrawnAsPoint(const ChordLine& line);
+    // Reads the last feed drawn from its point, which leaves the table as reading them all.
+    void ReadLastFeed();
+
+    static constexpr std::int64_t kMostExactUnits = 1'000'000'000'000'000;
+
+    int nextForget_ = kNcGeometry::kForgetEvery;
+    std::optional<String> unreadLine_;
+    String lastFeed_;  // the last inner line drawn from its point and not read yet
+    kNcGeometry::FeedContext context_;
+    int compensation_ = 0;
+
+    kNcGeometry geometry_;
+    kNcToDxf writer_;
+    DxfStream stream_;
+};
+
 // The drawings of both programs, made while the program is converted: the original is drawn
 // from the rows of the table that the conversion reads, as they are read, the converted
-// program from its lines as they are produced. Save puts the two in place.
+// program from what the conversion hands over (ConvertedDrawing). Save puts the two in place.
 class StreamedDrawings {
   public:
     // table is the conversion's, before it reads the program: its initial row is drawn first,
@@ -68,18 +107,16 @@ class StreamedDrawings {
 
     // Draws a row just read into the table.
     void DrawOriginalRow(const kNcGeometry& table, int row);
-    LineSink& Converted();
+    // Where the conversion hands the converted program, copied lines and arcs in their order.
+    ConvertedLines& Converted();
     // Throws FileError when a template cannot be read or a drawing cannot be saved; a drawing
     // saved before stays. saved counts the drawings in place.
     void Save(kNcGeometry& table, std::size_t* saved);
 
   private:
-    class Drawing;
     kNcToDxf originalTemplates_;
     DxfStream original_;
-    std::unique_ptr<Drawing> converted_;
-    // The converted program is some fifteen times longer: it is drawn on the second core.
-    std::unique_ptr<BackgroundSink> convertedInBackground_;
+    ConvertedDrawing converted_;
 };
 
 }  // namespace chordmill

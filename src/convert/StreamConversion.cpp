@@ -8,7 +8,7 @@ namespace chordmill {
 StreamedProgram ConvertStreaming(kNcGeometry& geometry, const String& path, double tolerance,
                                  const MessagePump& pump, LineSink& converted,
                                  ConversionReport& report, const RowRead& rowRead,
-                                 const ArcChoice& choice) {
+                                 const ArcChoice& choice, ConvertedLines* follower) {
     LineReader reader(path);
     StreamedProgram program;
     const auto nextRow = [&](int& row) {
@@ -36,7 +36,7 @@ StreamedProgram ConvertStreaming(kNcGeometry& geometry, const String& path, doub
         }
         return true;
     };
-    ConvertRows(geometry, nextRow, tolerance, converted, report, choice);
+    ConvertRows(geometry, nextRow, tolerance, converted, report, choice, nullptr, follower);
     report.linesRead = geometry.GetCount() - 1;
     program.inch = geometry.IsInchProgram();
     return program;

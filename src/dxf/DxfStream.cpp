@@ -35,44 +35,9 @@ void DxfStream::Begin() {
     }
 }
 
-int DxfStream::ReadLine(kNcGeometry& geometry, std::string_view line) {
-    std::optional<kNcGeometry::StraightFeed> feed =
-        geometry.StraightFeedOf(line, FeedContextOf(geometry));
-    if (feed && !runLine_.empty() && feed->Kind() != runKind_) {
-        // What the run did not write is carried from its last line, which the table lacks.
-        EndRun(geometry);
-        feed = geometry.StraightFeedOf(line, FeedContextOf(geometry));
-    }
-    if (feed) {
-        const int last = geometry.GetCount() - 1;
-        geometry.WidenExtents(*feed);
-        if (file_ &&
-            kNcToDxf::DrawStraightFeed(*feed, geometry.GetCompensation(last), pen_, buffer_)) {
-            EndEntity();
-        }
-        runLine_.assign(line);
-        runKind_ = feed->Kind();
-        return last;
-    }
-    EndRun(geometry);
-    const int row = geometry.AddBlock(line) - 1;
-    DrawRow(geometry, row);
-    return row;
-}
-
-const kNcGeometry::FeedContext& DxfStream::FeedContextOf(const kNcGeometry& geometry) {
-    // The table changes only by reading a line, which adds a row.
-    if (geometry.GetCount() != feedContextRows_) {
-        feedContext_ = geometry.ContextForFeeds();
-        feedContextRows_ = geometry.GetCount();
-    }
-    return feedContext_;
-}
-
-void DxfStream::EndRun(kNcGeometry& geometry) {
-    if (!runLine_.empty()) {
-        geometry.AddBlock(runLine_);
-        runLine_.clear();
+void DxfStream::DrawFeed(double x, double y, int compensation) {
+    if (file_ && kNcToDxf::DrawFeed(x, y, compensation, pen_, buffer_)) {
+        EndEntity();
     }
 }
 
@@ -100,8 +65,7 @@ void DxfStream::FlushEntities() {
     file_->WriteAndClear(buffer_);
 }
 
-void DxfStream::Save(kNcGeometry& geometry) {
-    EndRun(geometry);
+void DxfStream::Save(const kNcGeometry& geometry) {
     if (beginError_) {
         std::rethrow_exception(beginError_);
     }

@@ -74,29 +74,12 @@ void AppendGroups(String& out, std::initializer_list<Group> groups) {
     out.append(text, static_cast<std::size_t>(end - text));
 }
 
-// A value text as ValueTextAt answers it that is what the drawing prints for its value: at most
-// 15 digits with a point before the drawing's decimals, no sign but a minus, no leading zero
-// before another digit and no "-0.0000". Its value reads back as those very units.
-bool PrintsAsItStands(std::string_view text) {
-    const std::size_t sign = !text.empty() && text[0] == '-' ? 1 : 0;
-    const std::size_t point = text.size() - kDecimals - 1;
-    if (text.size() < sign + kDecimals + 2 || text.size() > sign + 16 || text[point] != '.' ||
-        !IsDigit(text[sign]) || (text[sign] == '0' && point > sign + 1)) {
-        return false;
-    }
-    return sign == 0 ||
-           std::any_of(text.begin() + 1, text.end(), [](char c) { return c != '0' && c != '.'; });
-}
-
-// Writes "\n<code>\n<value>" at out, the value as its text where that prints as it stands;
-// answers the end, or nullptr for a value the units cannot hold. Needs 5 + kUnitsTextRoom bytes.
-char* WriteCoordinateGroup(char* out, std::string_view code, double value, std::string_view text) {
+// Writes "\n<code>\n<value>" at out; answers the end, or nullptr for a value the units cannot
+// hold. Needs 5 + kUnitsTextRoom bytes.
+char* WriteCoordinateGroup(char* out, std::string_view code, double value) {
     *out++ = '\n';
     out = std::copy(code.begin(), code.end(), out);
     *out++ = '\n';
-    if (PrintsAsItStands(text)) {
-        return std::copy(text.begin(), text.end(), out);
-    }
     std::int64_t units = 0;
     return RoundToUnits(value, kDecimals, units) ? WriteUnits(out, units, kDecimals) : nullptr;
 }
@@ -290,15 +273,12 @@ void kNcToDxf::DrawRow(const kNcGeometry& geometry, int row, Pen& pen, String& e
     pen.startGroups.clear();
 }
 
-bool kNcToDxf::DrawStraightFeed(const kNcGeometry::StraightFeed& feed, int compensation, Pen& pen,
-                                String& out) {
-    const double x = feed.end[0];
-    const double y = feed.end[1];
+bool kNcToDxf::DrawFeed(double x, double y, int compensation, Pen& pen, String& out) {
     if (!std::isfinite(x) || !std::isfinite(y)) {
         return false;
     }
     // A run of feeds draws each point twice, as one LINE's end and the next one's start: it is
-    // printed once.
+    // formatted once.
     out.append("  0\nLINE\n  8\n");
     out.append(LayerNameOf(compensation != 0 ? kLayerCompensation : kLayerNomal));
     if (pen.startGroups.empty()) {
@@ -307,9 +287,8 @@ bool kNcToDxf::DrawStraightFeed(const kNcGeometry::StraightFeed& feed, int compe
         out.append(pen.startGroups);
     }
     char groups[2 * (5 + kUnitsTextRoom)];
-    char* const yGroup = WriteCoordinateGroup(groups, " 11", x, feed.text[0]);
-    const char* const end =
-        yGroup != nullptr ? WriteCoordinateGroup(yGroup, " 21", y, feed.text[1]) : nullptr;
+    char* const yGroup = WriteCoordinateGroup(groups, " 11", x);
+    const char* const end = yGroup != nullptr ? WriteCoordinateGroup(yGroup, " 21", y) : nullptr;
     // The next LINE starts with the same groups, numbered " 10" and " 20".
     if (end != nullptr) {
         out.append(groups, static_cast<std::size_t>(end - groups));

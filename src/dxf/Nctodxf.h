@@ -59,11 +59,10 @@ class kNcToDxf {
     // The entities of one row: a mark for a canned-cycle position, then its move from the pen.
     static void DrawRow(const kNcGeometry& geometry, int row, Pen& pen, String& entity,
                         const EntitySink& add);
-    // Appends the entity of a straight feed to out, as DrawRow draws a G01 row outside a
-    // canned cycle with the given cutter compensation code; false, appending nothing, when
-    // there is none. The feed's value texts are printed as they stand where that is exact.
-    static bool DrawStraightFeed(const kNcGeometry::StraightFeed& feed, int compensation, Pen& pen,
-                                 String& out);
+    // Appends the entity of a straight feed to (x, y) to out, as DrawRow draws a G01 row
+    // outside a canned cycle with the given cutter compensation code; false, appending
+    // nothing, when the point is not finite.
+    static bool DrawFeed(double x, double y, int compensation, Pen& pen, String& out);
 
   private:
     static constexpr const char* headerName = "Hedder.dat";

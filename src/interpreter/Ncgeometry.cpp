@@ -341,9 +341,8 @@ int kNcGeometry::ReadLines(const TStringList& lines) {
 }
 
 int kNcGeometry::AddBlock(std::string_view line) {
-    // Plain feeds make up most of a finishing program; in polar coordinates their words are
-    // no positions.
-    if (polarSince_ == 0) {
+    // Plain feeds make up most of a finishing program.
+    if (ReadsStraightFeeds()) {
         if (feedContextRows_ != rowCount) {
             feedContext_ = ContextForFeeds();
             feedContextRows_ = rowCount;
@@ -569,6 +568,14 @@ std::optional<kNcGeometry::StraightFeed> kNcGeometry::StraightFeedOf(
     feed.xGiven = StartsPosition(feed.text[0]);
     feed.yGiven = StartsPosition(feed.text[1]);
     return feed;
+}
+
+std::optional<kNcGeometry::StraightFeed> kNcGeometry::StraightFeedNext(
+    std::string_view line) const {
+    if (!ReadsStraightFeeds()) {
+        return std::nullopt;
+    }
+    return StraightFeedOf(line, ContextForFeeds());
 }
 
 void kNcGeometry::WidenExtents(const StraightFeed& feed) {

@@ -87,6 +87,9 @@ class kNcGeometry : public kNcXYZIJK,
     // extents, which WidenExtents takes: a run of them can be read as its last line.
     std::optional<StraightFeed> StraightFeedOf(std::string_view line,
                                                const FeedContext& context) const;
+    // The straight feed AddBlock would read line as, read next; none where it reads the line
+    // the whole way.
+    std::optional<StraightFeed> StraightFeedNext(std::string_view line) const;
     void WidenExtents(const StraightFeed& feed);
     // Frees the rows before row (row 0 stays the last row); reading on and every accessor
     // of the rows kept answer as before. A program read as a stream keeps only the rows the
@@ -271,6 +274,8 @@ class kNcGeometry : public kNcXYZIJK,
     // The lines that turned on polar coordinates, scaling and inverse time feed, while they
     // are in force (0: off).
     int polarSince_ = 0;
+    // In polar coordinates the words of a feed are no positions.
+    bool ReadsStraightFeeds() const { return polarSince_ == 0; }
     int scalingSince_ = 0;
     int inverseTimeSince_ = 0;
     int absoluteCentresSince_ = 0;

@@ -22,25 +22,36 @@ using namespace chordmill;
 
 namespace {
 
-// Keeps the lines as written and which of them the conversion made from plans.
+// Keeps the lines as written and which of them the conversion made from plans, and passes
+// them on as the window's conversion does.
 class WrittenLines : public LineSink {
   public:
-    void AddLine(std::string_view line) override { lines.Add(line); }
+    explicit WrittenLines(LineSink& passing) : passing_(passing) {}
+    void AddLine(std::string_view line) override {
+        lines.Add(line);
+        passing_.AddLine(line);
+    }
     void AddArcLine(std::string_view line) override {
         chordLines.push_back(lines.Count());
-        lines.Add(line);
+        AddLine(line);
     }
-    void SetLineBreak(std::string_view lineBreak) override { lines.SetLineBreak(lineBreak); }
+    void SetLineBreak(std::string_view lineBreak) override {
+        lines.SetLineBreak(lineBreak);
+        passing_.SetLineBreak(lineBreak);
+    }
 
     TStringList lines;
     std::vector<int> chordLines;
+
+  private:
+    LineSink& passing_;
 };
 
 // One conversion, written out and held as plans by its follower, as the window holds it.
 struct Held {
     std::unique_ptr<kNcGeometry> geometry;
-    WrittenLines written;
     ConvertedProgram program;
+    WrittenLines written{program.PassingLines()};
     ConversionReport report;
     std::vector<int> firstLines;
 };
@@ -53,9 +64,8 @@ std::unique_ptr<Held> ConvertHeld(std::string_view text, double tolerance,
     lines.SetLineBreak(FirstLineBreak(text));
     held->geometry = std::make_unique<kNcGeometry>();
     held->geometry->ReadLines(lines);
-    TeeSink sink(held->written, held->program.PassingLines());
-    ConvertBlocks(*held->geometry, tolerance, {}, sink, held->report, choice, &held->firstLines,
-                  &held->program);
+    ConvertBlocks(*held->geometry, tolerance, {}, held->written, held->report, choice,
+                  &held->firstLines, &held->program);
     return held;
 }
 

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string_view>
+#include <utility>
+
+#include "convert/ArcToChords.h"
+#include "convert/BatchWorker.h"
+
+namespace chordmill {
+
+// The chord lines of an arc as they were made: the texts packed one after the other
+// (AppendPackedLine), and each line's points, its text left empty.
+struct MadeChords {
+    std::string_view packed;
+    const ChordLine* lines = nullptr;
+
+    void ForEach(const std::function<void(const ChordLine&)>& visit) const {
+        const ChordLine* made = lines;
+        ForEachPackedLine(packed, 0, packed.size(), [&](std::string_view text) {
+            ChordLine line = *made++;
+            line.text = text;
+            visit(line);
+        });
+    }
+};
+
+// Where the converted program goes: copied blocks as they were read, arcs as the plans of
+// their chords.
+class ConvertedLines {
+  public:
+    virtual ~ConvertedLines() = default;
+    virtual void AddCopied(std::string_view line) = 0;
+    virtual void AddChords(ChordPlan plan) = 0;
+    // The chords of plan, made already. By default the plan is taken as AddChords takes it;
+    // one that reads the lines takes them as they were made, rather than making them again.
+    virtual void AddMadeChords(ChordPlan plan, const MadeChords& /*made*/) {
+        AddChords(std::move(plan));
+    }
+};
+
+}  // namespace chordmill
