@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string_view>
 #include <utility>
 
@@ -16,7 +15,8 @@ struct MadeChords {
     std::string_view packed;
     const ChordLine* lines = nullptr;
 
-    void ForEach(const std::function<void(const ChordLine&)>& visit) const {
+    template <typename Visit>
+    void ForEach(Visit visit) const {
         const ChordLine* made = lines;
         ForEachPackedLine(packed, 0, packed.size(), [&](std::string_view text) {
             ChordLine line = *made++;

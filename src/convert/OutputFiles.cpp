@@ -1,8 +1,6 @@
 #include "convert/OutputFiles.h"
 
-#include <algorithm>
 #include <cstdlib>
-#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -174,36 +172,40 @@ void ConvertedDrawing::Save() {
 }
 
 bool ConvertedDrawing::DrawnAsPoint(const ChordLine& line) {
-    kNcGeometry::StraightFeed feed;
-    std::optional<kNcGeometry::StraightFeed> read;
-    if (lastFeed_.empty()) {
-        read = unreadLine_ ? std::nullopt : geometry_.StraightFeedNext(line.text);
-        if (!read || read->axes != line.axes) {
-            return false;
-        }
-        context_ = geometry_.ContextForFeeds();
-        compensation_ = geometry_.GetCompensation(geometry_.GetCount() - 1);
-    }
-    std::copy(std::begin(context_.end), std::end(context_.end), std::begin(feed.end));
-    for (int axis = 0; axis < 3; ++axis) {
-        if ((line.axes & (1u << axis)) == 0) {
-            continue;
-        }
-        // Beyond fifteen digits the reader no longer divides exactly as here.
-        if (std::llabs(line.units[axis]) >= kMostExactUnits) {
-            return false;
-        }
-        feed.end[axis] = static_cast<double>(line.units[axis]) / kPowersOfTen[kChordDecimals];
-    }
-    // The first point of a run is held against the table's own reading of its line.
-    if (read && !std::equal(std::begin(feed.end), std::end(feed.end), std::begin(read->end))) {
+    if (lastFeed_.empty() && !BeginsRun(line)) {
         return false;
     }
-    feed.xGiven = (line.axes & 1u) != 0;
-    feed.yGiven = (line.axes & 2u) != 0;
-    geometry_.WidenExtents(feed);
-    stream_.DrawFeed(feed.end[0], feed.end[1], compensation_);
+    for (int axis = 0; axis < 3; ++axis) {
+        if ((line.axes & (1u << axis)) != 0) {
+            // Beyond fifteen digits the reader no longer divides exactly as here.
+            if (std::llabs(line.units[axis]) >= kMostExactUnits) {
+                return false;
+            }
+            run_.end[axis] = static_cast<double>(line.units[axis]) / kPowersOfTen[kChordDecimals];
+        }
+    }
+    geometry_.WidenExtents(run_);
+    stream_.DrawFeed(run_.end[0], run_.end[1], compensation_);
     lastFeed_.assign(line.text);
+    return true;
+}
+
+bool ConvertedDrawing::BeginsRun(const ChordLine& line) {
+    const std::optional<kNcGeometry::StraightFeed> read =
+        unreadLine_ ? std::nullopt : geometry_.StraightFeedNext(line.text);
+    if (!read || read->axes != line.axes) {
+        return false;
+    }
+    run_ = *read;
+    compensation_ = geometry_.GetCompensation(geometry_.GetCount() - 1);
+    // The first point of a run is held against the table's own reading of its line.
+    for (int axis = 0; axis < 3; ++axis) {
+        if ((line.axes & (1u << axis)) != 0 &&
+            static_cast<double>(line.units[axis]) / kPowersOfTen[kChordDecimals] !=
+                read->end[axis]) {
+            return false;
+        }
+    }
     return true;
 }
 

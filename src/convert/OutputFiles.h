@@ -76,6 +76,9 @@ class ConvertedDrawing : public ConvertedLines {
     // Draws an inner chord line from its point where the table would read it as a plain
     // straight feed; false where it must be read.
     bool DrawnAsPoint(const ChordLine& line);
+    // Whether the table reads line as a plain straight feed to its point, which a run of such
+    // feeds then starts with.
+    bool BeginsRun(const ChordLine& line);
     // Reads the last feed drawn from its point, which leaves the table as reading them all.
     void ReadLastFeed();
 
@@ -84,7 +87,8 @@ class ConvertedDrawing : public ConvertedLines {
     int nextForget_ = kNcGeometry::kForgetEvery;
     std::optional<String> unreadLine_;
     String lastFeed_;  // the last inner line drawn from its point and not read yet
-    kNcGeometry::FeedContext context_;
+    // The feed of the run, its axes set to each point in turn; its texts are not kept.
+    kNcGeometry::StraightFeed run_;
     int compensation_ = 0;
 
     kNcGeometry geometry_;
