@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "convert/ChordPipeline.h"
 #include "platform/AtomicTextFile.h"
 
 namespace chordmill {
@@ -189,10 +190,11 @@ void ConvertedProgram::Replay(ConvertedLines& target) const {
 void ConvertedProgram::SaveToFile(const std::filesystem::path& path) const {
     AtomicTextFile file(path);
     file.SetLineBreak(LineBreak());
-    const std::unique_ptr<LineCursor> cursor = NewCursor();
-    for (int i = 0; i < count_; ++i) {
-        file.WriteLine(cursor->Line(i));
-    }
+    FileSink sink(file);
+    // Written as the conversion writes them, its chords made on more than one thread.
+    ChordPipeline pipeline(sink);
+    Replay(pipeline);
+    pipeline.Finish();
     file.Commit();
 }
 
