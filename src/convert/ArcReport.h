@@ -28,7 +28,8 @@ struct ArcRecord {
     std::optional<double> maxDeviation;  // of the chords from the arc; none for a kept arc
 };
 
-// Hears of every arc block as the run decides it, in the order of the program.
+// Hears of every arc block as the run decides it, in the order of the program, on the thread
+// that writes the converted lines: a converted arc once its chords are made.
 class ArcRecorder {
   public:
     virtual ~ArcRecorder() = default;

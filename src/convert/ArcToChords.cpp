@@ -744,14 +744,6 @@ String FirstChordLine(const ChordPlan& plan) {
     return String(lines.Line());
 }
 
-double ChordDeviationOf(const ChordPlan& plan) {
-    ChordLines lines(plan);
-    ChordStats stats;
-    while (lines.Next(stats)) {
-    }
-    return stats.maxDeviation;
-}
-
 void ForEachChordLine(const ChordPlan& plan, ChordStats& stats,
                       const std::function<void(const ChordLine&)>& visit) {
     ChordLines lines(plan);

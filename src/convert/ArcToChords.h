@@ -80,9 +80,6 @@ ReplacementWords ReplacementWordsOf(const kNcGeometry& geometry, const ArcMove& 
 // The first of the planned lines, made alone: the comment check needs it before the chords
 // are written, perhaps on another thread.
 String FirstChordLine(const ChordPlan& plan);
-// How far the planned chords, as printed, stray from their arc; made as WriteChords makes
-// them, without writing them.
-double ChordDeviationOf(const ChordPlan& plan);
 // Writes the planned lines to sink, as arc lines.
 void WriteChords(const ChordPlan& plan, LineSink& sink, ChordStats& stats);
 

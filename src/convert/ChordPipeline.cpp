@@ -42,9 +42,10 @@ class PackedSink : public LineSink {
 
 }  // namespace
 
-ChordPipeline::ChordPipeline(LineSink& target, ConvertedLines* follower)
+ChordPipeline::ChordPipeline(LineSink& target, ConvertedLines* follower, ArcRecorder* recorder)
     : target_(target),
       follower_(follower),
+      recorder_(recorder),
       follow_(follower != nullptr
                   ? std::make_unique<BatchWorker<Batch>>([this](Batch& batch) { Follow(batch); })
                   : nullptr),
@@ -68,6 +69,12 @@ void ChordPipeline::AddChords(ChordPlan plan) {
     batch_.lines += plan.LineCount();
     batch_.arcs.emplace_back(batch_.copied.size(), std::move(plan));
     HandWhenFull();
+}
+
+void ChordPipeline::AddRecord(const ArcRecord& record) {
+    if (recorder_ != nullptr) {
+        batch_.records.emplace_back(batch_.arcs.size(), record);
+    }
 }
 
 ChordStats ChordPipeline::Finish() {
@@ -110,17 +117,20 @@ void ChordPipeline::MakeChords(Batch& batch) {
     }
     PackedSink made(batch.made);
     for (const auto& arc : batch.arcs) {
+        ChordStats stats;
         if (MadeBeforehand(arc.second)) {
             if (batch.keepsLines) {
-                ForEachChordLine(arc.second, batch.stats, [&batch](const ChordLine& line) {
+                ForEachChordLine(arc.second, stats, [&batch](const ChordLine& line) {
                     AppendPackedLine(batch.made, line.text);
                     batch.madeLines.push_back(line);
                     batch.madeLines.back().text = {};
                 });
             } else {
-                WriteChords(arc.second, made, batch.stats);
+                WriteChords(arc.second, made, stats);
             }
         }
+        batch.stats.Add(stats);
+        batch.deviations.push_back(stats.maxDeviation);
         batch.madeEnds.push_back(batch.made.size());
         batch.madeLineEnds.push_back(batch.madeLines.size());
     }
@@ -137,13 +147,22 @@ void ChordPipeline::Write(Batch& batch) {
         if (MadeBeforehand(plan)) {
             ForEachPackedLine(batch.made, madeAt, batch.madeEnds[i], addArcLine);
         } else {
-            WriteChords(plan, target_, stats_);
+            ChordStats stats;
+            WriteChords(plan, target_, stats);
+            stats_.Add(stats);
+            batch.deviations[i] = stats.maxDeviation;
         }
         madeAt = batch.madeEnds[i];
         at = copiedBefore;
     }
     ForEachPackedLine(batch.copied, at, batch.copied.size(), addLine);
     stats_.Add(batch.stats);
+    for (auto& [arc, record] : batch.records) {
+        if (record.action == ArcAction::Converted) {
+            record.maxDeviation = batch.deviations[arc];
+        }
+        recorder_->Note(record);
+    }
     if (follow_ && !follow_->Hand(std::move(batch))) {
         follow_->Finish();  // the follower failed: say why at once
     }

@@ -21,13 +21,17 @@ namespace chordmill {
 class ChordPipeline : public ConvertedLines {
   public:
     // follower, when given, receives the copied lines and the plans too, in their order, on a
-    // thread of its own once the batch that holds them was written. Destroyed without Finish,
-    // the pipeline abandons what waits; the target and the follower must not be used then.
-    explicit ChordPipeline(LineSink& target, ConvertedLines* follower = nullptr);
+    // thread of its own once the batch that holds them was written. recorder, when given,
+    // hears the records, converted arcs' with the deviation of their chords as made, on the
+    // writing thread. Destroyed without Finish, the pipeline abandons what waits; the target,
+    // the follower and the recorder must not be used then.
+    explicit ChordPipeline(LineSink& target, ConvertedLines* follower = nullptr,
+                           ArcRecorder* recorder = nullptr);
 
     // Both rethrow what the target threw for an earlier line.
     void AddCopied(std::string_view line) override;
     void AddChords(ChordPlan plan) override;
+    void AddRecord(const ArcRecord& record) override;
     // Waits until the target has every line and answers the figures of the chords written;
     // rethrows what the target threw.
     ChordStats Finish();
@@ -47,6 +51,9 @@ class ChordPipeline : public ConvertedLines {
         bool keepsLines = false;
         std::vector<ChordLine> madeLines;
         std::vector<std::size_t> madeLineEnds;
+        // Each arc's largest deviation, and the records with the arc each comes before.
+        std::vector<double> deviations;
+        std::vector<std::pair<std::size_t, ArcRecord>> records;
         ChordStats stats;
     };
 
@@ -59,6 +66,7 @@ class ChordPipeline : public ConvertedLines {
 
     LineSink& target_;
     ConvertedLines* follower_;
+    ArcRecorder* recorder_;
     Batch batch_;
     ChordStats stats_;  // of the chords the worker wrote
     // Hands the written batches to the follower; before the worker, which hands to it.

@@ -668,7 +668,7 @@ void BlockConverter::KeepArc(const kNcGeometry& geometry, int row, const ArcMove
             record.radius = arc.radius;
             record.sweep = SweepDegrees(arc);
         }
-        choice_.recorder->Note(record);
+        converted_.AddRecord(record);
     }
 }
 
@@ -738,7 +738,7 @@ bool BlockConverter::RewriteArc(const kNcGeometry& geometry, int row, const ArcM
         record.radius = arc.radius;
         record.sweep = plan.sweep;
         record.maxDeviation = pieces.maxDeviation;
-        choice_.recorder->Note(record);
+        converted_.AddRecord(record);
     }
     return true;
 }
@@ -772,8 +772,7 @@ void BlockConverter::ConvertArc(const kNcGeometry& geometry, int row, const ArcM
                                     linesWritten_ + plan.LineCount());
         record.radius = arc.radius;
         record.sweep = plan.sweep;
-        record.maxDeviation = ChordDeviationOf(plan);
-        choice_.recorder->Note(record);
+        converted_.AddRecord(record);
     }
     linesWritten_ += plan.LineCount();
     converted_.AddChords(std::move(plan));
@@ -782,7 +781,7 @@ void BlockConverter::ConvertArc(const kNcGeometry& geometry, int row, const ArcM
 void ConvertRows(const kNcGeometry& geometry, const std::function<bool(int& row)>& nextRow,
                  double tolerance, LineSink& converted, ConversionReport& report,
                  const ArcChoice& choice, std::vector<int>* firstLines, ConvertedLines* follower) {
-    ChordPipeline chords(converted, follower);
+    ChordPipeline chords(converted, follower, choice.recorder);
     BlockConverter converter(tolerance, chords, report, choice);
     if (firstLines != nullptr) {
         firstLines->assign(1, 0);

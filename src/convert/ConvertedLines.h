@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "convert/ArcReport.h"
 #include "convert/ArcToChords.h"
 #include "convert/BatchWorker.h"
 
@@ -38,6 +39,10 @@ class ConvertedLines {
     virtual void AddMadeChords(ChordPlan plan, const MadeChords& /*made*/) {
         AddChords(std::move(plan));
     }
+    // What became of an arc block, in the program's order. A converted arc's record comes just
+    // before its AddChords and lacks the deviation, which its chords tell once they are made.
+    // Nothing by default.
+    virtual void AddRecord(const ArcRecord& /*record*/) {}
 };
 
 }  // namespace chordmill
