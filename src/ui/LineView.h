@@ -11,8 +11,6 @@
 
 namespace chordmill {
 
-class TStringList;
-
 // A read-only view of lines that paints only the lines in sight, so a converted program of
 // tens of millions of lines shows at once and scrolls freely. The lines stay their owner's:
 // the view reads them while painting, so the owner calls SetLines again after changing them,
@@ -39,7 +37,7 @@ class TLineView : public QAbstractScrollArea {
     void SetEncoding(TextEncoding encoding);
 
     int LineCount() const;
-    QString Line(int index) const;  // index counts the shown lines from 0; one at a time
+    QString Line(int index) const;  // index counts the shown lines from 0
     int TopLine() const;            // the first line in sight
     void ScrollToLine(int index);   // brings the line to the top, as far as the list allows
     QString SelectedText() const;   // the picked lines, one per line; empty without a pick
