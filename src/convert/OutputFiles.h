@@ -87,7 +87,7 @@ class ConvertedDrawing : public ConvertedLines {
     int nextForget_ = kNcGeometry::kForgetEvery;
     std::optional<String> unreadLine_;
     String lastFeed_;  // the last inner line drawn from its point and not read yet
-    // The feed of the run, its axes set to each point in turn; its texts are not kept.
+    // The feed of the run, its axes set to each point in turn; its texts are not used.
     kNcGeometry::StraightFeed run_;
     int compensation_ = 0;
 
