@@ -24,6 +24,7 @@
 #include "convert/ToolPath.h"
 #include "interpreter/Ncgeometry.h"
 #include "picture/PathPainter.h"
+#include "platform/LineSource.h"
 #include "platform/TStringList.h"
 
 using namespace chordmill;
@@ -121,9 +122,10 @@ int main(int argc, char** argv) {
     ConvertBlocks(geometry, 0.002, {}, lines, report, {}, &firstLines);
     const double beforeBuild = PeakMegabytes();
 
+    const StringListLines convertedLines(converted);
     ToolPathSource source;
     source.original = &geometry;
-    source.convertedLines = &converted;
+    source.convertedLines = &convertedLines;
     source.firstConvertedLines = std::move(firstLines);
     source.tolerance = 0.002;
     QElapsedTimer clock;

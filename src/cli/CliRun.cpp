@@ -15,6 +15,7 @@
 #include "convert/ArcSelection.h"
 #include "convert/ArcWarnings.h"
 #include "convert/ConversionJob.h"
+#include "convert/ConvertedProgram.h"
 #include "convert/FileSafety.h"
 #include "convert/OutputFiles.h"
 #include "convert/RunSummary.h"
@@ -22,6 +23,7 @@
 #include "convert/ToleranceGuard.h"
 #include "convert/ToolPath.h"
 #include "interpreter/Ncgeometry.h"
+#include "platform/LineSource.h"
 #include "platform/Paths.h"
 #include "platform/RunError.h"
 #include "util/Counted.h"
@@ -92,15 +94,16 @@ class Converter {
     }
 
     // A picture needs the whole table and the converted lines of each row; without one the
-    // program is streamed, so memory does not grow with it.
-    JobResult ConvertInto(LineSink& sink) {
+    // program is streamed, so memory does not grow with it, and only sink hears of it.
+    // follower, when given, hears the copied lines and plans of a run that draws a picture.
+    JobResult ConvertInto(LineSink& sink, ConvertedLines* follower = nullptr) {
         TerminalProgress progress;
         ConversionJob job = Job(CountRowsOn(progress));
         if (options_.picture.empty()) {
             return job.ConvertStreaming(geometry_, sink);
         }
         job.Read(geometry_, nullptr);
-        return job.Convert(geometry_, sink, &firstLines_);
+        return job.Convert(geometry_, sink, &firstLines_, follower);
     }
 
     // Tells what the run found; answers whether its result may be written.
@@ -261,9 +264,8 @@ class Converter {
             }
             written = Reported(result);
         } else {
-            TStringList converted;
-            StringListSink sink(converted);
-            if (Reported(ConvertInto(sink))) {
+            ConvertedProgram converted;
+            if (Reported(ConvertInto(converted.PassingLines(), &converted))) {
                 Job().Write(*geometry_.GetTexts(), converted, target, options_.dxf, written_);
                 written = WritePicture(converted);
             }
@@ -298,7 +300,7 @@ class Converter {
         // Kept until the whole run succeeded, so a failing input prints nothing.
         TStringList lines;
         StringListSink sink(lines);
-        if (!Reported(ConvertInto(sink)) || !WritePicture(lines)) {
+        if (!Reported(ConvertInto(sink)) || !WritePicture(StringListLines(lines))) {
             ReportNotWritten();
             return 1;
         }
@@ -316,7 +318,7 @@ class Converter {
     }
 
     // Draws both programs into the picture file, when one was asked for.
-    bool WritePicture(const TStringList& converted) {
+    bool WritePicture(const LineSource& converted) {
         if (options_.picture.empty()) {
             return true;
         }

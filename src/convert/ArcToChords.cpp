@@ -761,4 +761,21 @@ void WriteChords(const ChordPlan& plan, LineSink& sink, ChordStats& stats) {
     ++stats.arcs;
 }
 
+class ChordLineMaker::Lines : public ChordLines {
+  public:
+    using ChordLines::ChordLines;
+};
+
+ChordLineMaker::ChordLineMaker(const ChordPlan& plan) : lines_(std::make_unique<Lines>(plan)) {}
+
+ChordLineMaker::~ChordLineMaker() = default;
+
+bool ChordLineMaker::Next() {
+    return lines_->Next(stats_);
+}
+
+std::string_view ChordLineMaker::Line() const {
+    return lines_->Line();
+}
+
 }  // namespace chordmill

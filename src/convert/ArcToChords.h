@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string_view>
 
 #include "convert/LineSink.h"
@@ -81,6 +82,26 @@ ReplacementWords ReplacementWordsOf(const kNcGeometry& geometry, const ArcMove& 
 String FirstChordLine(const ChordPlan& plan);
 // Writes the planned lines to sink, as arc lines.
 void WriteChords(const ChordPlan& plan, LineSink& sink, ChordStats& stats);
+
+// Makes the planned lines one after the other, as WriteChords writes them, for a reader that
+// wants them one at a time. The plan must outlive it.
+class ChordLineMaker {
+  public:
+    explicit ChordLineMaker(const ChordPlan& plan);
+    ~ChordLineMaker();
+    ChordLineMaker(const ChordLineMaker&) = delete;
+    ChordLineMaker& operator=(const ChordLineMaker&) = delete;
+
+    // Makes the next line; false after the closing line.
+    bool Next();
+    // The line made last; valid until the next call of Next.
+    std::string_view Line() const;
+
+  private:
+    class Lines;
+    std::unique_ptr<Lines> lines_;
+    ChordStats stats_;  // the lines count into it; no one reads it
+};
 
 // The decimals of the chord points; the closing line may print more.
 inline constexpr int kChordDecimals = 4;

@@ -172,7 +172,7 @@ JobResult ConversionJob::ConvertToFiles(kNcGeometry& table, const String& target
     return result;
 }
 
-void ConversionJob::Write(const TStringList& original, const TStringList& converted,
+void ConversionJob::Write(const TStringList& original, const ConvertedProgram& converted,
                           const String& target, bool withDrawings, std::size_t& written) {
     converted.SaveToFile(target);
     written = 1;

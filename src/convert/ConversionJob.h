@@ -6,6 +6,7 @@
 
 #include "convert/ArcSelection.h"
 #include "convert/ConvertBlocks.h"
+#include "convert/ConvertedProgram.h"
 #include "convert/LineSink.h"
 #include "convert/OutputFiles.h"
 #include "convert/StreamConversion.h"
@@ -53,7 +54,7 @@ class ConversionJob {
     JobResult ConvertStreaming(kNcGeometry& table, LineSink& converted);
     // Saves the converted program as target and, when withDrawings, the drawings of both
     // programs; written counts the files in place, also when a later one fails.
-    void Write(const TStringList& original, const TStringList& converted, const String& target,
+    void Write(const TStringList& original, const ConvertedProgram& converted, const String& target,
                bool withDrawings, std::size_t& written);
 
   private:

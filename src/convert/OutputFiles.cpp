@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 #include "dxf/DxfStream.h"
 #include "dxf/Nctodxf.h"
@@ -70,7 +71,35 @@ String WrittenAndNotWritten(const std::vector<String>& outputs, std::size_t writ
     return text;
 }
 
-void WriteDxfFiles(const TStringList& originalLines, const TStringList& convertedLines,
+namespace {
+
+// Passes the copied lines and plans on, running the pump before each.
+class PumpedLines : public ConvertedLines {
+  public:
+    PumpedLines(ConvertedLines& target, const MessagePump& pump) : target_(target), pump_(pump) {}
+    void AddCopied(std::string_view line) override {
+        Pump();
+        target_.AddCopied(line);
+    }
+    void AddChords(ChordPlan plan) override {
+        Pump();
+        target_.AddChords(std::move(plan));
+    }
+
+  private:
+    void Pump() const {
+        if (pump_) {
+            pump_();
+        }
+    }
+
+    ConvertedLines& target_;
+    const MessagePump& pump_;
+};
+
+}  // namespace
+
+void WriteDxfFiles(const TStringList& originalLines, const ConvertedProgram& converted,
                    const OutputNames& names, const MessagePump& pump, std::size_t* saved) {
     // Drawn as a converting run draws them, so that the drawings of a long program need not
     // be held whole in memory.
@@ -87,13 +116,9 @@ void WriteDxfFiles(const TStringList& originalLines, const TStringList& converte
             table.ForgetRowsBefore(row);
         }
     }
-    ConvertedLines& converted = drawings.Converted();
-    for (int line = 0; line < convertedLines.Count(); ++line) {
-        if (pump) {
-            pump();
-        }
-        converted.AddCopied(convertedLines[line]);
-    }
+    // The arcs are drawn from their plans, as while converting.
+    PumpedLines pumped(drawings.Converted(), pump);
+    converted.Replay(pumped);
     drawings.Save(table, saved);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "convert/ConvertedLines.h"
+#include "convert/ConvertedProgram.h"
 #include "dxf/DxfStream.h"
 #include "dxf/Nctodxf.h"
 #include "interpreter/Ncgeometry.h"
@@ -46,9 +47,9 @@ String WrittenAndNotWritten(const std::vector<String>& outputs, std::size_t writ
 // Draws the program as read (its lines after the initial-state text) and the converted
 // program as StreamedDrawings does, and saves the two drawings under their names. Throws
 // FileError when a template cannot be read or a drawing cannot be saved; a drawing saved
-// before stays. The pump runs once per line while the programs are read; saved counts the
-// drawings in place.
-void WriteDxfFiles(const TStringList& originalLines, const TStringList& convertedLines,
+// before stays. The pump runs once per line while the programs are read, and once per arc of
+// the converted program; saved counts the drawings in place.
+void WriteDxfFiles(const TStringList& originalLines, const ConvertedProgram& converted,
                    const OutputNames& names, const MessagePump& pump = {},
                    std::size_t* saved = nullptr);
 

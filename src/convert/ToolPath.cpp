@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 #include <future>
+#include <memory>
 #include <numbers>
 #include <optional>
 #include <thread>
@@ -304,7 +305,7 @@ std::vector<RowFacts> FactsOfRows(const kNcGeometry& original, int rows) {
 // arc are read again from their text.
 void BuildConvertedRows(const ToolPathSource& source, const std::vector<RowFacts>& facts,
                         ToolPath& path, int firstRow, int endRow, const double start[3]) {
-    const TStringList& lines = *source.convertedLines;
+    const std::unique_ptr<LineCursor> lines = source.convertedLines->NewCursor();
     PathLayer& layer = path.converted;
     // Vertex 0 stands before the first line of row 1.
     const int firstVertex = 1 - path.firstConvertedLines[1];
@@ -333,7 +334,7 @@ void BuildConvertedRows(const ToolPathSource& source, const std::vector<RowFacts
         const PlaneAxes axes = AxesOf(facts[row].plane);
         reader.Begin(previous, facts[row].incremental);
         for (int line = first; line < end; ++line) {
-            reader.Read(lines[line], point);
+            reader.Read(lines->Line(line), point);
             ToFloat(point, path.origin, vertex);
             const bool moves = !std::equal(point, point + 3, previous);
             layer.SetVertex(firstVertex + line, vertex);

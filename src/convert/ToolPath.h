@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "interpreter/Ncgeometry.h"
-#include "platform/TStringList.h"
+#include "platform/LineSource.h"
 
 namespace chordmill {
 
@@ -126,7 +126,8 @@ struct ToolPath {
 
 struct ToolPathSource {
     const kNcGeometry* original = nullptr;
-    const TStringList* convertedLines = nullptr;  // null or empty: no converted program
+    // Null or empty: no converted program. Each thread reads it with a cursor of its own.
+    const LineSource* convertedLines = nullptr;
     std::vector<int> firstConvertedLines;
     double tolerance = 0.002;
     std::vector<int> unconvertedRows;  // rows drawn in red, in any order

@@ -42,7 +42,6 @@
 #include "convert/ConversionJob.h"
 #include "convert/ConvertBlocks.h"
 #include "convert/FileSafety.h"
-#include "convert/LineSink.h"
 #include "convert/Tolerance.h"
 #include "convert/ToleranceGuard.h"
 #include "platform/ExitHandler.h"
@@ -186,27 +185,19 @@ QSplitter* MakeSplitter(const char* name, Qt::Orientation orientation, QWidget* 
     return splitter;
 }
 
-// Keeps the converted lines for the tab and notes the ones that replace an arc.
-class ShownLinesSink : public LineSink {
-  public:
-    ShownLinesSink(TStringList& lines, std::vector<TLineView::LineRange>& arcLines)
-        : lines_(lines), arcLines_(arcLines) {}
-    void AddLine(std::string_view line) override { lines_.Add(line); }
-    void SetLineBreak(std::string_view lineBreak) override { lines_.SetLineBreak(lineBreak); }
-    void AddArcLine(std::string_view line) override {
-        const int index = lines_.Count();
-        if (!arcLines_.empty() && arcLines_.back().first + arcLines_.back().count == index) {
-            ++arcLines_.back().count;
+// The lines of the converted program that replace arcs, adjacent arcs in one range.
+std::vector<TLineView::LineRange> ArcLinesOf(const ConvertedProgram& program) {
+    std::vector<TLineView::LineRange> ranges;
+    for (int arc = 0; arc < program.ArcCount(); ++arc) {
+        const ConvertedProgram::ArcLines lines = program.ArcLinesOf(arc);
+        if (!ranges.empty() && ranges.back().first + ranges.back().count == lines.first) {
+            ranges.back().count += lines.count;
         } else {
-            arcLines_.push_back({index, 1});
+            ranges.push_back({lines.first, lines.count});
         }
-        lines_.Add(line);
     }
-
-  private:
-    TStringList& lines_;
-    std::vector<TLineView::LineRange>& arcLines_;
-};
+    return ranges;
+}
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -741,8 +732,7 @@ void TChordmill_Form1::ResetWindow() {
     pnlToolPath->hide();
     geometry_.Reset();
     originalLines_.Clear();
-    convertedLines_.Clear();
-    arcLines_.clear();
+    convertedProgram_.Clear();
     convertedTolerance_.clear();
     convertedArcs_.clear();
     arcRecords_.Clear();
@@ -982,8 +972,7 @@ TChordmill_Form1::RunEnd TChordmill_Form1::RunConversion(double tolerance, const
     bbntCreateFile->hide();
     pnlToolPath->Discard();
     Memo2->Clear();
-    convertedLines_.Clear();
-    arcLines_.clear();
+    convertedProgram_.Clear();
     convertedTolerance_.clear();
     convertedArcs_.clear();
     arcRecords_.Clear();
@@ -1028,8 +1017,11 @@ TChordmill_Form1::RunEnd TChordmill_Form1::RunConversion(double tolerance, const
         }
         reading_ = false;
         ShowOriginal();
-        ShownLinesSink sink(convertedLines_, arcLines_);
-        RunOffThread([&] { report = job.Convert(geometry_, sink, &firstConvertedLines_).report; });
+        RunOffThread([&] {
+            report = job.Convert(geometry_, convertedProgram_.PassingLines(), &firstConvertedLines_,
+                                 &convertedProgram_)
+                         .report;
+        });
     } catch (const RunError& error) {
         return EndRun(error);
     }
@@ -1122,8 +1114,7 @@ bool TChordmill_Form1::ShowResult(const ConversionReport& report, double toleran
     NoteNamedLines(report);
     if (report.HasErrors()) {
         // The original stays in sight, so the listed lines can be looked up.
-        convertedLines_.Clear();
-        arcLines_.clear();
+        convertedProgram_.Clear();
         ShowToolPath();
         SetDropMessage(tr(" Some blocks cannot be\r\n"
                           " converted: correct them\r\n"
@@ -1157,8 +1148,8 @@ bool TChordmill_Form1::ShowResult(const ConversionReport& report, double toleran
     SetDropMessage("");
     gboxDxf->show();
     bbntCreateFile->show();
-    Memo2->SetLines(&convertedLines_);
-    Memo2->SetShadedLines(arcLines_);
+    Memo2->SetLines(&convertedProgram_);
+    Memo2->SetShadedLines(ArcLinesOf(convertedProgram_));
     ShowToolPath();
     TabSet1Click();  // the tab may have been changed while the run handled events
     if (report.warningCount > 0) {
@@ -1251,7 +1242,7 @@ void TChordmill_Form1::leditToleranceReturn() {
 void TChordmill_Form1::ShowToolPath() {
     ToolPathSource source;
     source.original = &geometry_;
-    source.convertedLines = &convertedLines_;
+    source.convertedLines = &convertedProgram_;
     source.firstConvertedLines = firstConvertedLines_;
     source.tolerance = tolerance_;
     pnlToolPath->SetSource(std::move(source));
@@ -1359,7 +1350,8 @@ void TChordmill_Form1::WriteFiles() {
         stop_ = std::stop_source();
         ConversionJob job(names_, tolerance_, stop_.get_token());
         RunOffThread([&] {
-            job.Write(originalLines_, convertedLines_, names_.ConvertedPath(), dxfOption_, written);
+            job.Write(originalLines_, convertedProgram_, names_.ConvertedPath(), dxfOption_,
+                      written);
         });
     } catch (const RunError& error) {
         if (error.kind() == RunError::Kind::Stopped) {

@@ -13,6 +13,7 @@
 
 #include "convert/ArcReport.h"
 #include "convert/ArcSelection.h"
+#include "convert/ConvertedProgram.h"
 #include "convert/OutputFiles.h"
 #include "interpreter/Ncgeometry.h"
 #include "platform/RunError.h"
@@ -223,13 +224,12 @@ class TChordmill_Form1 : public QMainWindow {
     std::unique_ptr<TEditProgress> progress_;
     kNcGeometry geometry_{6, "(", ")", "", "", "", ""};
     TStringList originalLines_;
-    TStringList convertedLines_;
-    std::vector<TLineView::LineRange> arcLines_;  // converted lines that replace arcs
-    QString convertedTolerance_;                  // the tolerance text of the shown result
-    QStringList convertedArcs_;                   // the choice of arcs of the shown result
-    ArcRecordList arcRecords_;                    // what became of each arc in the last run
-    QString summary_;                             // of the last run, for the status bar
-    std::vector<int> namedLines_;                 // lines that the last run's messages name
+    ConvertedProgram convertedProgram_;
+    QString convertedTolerance_;   // the tolerance text of the shown result
+    QStringList convertedArcs_;    // the choice of arcs of the shown result
+    ArcRecordList arcRecords_;     // what became of each arc in the last run
+    QString summary_;              // of the last run, for the status bar
+    std::vector<int> namedLines_;  // lines that the last run's messages name
     std::size_t nextNamed_ = 0;
     std::unique_ptr<QSettings> settings_;
     std::vector<int> firstConvertedLines_;  // of each row, for the tool path

@@ -30,17 +30,25 @@ TLineView::TLineView(QWidget* parent) : QAbstractScrollArea(parent) {
 }
 
 void TLineView::SetLines(const TStringList* list, int firstLine) {
-    list_ = list;
-    firstLine_ = std::max(firstLine, 0);
+    listLines_.reset();
+    if (list != nullptr) {
+        listLines_.emplace(*list, firstLine);
+    }
+    Show(listLines_ ? &*listLines_ : nullptr);
+}
+
+void TLineView::SetLines(const LineSource* lines) {
+    listLines_.reset();
+    Show(lines);
+}
+
+void TLineView::Show(const LineSource* lines) {
+    lines_ = lines;
+    paintCursor_ = lines_ == nullptr ? nullptr : lines_->NewCursor();
     anchorLine_ = -1;
     pickedLine_ = -1;
     shaded_.clear();
-    widestLine_ = 0;
-    if (list_ != nullptr) {
-        for (int i = firstLine_; i < list_->Count(); ++i) {
-            widestLine_ = std::max(widestLine_, static_cast<int>((*list_)[i].size()));
-        }
-    }
+    widestLine_ = lines_ == nullptr ? 0 : lines_->WidestLine();
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
     UpdateScrollBars();
@@ -48,7 +56,8 @@ void TLineView::SetLines(const TStringList* list, int firstLine) {
 }
 
 void TLineView::Clear() {
-    SetLines(nullptr);
+    listLines_.reset();
+    Show(nullptr);
 }
 
 void TLineView::SetEncoding(TextEncoding encoding) {
@@ -57,14 +66,17 @@ void TLineView::SetEncoding(TextEncoding encoding) {
 }
 
 int TLineView::LineCount() const {
-    return list_ == nullptr ? 0 : std::max(list_->Count() - firstLine_, 0);
+    return lines_ == nullptr ? 0 : lines_->Count();
 }
 
 QString TLineView::Line(int index) const {
     if (index < 0 || index >= LineCount()) {
         return {};
     }
-    const std::string_view line = (*list_)[firstLine_ + index];
+    return ShownText(lines_->NewCursor()->Line(index));
+}
+
+QString TLineView::ShownText(std::string_view line) const {
     if (IsAscii(line)) {
         return QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
     }
@@ -84,9 +96,10 @@ QString TLineView::SelectedText() const {
         return {};
     }
     const int last = std::min(std::max(anchorLine_, pickedLine_), LineCount() - 1);
+    const std::unique_ptr<LineCursor> cursor = lines_->NewCursor();
     QString text;
     for (int i = std::min(anchorLine_, pickedLine_); i <= last; ++i) {
-        text += Line(i);
+        text += ShownText(cursor->Line(i));
         text += '\n';
     }
     return text;
@@ -150,7 +163,8 @@ void TLineView::paintEvent(QPaintEvent*) {
             painter.fillRect(0, y, viewport()->width(), height, shade);
         }
         painter.setPen(palette().color(picked ? QPalette::HighlightedText : QPalette::Text));
-        painter.drawText(left, y + metrics.ascent(), Line(i).replace('\t', "    "));
+        painter.drawText(left, y + metrics.ascent(),
+                         ShownText(paintCursor_->Line(i)).replace('\t', "    "));
     }
     // The numbers stay in place while the text scrolls sideways under them.
     painter.fillRect(0, 0, numbers, viewport()->height(), palette().window());

@@ -2,18 +2,19 @@
 
 #include <QAbstractScrollArea>
 #include <QString>
+#include <memory>
+#include <optional>
 #include <vector>
 
+#include "platform/LineSource.h"
 #include "util/TextEncoding.h"
 
 namespace chordmill {
 
-class TStringList;
-
-// A read-only view of a line list that paints only the lines in sight, so a converted
-// program of tens of millions of lines shows at once and scrolls freely. The list stays its
-// owner's: the view reads it while painting, so the owner calls SetLines again after changing
-// it, or Clear before it goes away. Lines are numbered from 1 in a margin. A click picks a
+// A read-only view of lines that paints only the lines in sight, so a converted program of
+// tens of millions of lines shows at once and scrolls freely. The lines stay their owner's:
+// the view reads them while painting, so the owner calls SetLines again after changing them,
+// or Clear before they go away. Lines are numbered from 1 in a margin. A click picks a
 // line, a shift-click, a drag or Shift with the arrow and page keys a range, Ctrl+A all;
 // Ctrl+C copies the picked lines.
 class TLineView : public QAbstractScrollArea {
@@ -30,6 +31,7 @@ class TLineView : public QAbstractScrollArea {
 
     // Shows the lines of list from firstLine on (the lines before it stay hidden).
     void SetLines(const TStringList* list, int firstLine = 0);
+    void SetLines(const LineSource* lines);
     void Clear();
     // How the bytes of the lines are shown (UTF-8 until set); the lines stay as they are.
     void SetEncoding(TextEncoding encoding);
@@ -60,6 +62,7 @@ class TLineView : public QAbstractScrollArea {
     void changeEvent(QEvent* event) override;
 
   private:
+    void Show(const LineSource* lines);
     void UpdateScrollBars();
     int LinesInSight() const;
     int LineAt(int y) const;
@@ -67,9 +70,12 @@ class TLineView : public QAbstractScrollArea {
     bool PickWithKey(const QKeyEvent& event);
     void ShowLine(int index);
     int NumberWidth() const;  // of the margin with the line numbers, in pixels
+    QString ShownText(std::string_view line) const;
 
-    const TStringList* list_ = nullptr;
-    int firstLine_ = 0;
+    const LineSource* lines_ = nullptr;
+    std::optional<StringListLines> listLines_;  // the lines of a list shown
+    // Reads the lines in sight; painting reads on from where it read before.
+    std::unique_ptr<LineCursor> paintCursor_;
     int widestLine_ = 0;  // in characters, counted as bytes: never too narrow
     int anchorLine_ = -1;
     int pickedLine_ = -1;

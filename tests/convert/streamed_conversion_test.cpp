@@ -7,6 +7,7 @@
 
 #include "convert/ConversionJob.h"
 #include "convert/ConvertBlocks.h"
+#include "convert/ConvertedProgram.h"
 #include "convert/FileSafety.h"
 #include "convert/LineSink.h"
 #include "convert/OutputFiles.h"
@@ -148,11 +149,12 @@ TEST(StreamedConversion, DrawsWhatDrawingTheWholeProgramsDraws) {
         names.workingFolder = dir.path().string();
         kNcGeometry table;
         TStringList converted;
+        ConvertedProgram held;
         try {
             table.ReadFile(path, nullptr, {}, {});
             StringListSink sink(converted);
             ConversionReport report;
-            ConvertBlocks(table, 0.01, {}, sink, report);
+            ConvertBlocks(table, 0.01, {}, sink, report, {}, nullptr, &held);
             if (report.HasErrors()) {
                 continue;
             }
@@ -176,7 +178,7 @@ TEST(StreamedConversion, DrawsWhatDrawingTheWholeProgramsDraws) {
 
         names.originalDxfName = "held.dxf";
         names.convertedDxfName = "held_R.dxf";
-        WriteDxfFiles(*table.GetTexts(), converted, names);
+        WriteDxfFiles(*table.GetTexts(), held, names);
         EXPECT_EQ(TempDir::Read(dir / "held.dxf"), TempDir::Read(dir / "whole.dxf")) << path;
         EXPECT_EQ(TempDir::Read(dir / "held_R.dxf"), TempDir::Read(dir / "whole_R.dxf")) << path;
         ++drawn;

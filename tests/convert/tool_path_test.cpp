@@ -32,9 +32,10 @@ Converted ConvertTracked(const std::vector<std::string>& program, double toleran
 }
 
 ToolPath PathOf(const Converted& converted, double tolerance) {
+    const StringListLines lines(converted.lines);
     ToolPathSource source;
     source.original = converted.geometry.get();
-    source.convertedLines = &converted.lines;
+    source.convertedLines = &lines;
     source.firstConvertedLines = converted.firstLines;
     source.tolerance = tolerance;
     return BuildToolPath(source);
@@ -265,10 +266,11 @@ TEST(ToolPath, ThreadsReadTheConvertedLinesAsOneDoes) {
         }
     }
     const Converted converted = ConvertTracked(program, 0.002);
+    const StringListLines lines(converted.lines);
     const auto build = [&](int threads) {
         ToolPathSource source;
         source.original = converted.geometry.get();
-        source.convertedLines = &converted.lines;
+        source.convertedLines = &lines;
         source.firstConvertedLines = converted.firstLines;
         source.threads = threads;
         return BuildToolPath(source);

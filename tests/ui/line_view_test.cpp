@@ -1,8 +1,11 @@
 #include <QClipboard>
 #include <QScrollBar>
 #include <QtTest>
+#include <memory>
 #include <string>
+#include <string_view>
 
+#include "platform/LineSource.h"
 #include "platform/TStringList.h"
 #include "ui/LineView.h"
 
@@ -21,6 +24,38 @@ TStringList Numbered(int count, const std::string& prefix = "N") {
 void Press(QWidget& view, int key, Qt::KeyboardModifiers modifiers = {}) {
     QTest::keyClick(&view, static_cast<Qt::Key>(key), modifiers);
 }
+
+// Lines made when they are read, as the converted program's chords are; reads counts the
+// lines made.
+class MadeLines : public LineSource {
+  public:
+    MadeLines(int count, int widest, int& reads) : count_(count), widest_(widest), reads_(reads) {}
+    int Count() const override { return count_; }
+    int WidestLine() const override { return widest_; }
+    std::unique_ptr<LineCursor> NewCursor() const override {
+        return std::make_unique<Cursor>(reads_);
+    }
+
+  private:
+    class Cursor : public LineCursor {
+      public:
+        explicit Cursor(int& reads) : reads_(reads) {}
+        std::string_view Line(int index) override {
+            ++reads_;
+            const std::string number = std::to_string(index);
+            line_.assign("N").append(number).append(" G01X").append(number).append(".");
+            return line_;
+        }
+
+      private:
+        int& reads_;
+        std::string line_;
+    };
+
+    const int count_;
+    const int widest_;
+    int& reads_;
+};
 
 QPoint LineCentre(TLineView& view, int lineInSight) {
     const int height = view.fontMetrics().lineSpacing();
@@ -245,6 +280,30 @@ class LineViewTest : public QObject {
         view.SetLines(&blank);
         const QImage numbered = view.viewport()->grab(margin).toImage();
         QVERIFY2(numbered != withoutLines, "empty lines still show their numbers");
+    }
+
+    // Lines made when read are made only where they are shown or copied: the widest comes
+    // from the source.
+    void readsOnlyTheLinesItShows() {
+        int reads = 0;
+        const MadeLines lines(10'000'000, 400, reads);
+        TLineView view;
+        view.resize(300, 200);
+        view.SetLines(&lines);
+        QCOMPARE(reads, 0);
+        QCOMPARE(view.LineCount(), 10'000'000);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const int charWidth = view.fontMetrics().horizontalAdvance('X');
+        QVERIFY(view.horizontalScrollBar()->maximum() >=
+                400 * charWidth - view.viewport()->width());
+
+        view.ScrollToLine(5'000'000);
+        view.viewport()->grab();
+        QCOMPARE(view.Line(5'000'000), QString("N5000000 G01X5000000."));
+        view.PickLines(5'000'001, 5'000'002);
+        QCOMPARE(view.SelectedText(), QString("N5000001 G01X5000001.\nN5000002 G01X5000002.\n"));
+        QVERIFY2(reads < 1000, qPrintable(QString::number(reads)));
     }
 
     void paintsWhereverItIsScrolledInAHugeList() {
