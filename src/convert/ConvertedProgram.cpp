@@ -1,10 +1,12 @@
 #include "convert/ConvertedProgram.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 #include "convert/ChordPipeline.h"
 #include "platform/AtomicTextFile.h"
+#include "platform/RunError.h"
 
 namespace chordmill {
 
@@ -82,9 +84,44 @@ class ConvertedProgram::Cursor : public LineCursor {
     int made_ = 0;  // lines of the arc walked made so far
 };
 
+void ConvertedProgram::LinesDigest::Add(std::string_view line) {
+    // Eight bytes a step: the digest must cost little beside making the lines.
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+    const auto mix = [this](std::uint64_t word) {
+        value_ = (value_ ^ word) * kMultiplier;
+        value_ ^= value_ >> 29;
+    };
+    std::size_t at = 0;
+    for (; at + 8 <= line.size(); at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, line.data() + at, 8);
+        mix(word);
+    }
+    std::uint64_t tail = 0;
+    std::memcpy(&tail, line.data() + at, line.size() - at);
+    mix(tail);
+    mix(line.size());
+    ++lines_;
+}
+
 void ConvertedProgram::LineNotes::AddLine(std::string_view line) {
     widest = std::max(widest, static_cast<int>(line.size()));
+    digest.Add(line);
 }
+
+// Writes the lines made again into the file, and takes their digest.
+class ConvertedProgram::DigestingSink : public LineSink {
+  public:
+    DigestingSink(LineSink& target, LinesDigest& digest) : target_(target), digest_(digest) {}
+    void AddLine(std::string_view line) override {
+        digest_.Add(line);
+        target_.AddLine(line);
+    }
+
+  private:
+    LineSink& target_;
+    LinesDigest& digest_;
+};
 
 void ConvertedProgram::AddCopied(std::string_view line) {
     copied_.Add(line);
@@ -190,11 +227,19 @@ void ConvertedProgram::Replay(ConvertedLines& target) const {
 void ConvertedProgram::SaveToFile(const std::filesystem::path& path) const {
     AtomicTextFile file(path);
     file.SetLineBreak(LineBreak());
-    FileSink sink(file);
+    FileSink fileSink(file);
+    LinesDigest written;
+    DigestingSink sink(fileSink, written);
     // Written as the conversion writes them, its chords made on more than one thread.
     ChordPipeline pipeline(sink);
     Replay(pipeline);
     pipeline.Finish();
+    if (!(written == passing_.digest)) {
+        throw RunError(RunError::Kind::Fault,
+                       "the converted program made again for writing is not the one converted "
+                       "and checked, so it was not written. This is a fault of this program: "
+                       "please report it with the NC program");
+    }
     file.Commit();
 }
 

@@ -47,14 +47,29 @@ class ConvertedProgram : public ConvertedLines, public LineSource {
     ChordPlan PlanOf(int arc) const;
     // Hands target every copied line and a copy of every plan, in the order of the program.
     void Replay(ConvertedLines& target) const;
-    // Writes every line followed by the line break, replacing the target atomically.
-    // Throws FileError naming the path.
+    // Writes every line followed by the line break, replacing the target atomically. The lines
+    // are made again from the plans; unless they are the lines the conversion wrote and
+    // checked, nothing is written and a RunError of kind Fault says so. Throws FileError
+    // naming the path.
     void SaveToFile(const std::filesystem::path& path) const;
 
   private:
     class Cursor;
 
-    // Notes what the lines tell that the plans do not.
+    // A digest of lines, to tell lines made again from the ones written first.
+    class LinesDigest {
+      public:
+        void Add(std::string_view line);
+        bool operator==(const LinesDigest& other) const = default;
+
+      private:
+        std::uint64_t value_ = 0;
+        std::uint64_t lines_ = 0;
+    };
+
+    class DigestingSink;
+
+    // Notes what the lines tell that the plans do not, and their digest.
     class LineNotes : public LineSink {
       public:
         void AddLine(std::string_view line) override;
@@ -62,6 +77,7 @@ class ConvertedProgram : public ConvertedLines, public LineSource {
 
         int widest = 0;
         String lineBreak = "\r\n";
+        LinesDigest digest;
     };
 
     // An arc's plan without its strings, which are kept in texts_ (four in a row, shared with

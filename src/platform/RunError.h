@@ -15,6 +15,7 @@ class RunError : public std::runtime_error {
         UnbalancedComment,  // a line's comment brackets ( ) do not balance
         Stopped,            // the user stopped the run
         TooLarge,           // the program holds more text than the table can keep
+        Fault,              // a check found a fault of this program's own
     };
 
     RunError(Kind kind, const std::string& message, int row = 0, std::string blockText = {})

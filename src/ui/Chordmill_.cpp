@@ -1043,6 +1043,7 @@ TChordmill_Form1::RunEnd TChordmill_Form1::EndRun(const RunError& error) {
         case RunError::Kind::Stopped:
             return closeRequested_ ? RunEnd::Closing : EndProgramWithMinusOne();
         case RunError::Kind::TooLarge:
+        case RunError::Kind::Fault:
             ResetWindow();
             ShowChosenFile();
             ShowMessageBox(String(error.what()) + ".", "File Open Error");
@@ -1359,11 +1360,14 @@ void TChordmill_Form1::WriteFiles() {
             close();
             return;
         }
+        // A fault of ours is not mended by the folder.
+        const QString advice =
+            error.kind() == RunError::Kind::Fault
+                ? QString()
+                : tr("Make sure the folder exists and can be written, then press \"%1\" again.")
+                      .arg(bbntCreateFile->text());
         ShowMessageBox(String(error.what()) + ".\n" + WrittenAndNotWritten(outputs, written) +
-                           tr("Make sure the folder exists and can be written, then press \"%1\" "
-                              "again.")
-                               .arg(bbntCreateFile->text())
-                               .toStdString(),
+                           advice.toStdString(),
                        tr("File Save Error").toStdString());
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -13,6 +14,7 @@
 #include "convert/ConvertedProgram.h"
 #include "convert/ToolPath.h"
 #include "platform/LineSource.h"
+#include "platform/RunError.h"
 #include "support/TempDir.h"
 
 using namespace chordmill;
@@ -210,6 +212,30 @@ TEST(ConvertedOnDemand, SavesTheBytesTheLinesWouldSave) {
         EXPECT_TRUE(saved == expected)
             << "the files differ from byte " << differ.first - saved.begin() << " on";
     }
+}
+
+// Lines made again that are not the ones the conversion wrote and checked are not written:
+// a fault in keeping the plans must not reach the machine.
+TEST(ConvertedOnDemand, LinesMadeAgainThatDifferAreNotWritten) {
+    const TempDir dir;
+    ConvertedProgram program;
+    program.AddCopied("G01 X1.");
+    program.PassingLines().AddLine("G01 X2.");
+    try {
+        program.SaveToFile(dir / "held.nc");
+        FAIL() << "written";
+    } catch (const RunError& error) {
+        EXPECT_EQ(error.kind(), RunError::Kind::Fault);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "nothing, not even a temporary file";
+
+    program.PassingLines().AddLine("G01 X1.");
+    EXPECT_THROW(program.SaveToFile(dir / "held.nc"), RunError) << "one line more was seen";
+    program.Clear();
+    program.AddCopied("G01 X1.");
+    program.PassingLines().AddLine("G01 X1.");
+    program.SaveToFile(dir / "held.nc");
+    EXPECT_EQ(TempDir::Read(dir / "held.nc"), "G01 X1.\r\n");
 }
 
 // Replayed through the conversion's own writer, the plans give the same lines and figures:
