@@ -40,6 +40,23 @@ void PrintReportLines(const String& text, std::ostream& out) {
     out << ReplaceAll(text, "\r\n", "\n") << '\n';
 }
 
+// Prints the converted program, each line with the program's line break.
+class PrintedLines : public LineSink {
+  public:
+    PrintedLines(std::ostream& out, std::string_view lineBreak)
+        : out_(out), lineBreak_(lineBreak) {}
+    void AddLine(std::string_view line) override {
+        block_.assign(line);
+        block_ += lineBreak_;
+        out_ << block_;
+    }
+
+  private:
+    std::ostream& out_;
+    const String lineBreak_;
+    String block_;
+};
+
 class Converter {
   public:
     Converter(const CliOptions& options, double tolerance, const ArcChoice& choice,
@@ -94,13 +111,13 @@ class Converter {
     }
 
     // A picture needs the whole table and the converted lines of each row; without one the
-    // program is streamed, so memory does not grow with it, and only sink hears of it.
-    // follower, when given, hears the copied lines and plans of a run that draws a picture.
+    // program is streamed, so the table does not grow with it. follower, when given, hears the
+    // copied lines and plans.
     JobResult ConvertInto(LineSink& sink, ConvertedLines* follower = nullptr) {
         TerminalProgress progress;
         ConversionJob job = Job(CountRowsOn(progress));
         if (options_.picture.empty()) {
-            return job.ConvertStreaming(geometry_, sink);
+            return job.ConvertStreaming(geometry_, sink, follower);
         }
         job.Read(geometry_, nullptr);
         return job.Convert(geometry_, sink, &firstLines_, follower);
@@ -297,20 +314,18 @@ class Converter {
             return 1;
         }
         BeginArcReport();
-        // Kept until the whole run succeeded, so a failing input prints nothing.
-        TStringList lines;
-        StringListSink sink(lines);
-        if (!Reported(ConvertInto(sink)) || !WritePicture(StringListLines(lines))) {
+        // Kept until the whole run succeeded, so a failing input prints nothing: as copied lines
+        // and plans, whose chords are made again to be printed.
+        ConvertedProgram converted;
+        if (!Reported(ConvertInto(converted.PassingLines(), &converted)) ||
+            !WritePicture(converted)) {
             ReportNotWritten();
             return 1;
         }
+        converted.CheckMadeAgain();
         CommitArcReport();
-        String block;
-        for (int i = 0; i < lines.Count(); ++i) {
-            block.assign(lines[i]);
-            block += lines.LineBreak();
-            out_ << block;
-        }
+        PrintedLines printed(out_, converted.LineBreak());
+        converted.WriteTo(printed);
         if (!options_.quiet) {
             err_ << Summary() << '\n';
         }

@@ -127,13 +127,14 @@ JobResult ConversionJob::Convert(const kNcGeometry& table, LineSink& converted,
     return result;
 }
 
-JobResult ConversionJob::ConvertStreaming(kNcGeometry& table, LineSink& converted) {
+JobResult ConversionJob::ConvertStreaming(kNcGeometry& table, LineSink& converted,
+                                          ConvertedLines* follower) {
     JobResult result;
     KeptArcLines kept;
     GuardedSink guarded(converted, &kept);
     const StreamedProgram program =
         chordmill::ConvertStreaming(table, names_.fileToRead, tolerance_, RowPump(), guarded,
-                                    result.report, {}, ChoiceWith(kept));
+                                    result.report, {}, ChoiceWith(kept), follower);
     guarded.Report(result.report);
     result.holdsBlock = program.holdsBlock;
     result.inch = program.inch;

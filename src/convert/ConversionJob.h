@@ -50,8 +50,10 @@ class ConversionJob {
     // order of OutputPaths, also when a later one fails.
     JobResult ConvertToFiles(kNcGeometry& table, const String& target, bool withDrawings,
                              std::size_t& written);
-    // Reads and converts block by block into converted, keeping nothing else.
-    JobResult ConvertStreaming(kNcGeometry& table, LineSink& converted);
+    // Reads and converts block by block into converted, keeping nothing else; follower, when
+    // given, hears the copied lines and plans as ConvertRows hands them.
+    JobResult ConvertStreaming(kNcGeometry& table, LineSink& converted,
+                               ConvertedLines* follower = nullptr);
     // Saves the converted program as target and, when withDrawings, the drawings of both
     // programs; written counts the files in place, also when a later one fails.
     void Write(const TStringList& original, const ConvertedProgram& converted, const String& target,

@@ -227,20 +227,41 @@ void ConvertedProgram::Replay(ConvertedLines& target) const {
 void ConvertedProgram::SaveToFile(const std::filesystem::path& path) const {
     AtomicTextFile file(path);
     file.SetLineBreak(LineBreak());
-    FileSink fileSink(file);
-    LinesDigest written;
-    DigestingSink sink(fileSink, written);
-    // Written as the conversion writes them, its chords made on more than one thread.
-    ChordPipeline pipeline(sink);
-    Replay(pipeline);
-    pipeline.Finish();
-    if (!(written == passing_.digest)) {
-        throw RunError(RunError::Kind::Fault,
-                       "the converted program made again for writing is not the one converted "
-                       "and checked, so it was not written. This is a fault of this program: "
-                       "please report it with the NC program");
+    FileSink sink(file);
+    if (!(MadeAgain(sink) == passing_.digest)) {
+        ThrowNotTheConverted();
     }
     file.Commit();
+}
+
+void ConvertedProgram::CheckMadeAgain() const {
+    class NoSink : public LineSink {
+        void AddLine(std::string_view /*line*/) override {}
+    } nowhere;
+    if (!(MadeAgain(nowhere) == passing_.digest)) {
+        ThrowNotTheConverted();
+    }
+}
+
+void ConvertedProgram::WriteTo(LineSink& sink) const {
+    MadeAgain(sink);
+}
+
+ConvertedProgram::LinesDigest ConvertedProgram::MadeAgain(LineSink& sink) const {
+    LinesDigest digest;
+    DigestingSink digesting(sink, digest);
+    // Made as the conversion makes them, its chords on more than one thread.
+    ChordPipeline pipeline(digesting);
+    Replay(pipeline);
+    pipeline.Finish();
+    return digest;
+}
+
+void ConvertedProgram::ThrowNotTheConverted() {
+    throw RunError(RunError::Kind::Fault,
+                   "the converted program made again for writing is not the one converted and "
+                   "checked, so it was not written. This is a fault of this program: please "
+                   "report it with the NC program");
 }
 
 int ConvertedProgram::StoreTexts(const ChordPlan& plan) {

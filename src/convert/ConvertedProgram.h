@@ -52,6 +52,11 @@ class ConvertedProgram : public ConvertedLines, public LineSource {
     // checked, nothing is written and a RunError of kind Fault says so. Throws FileError
     // naming the path.
     void SaveToFile(const std::filesystem::path& path) const;
+    // Makes the lines again to hold them against the lines converted: a RunError of kind
+    // Fault says where they differ. For a writing that cannot be taken back, before WriteTo.
+    void CheckMadeAgain() const;
+    // Writes every line to sink, made again, each without its line break.
+    void WriteTo(LineSink& sink) const;
 
   private:
     class Cursor;
@@ -107,6 +112,11 @@ class ConvertedProgram : public ConvertedLines, public LineSource {
     };
 
     int StoreTexts(const ChordPlan& plan);
+    // Makes the lines again into sink, through the conversion's own writer, and answers their
+    // digest.
+    LinesDigest MadeAgain(LineSink& sink) const;
+    // Throws the RunError of a program made again that is not the one converted.
+    [[noreturn]] static void ThrowNotTheConverted();
     // The arc whose lines begin at index or before it, -1 when none does.
     int ArcFrom(int index) const;
     // The copied line of the program at index, which lies after the lines of arc (-1: before

@@ -228,12 +228,14 @@ TEST(ConvertedOnDemand, LinesMadeAgainThatDifferAreNotWritten) {
         EXPECT_EQ(error.kind(), RunError::Kind::Fault);
     }
     EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "nothing, not even a temporary file";
+    EXPECT_THROW(program.CheckMadeAgain(), RunError) << "printed, it would be checked first";
 
     program.PassingLines().AddLine("G01 X1.");
     EXPECT_THROW(program.SaveToFile(dir / "held.nc"), RunError) << "one line more was seen";
     program.Clear();
     program.AddCopied("G01 X1.");
     program.PassingLines().AddLine("G01 X1.");
+    program.CheckMadeAgain();
     program.SaveToFile(dir / "held.nc");
     EXPECT_EQ(TempDir::Read(dir / "held.nc"), "G01 X1.\r\n");
 }
