@@ -3,12 +3,14 @@
 // 0.002, 0.1, 2.0, or the program's first line read as the tolerance box is read. Each program is
 // converted twice: with every arc converted, and with a choice of arcs to keep and of forms to
 // rewrite them in that the first byte's other bits pick, where the kept arcs must move as they
-// did, the pieces of the rewritten ones follow them, and arcs stand only where the run put them.
+// did, the pieces of the rewritten ones follow them, and arcs stand only where the run put them;
+// there the program held as the window holds it, copied lines and plans, reads as written.
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "convert/ArcReport.h"
 #include "convert/ArcSelection.h"
 #include "convert/ConvertBlocks.h"
+#include "convert/ConvertedProgram.h"
 #include "convert/Tolerance.h"
 #include "support/MotionCheck.h"
 
@@ -290,6 +293,22 @@ void CheckArcWordsKept(const kNcGeometry& geometry, const TStringList& converted
     }
 }
 
+// The program as the window holds it, copied lines and plans, reads as the lines written:
+// forwards, and backwards with a cursor of its own.
+void CheckHeldProgram(const TStringList& converted, const ConvertedProgram& held) {
+    if (held.Count() != converted.Count()) {
+        Violated("the held program has the lines written", "");
+    }
+    const std::unique_ptr<LineCursor> forwards = held.NewCursor();
+    const std::unique_ptr<LineCursor> backwards = held.NewCursor();
+    for (int line = 0; line < converted.Count(); ++line) {
+        const int back = converted.Count() - 1 - line;
+        if (forwards->Line(line) != converted[line] || backwards->Line(back) != converted[back]) {
+            Violated("the held program reads as the lines written", converted[line]);
+        }
+    }
+}
+
 // Converts again with some arcs kept: what is written moves as the program, every kept arc as
 // it did, and it stands only where the run kept it.
 void CheckChosenArcs(const TStringList& lines, const kNcGeometry& geometry, double tolerance,
@@ -307,8 +326,9 @@ void CheckChosenArcs(const TStringList& lines, const kNcGeometry& geometry, doub
         Violated("the fuzzer's forms of arcs are valid", error);
     }
     choice.recorder = &kept;
+    ConvertedProgram held;
     try {
-        ConvertBlocks(geometry, tolerance, {}, sink, report, choice, &firstLines);
+        ConvertBlocks(geometry, tolerance, {}, sink, report, choice, &firstLines, &held);
     } catch (const OutputTooLarge&) {
         return;
     }
@@ -316,6 +336,7 @@ void CheckChosenArcs(const TStringList& lines, const kNcGeometry& geometry, doub
     if (report.HasErrors()) {
         return;
     }
+    CheckHeldProgram(converted, held);
     if (report.arcs.kept != static_cast<long long>(kept.rows.size()) ||
         report.arcs.rewritten != static_cast<long long>(kept.rewrittenRows.size()) ||
         report.chords.arcs != kept.converted) {
