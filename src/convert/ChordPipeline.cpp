@@ -49,15 +49,8 @@ ChordPipeline::ChordPipeline(LineSink& target, ConvertedLines* follower, ArcReco
       follow_(follower != nullptr
                   ? std::make_unique<BatchWorker<Batch>>([this](Batch& batch) { Follow(batch); })
                   : nullptr),
-      worker_(MakeChords, ChordThreads(), [this](Batch& batch) { Write(batch); }) {
-    batch_ = NewBatch();
-}
-
-ChordPipeline::Batch ChordPipeline::NewBatch() const {
-    Batch batch;
-    batch.keepsLines = follower_ != nullptr;
-    return batch;
-}
+      worker_([this](Batch& batch) { MakeChords(batch); }, ChordThreads(),
+              [this](Batch& batch) { Write(batch); }) {}
 
 void ChordPipeline::AddCopied(std::string_view line) {
     AppendPackedLine(batch_.copied, line);
@@ -79,7 +72,7 @@ void ChordPipeline::AddRecord(const ArcRecord& record) {
 
 ChordStats ChordPipeline::Finish() {
     if (batch_.lines > 0) {
-        worker_.Hand(std::exchange(batch_, NewBatch()));
+        worker_.Hand(std::exchange(batch_, Batch()));
     }
     worker_.Finish();
     if (follow_) {
@@ -95,12 +88,12 @@ void ChordPipeline::HandWhenFull() {
 }
 
 void ChordPipeline::Hand() {
-    if (!worker_.Hand(std::exchange(batch_, NewBatch()))) {
+    if (!worker_.Hand(std::exchange(batch_, Batch()))) {
         worker_.Finish();  // the target failed: say why at once
     }
 }
 
-void ChordPipeline::MakeChords(Batch& batch) {
+void ChordPipeline::MakeChords(Batch& batch) const {
     // Room for the lines at once: growing the text would copy it again and again.
     std::size_t room = 0;
     std::size_t lines = 0;
@@ -112,14 +105,15 @@ void ChordPipeline::MakeChords(Batch& batch) {
         }
     }
     batch.made.reserve(room);
-    if (batch.keepsLines) {
+    const bool keepsLines = follower_ != nullptr;
+    if (keepsLines) {
         batch.madeLines.reserve(lines);
     }
     PackedSink made(batch.made);
     for (const auto& arc : batch.arcs) {
         ChordStats stats;
         if (MadeBeforehand(arc.second)) {
-            if (batch.keepsLines) {
+            if (keepsLines) {
                 ForEachChordLine(arc.second, stats, [&batch](const ChordLine& line) {
                     AppendPackedLine(batch.made, line.text);
                     batch.madeLines.push_back(line);

@@ -48,7 +48,6 @@ class ChordPipeline : public ConvertedLines {
         String made;
         std::vector<std::size_t> madeEnds;
         // With a follower: what each line made prints, its text left empty.
-        bool keepsLines = false;
         std::vector<ChordLine> madeLines;
         std::vector<std::size_t> madeLineEnds;
         // Each arc's largest deviation, and the records with the arc each comes before.
@@ -59,8 +58,8 @@ class ChordPipeline : public ConvertedLines {
 
     void HandWhenFull();
     void Hand();
-    Batch NewBatch() const;
-    static void MakeChords(Batch& batch);
+    // Runs on any thread: it reads nothing of the pipeline that changes.
+    void MakeChords(Batch& batch) const;
     void Write(Batch& batch);
     void Follow(Batch& batch);
 

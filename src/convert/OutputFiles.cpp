@@ -73,6 +73,11 @@ String WrittenAndNotWritten(const std::vector<String>& outputs, std::size_t writ
 
 namespace {
 
+// The value a reader reads from a chord point's printed units.
+double ReadValueOf(std::int64_t units) {
+    return static_cast<double>(units) / kPowersOfTen[kChordDecimals];
+}
+
 // Passes the copied lines and plans on, running the pump before each.
 class PumpedLines : public ConvertedLines {
   public:
@@ -181,7 +186,7 @@ bool ConvertedDrawing::DrawnAsPoint(const ChordLine& line) {
             if (std::llabs(line.units[axis]) >= kMostExactUnits) {
                 return false;
             }
-            run_.end[axis] = static_cast<double>(line.units[axis]) / kPowersOfTen[kChordDecimals];
+            run_.end[axis] = ReadValueOf(line.units[axis]);
         }
     }
     geometry_.WidenExtents(run_);
@@ -200,9 +205,7 @@ bool ConvertedDrawing::BeginsRun(const ChordLine& line) {
     compensation_ = geometry_.GetCompensation(geometry_.GetCount() - 1);
     // The first point of a run is held against the table's own reading of its line.
     for (int axis = 0; axis < 3; ++axis) {
-        if ((line.axes & (1u << axis)) != 0 &&
-            static_cast<double>(line.units[axis]) / kPowersOfTen[kChordDecimals] !=
-                read->end[axis]) {
+        if ((line.axes & (1u << axis)) != 0 && ReadValueOf(line.units[axis]) != read->end[axis]) {
             return false;
         }
     }
