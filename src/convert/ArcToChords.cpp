@@ -704,10 +704,9 @@ ArcProblem PlanChords(const kNcGeometry& geometry, const ArcMove& arc, std::stri
     plan.firstTail = FirstTail(plan, geometry, geometry.GetFeedText(row), carried.after);
     std::fill(std::begin(plan.increments), std::end(plan.increments), 0.0);
     if (arc.incremental) {
-        const kNcWord* words[] = {&geometry.x, &geometry.y, &geometry.z};
         for (int axis = 0; axis < 3; ++axis) {
             if (code.find(kAxisLetters[axis]) != std::string_view::npos) {
-                plan.increments[axis] = words[axis]->Get(row);
+                plan.increments[axis] = arc.axisWords[axis];
             }
             // A special block can add axis words the code does not show, or drop some: then
             // the words do not lead to the end point in the table, which the chords must reach.

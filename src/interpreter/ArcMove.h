@@ -7,26 +7,30 @@ namespace chordmill {
 
 // One block that moves the tool on an arc, as the interpreter worked it out: everything the
 // conversion, the checks and the drawings need, so none of them reads the plane codes again.
+// One is kept for every arc of a program: the fields are ordered so that none pads another.
 struct ArcMove {
     int row = 0;
+    // In absolute mode, an arc whose start the program leaves unknown cannot be converted:
+    // the line that made it so (row 0 when the start is known) and why (below).
+    int startUnknownRow = 0;
+    // The line that set a mode in force that chords cannot follow (below).
+    int chordlessSince = 0;
     Plane plane = Plane::XY;
     Frame frame = FrameOf(Plane::XY);
     double start[3]{};
     double end[3]{};
     double centre[3]{};  // meaningful on the plane's axes
     double radius = 0;
+    // The values of the block's X, Y and Z words as read (carried where it has none): an
+    // incremental arc's chords start from them.
+    double axisWords[3]{};
     bool clockwise = false;
     bool fullCircle = false;   // ends where it starts: a whole turn
     bool helix = false;        // the block moves the axis normal to the plane
     bool incremental = false;  // G91
     bool blockDelete = false;  // the line starts with "/"
-    // In absolute mode, an arc whose start the program leaves unknown cannot be converted:
-    // the line that made it so and why (row 0 when the start is known).
-    int startUnknownRow = 0;
     UnknownCause startUnknownCause = UnknownCause::None;
-    // A mode in force that chords cannot follow, and the line that set it.
     ChordlessMode chordless = ChordlessMode::None;
-    int chordlessSince = 0;
     // The block gives R and I/J/K, and they put the centre in different places.
     bool centresDisagree = false;
 };

@@ -63,13 +63,14 @@ const char* DescribeUnknownCause(UnknownCause cause);
 
 // What the codes of a block do to the motion of a program it is copied into, read with the
 // block so that the converter need not read its text again.
+// Kept for every row of a program, so a bit each.
 struct MotionCodes {
-    bool setsArc = false;     // its last motion code is G02 or G03 (or a G02.x, G03.x)
-    bool setsMotion = false;  // G00, G01, G02, G03 or G33
-    bool special = false;     // its axis words are no arc: dwell, data, reference, machine, G92
-    bool cycle = false;       // a canned cycle: its axis words are a hole
-    bool callsOrEndsSubprogram = false;  // M98 or M99
-    bool callsProgram = false;           // M98, M198, G65 or G66: a subprogram or a macro
+    bool setsArc : 1 = false;     // its last motion code is G02 or G03 (or a G02.x, G03.x)
+    bool setsMotion : 1 = false;  // G00, G01, G02, G03 or G33
+    bool special : 1 = false;     // its axis words are no arc: dwell, data, reference, machine, G92
+    bool cycle : 1 = false;       // a canned cycle: its axis words are a hole
+    bool callsOrEndsSubprogram : 1 = false;  // M98 or M99
+    bool callsProgram : 1 = false;           // M98, M198, G65 or G66: a subprogram or a macro
 };
 
 // Which special blocks RewriteSpecialBlocks found, and what they do to the position.

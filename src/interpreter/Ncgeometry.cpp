@@ -198,10 +198,10 @@ void kNcGeometry::Reset() {
 void kNcGeometry::Initialize(int changeCode, String open1, String close1, String open2,
                              String close2, String open3, String close3) {
     texts = TStringList();
-    for (kDoubleList* column :
-         {&endX, &endY, &endZ, &centerX, &centerY, &centerZ, &radius, &toolDiameter}) {
+    for (kDoubleList* column : {&endX, &endY, &endZ, &toolDiameter}) {
         *column = kDoubleList();
     }
+    arcCentres_ = std::vector<ArcCentre>();
     commentStates = kIntList();
     rowFacts = std::vector<RowFacts>();
     firstFactsRow = 0;
@@ -251,10 +251,6 @@ void kNcGeometry::Initialize(int changeCode, String open1, String close1, String
     endX.Add(0);
     endY.Add(0);
     endZ.Add(kHomeZ);
-    centerX.Add(0);
-    centerY.Add(0);
-    centerZ.Add(0);
-    radius.Add(0);
     toolDiameter.Add(kNoToolDiameter);
     commentStates.Add(static_cast<int>(CommentState::None));
     rowFacts.push_back({});
@@ -281,8 +277,7 @@ void kNcGeometry::ReserveFor(int lines) {
     kNcTool::Reserve(rows);
     kNcNumber::Reserve(rows);
     kNcFeed::Reserve(rows);
-    for (kDoubleList* column :
-         {&endX, &endY, &endZ, &centerX, &centerY, &centerZ, &radius, &toolDiameter}) {
+    for (kDoubleList* column : {&endX, &endY, &endZ, &toolDiameter}) {
         column->Reserve(rows);
     }
     commentStates.Reserve(rows);
@@ -341,6 +336,9 @@ int kNcGeometry::ReadLines(const TStringList& lines) {
 }
 
 int kNcGeometry::AddBlock(std::string_view line) {
+    if (rowCount % kForgetEvery == 0) {
+        ForgetWordsBefore(rowCount - 1);
+    }
     // Plain feeds make up most of a finishing program.
     if (ReadsStraightFeeds()) {
         if (feedContextRows_ != rowCount) {
@@ -382,9 +380,6 @@ int kNcGeometry::AddStraightFeed(std::string_view line, const StraightFeed& feed
     endY.Add(feed.end[1]);
     endZ.Add(feed.end[2]);
     WidenExtents(feed);
-    for (kDoubleList* column : {&centerX, &centerY, &centerZ, &radius}) {
-        column->Add(0);
-    }
     for (int axis = 0; axis < 3; ++axis) {
         if ((feed.axes & (1u << axis)) != 0) {
             unknownSince[axis] = 0;
@@ -463,21 +458,20 @@ void kNcGeometry::ForgetRowsBefore(int row) {
         return;
     }
     texts.DropBefore(row);
-    for (kDoubleList* column :
-         {&endX, &endY, &endZ, &centerX, &centerY, &centerZ, &radius, &toolDiameter}) {
+    for (kDoubleList* column : {&endX, &endY, &endZ, &toolDiameter}) {
         column->DropBefore(row);
     }
+    arcCentres_.erase(
+        arcCentres_.begin(),
+        std::lower_bound(arcCentres_.begin(), arcCentres_.end(), row,
+                         [](const ArcCentre& centre, int at) { return centre.row < at; }));
     commentStates.DropBefore(row);
-    // S and the feed columns hold row n + 1 in entry n.
+    ForgetWordsBefore(row);
     const int entry = row - 1;
-    for (kNcWord* word : {&x, &y, &z, &i, &j, &k, &t, &h, &d, &s, &n, &f}) {
-        word->DropBefore(entry);
-    }
     for (kNcWord* word : {&nonModal, &motion, &plane, &distanceMode, &radiusComp, &lengthComp,
                           &cycle, &returnLevel, &macroCall, &workOffset, &extraWorkOffset}) {
         word->DropBefore(entry);
     }
-    feedTexts.DropBefore(entry);
     feedValues.DropBefore(entry);
     givenFlags.DropBefore(entry);
     rowFacts.erase(rowFacts.begin(), rowFacts.begin() + (row - firstFactsRow));
@@ -488,6 +482,15 @@ void kNcGeometry::ForgetRowsBefore(int row) {
     for (std::vector<int>* rows : {&unformableArcRows, &unreadWordRows, &gotoRows}) {
         rows->erase(rows->begin(), std::lower_bound(rows->begin(), rows->end(), row));
     }
+}
+
+void kNcGeometry::ForgetWordsBefore(int row) {
+    // S and the feed columns hold row n + 1 in entry n.
+    const int entry = row - 1;
+    for (kNcWord* word : {&x, &y, &z, &i, &j, &k, &t, &h, &d, &s, &n, &f}) {
+        word->DropBefore(entry);
+    }
+    feedTexts.DropBefore(entry);
 }
 
 kNcGeometry::FeedContext kNcGeometry::ContextForFeeds() const {
@@ -657,11 +660,6 @@ void kNcGeometry::EvaluateMotion(int row, const SpecialBlock& special, const Blo
         // A dwell moves on no arc, whatever offsets it holds.
         EvaluateArc(row, words, written, special.namedAxes & ~special.unreadableAxes,
                     special.positionsAxes && !special.holdsDwell);
-    } else {
-        centerX.Add(0);
-        centerY.Add(0);
-        centerZ.Add(0);
-        radius.Add(0);
     }
 }
 
@@ -712,10 +710,13 @@ void kNcGeometry::EvaluateArc(int row, const BlockWords& words, unsigned written
 
     const double cA = sA + p;
     const double cB = sB + q;
-    centerX.Add(arcPlane == Plane::YZ ? 0.0 : cA);
-    centerY.Add(arcPlane == Plane::YZ ? cA : arcPlane == Plane::ZX ? 0.0 : cB);
-    centerZ.Add(arcPlane == Plane::XY ? 0.0 : cB);
-    radius.Add(r);
+    arcCentres_.push_back({row,
+                           {arcPlane == Plane::YZ ? 0.0 : cA,
+                            arcPlane == Plane::YZ   ? cA
+                            : arcPlane == Plane::ZX ? 0.0
+                                                    : cB,
+                            arcPlane == Plane::XY ? 0.0 : cB},
+                           r});
 
     const bool clockwiseInAB = mirrored ? !clockwise : clockwise;
     const ArcBox box = BoxOfArc(sA, sB, eA, eB, cA, cB, r, clockwiseInAB);
@@ -780,12 +781,13 @@ void kNcGeometry::RecordArcRow(int row, const Frame& frame, unsigned writtenAxes
     for (int axis = 0; axis < 3; ++axis) {
         arc.start[axis] = ends[axis]->Get(row - 1);
         arc.end[axis] = ends[axis]->Get(row);
+        arc.axisWords[axis] = words[axis]->Get(row);
     }
-    const kDoubleList* centres[] = {&centerX, &centerY, &centerZ};
+    const ArcCentre& centre = arcCentres_.back();
     for (const int axis : {frame.u, frame.v}) {
-        arc.centre[axis] = centres[axis]->Get(row);
+        arc.centre[axis] = centre.centre[axis];
     }
-    arc.radius = radius.Get(row);
+    arc.radius = centre.radius;
     arc.clockwise = MotionAt(row) == Motion::ClockwiseArc;
     arc.fullCircle = fullCircle;
     arc.helix = helix;
@@ -966,17 +968,24 @@ bool kNcGeometry::JumpsToLabel(int row) const {
 
 // ---- Accessors ----
 
+kNcGeometry::ArcCentre kNcGeometry::ArcCentreOf(int row) const {
+    const int at = std::clamp(LastRowFor(row), firstFactsRow, rowCount - 1);
+    const auto found =
+        std::lower_bound(arcCentres_.begin(), arcCentres_.end(), at,
+                         [](const ArcCentre& centre, int wanted) { return centre.row < wanted; });
+    return found != arcCentres_.end() && found->row == at ? *found : ArcCentre{};
+}
 double kNcGeometry::GetCenterX(int row) const {
-    return centerX.Get(LastRowFor(row));
+    return ArcCentreOf(row).centre[0];
 }
 double kNcGeometry::GetCenterY(int row) const {
-    return centerY.Get(LastRowFor(row));
+    return ArcCentreOf(row).centre[1];
 }
 double kNcGeometry::GetCenterZ(int row) const {
-    return centerZ.Get(LastRowFor(row));
+    return ArcCentreOf(row).centre[2];
 }
 double kNcGeometry::GetRadius(int row) const {
-    return radius.Get(LastRowFor(row));
+    return ArcCentreOf(row).radius;
 }
 double kNcGeometry::GetToolDiameter(int row) const {
     return toolDiameter.Get(LastRowFor(row));

@@ -224,13 +224,24 @@ class kNcGeometry : public kNcXYZIJK,
     void FollowModes(int row, SpecialBlock& special);
     void TrackKnownAxes(int row, const SpecialBlock& special);
     void ResetExtents();
+    // The words that only the block being read looks back at (the axes, the centre offsets,
+    // T, H, D, S, N and F as written): every reading forgets their rows before row, which
+    // nothing shows or reads again.
+    void ForgetWordsBefore(int row);
     // AddBlock of a straight feed that StraightFeedOf read from line.
     int AddStraightFeed(std::string_view line, const StraightFeed& feed);
 
     TStringList texts;
     kDoubleList endX, endY, endZ;
-    kDoubleList centerX, centerY, centerZ;
-    kDoubleList radius;
+    // The centre and radius of every row read in an arc mode, in the order of the rows;
+    // other rows answer 0.
+    struct ArcCentre {
+        int row = 0;
+        double centre[3] = {0, 0, 0};
+        double radius = 0;
+    };
+    std::vector<ArcCentre> arcCentres_;
+    ArcCentre ArcCentreOf(int row) const;
     kDoubleList toolDiameter;
     kIntList commentStates;
     // What the rows are besides their columns.

@@ -20,7 +20,7 @@ constexpr Plane PlaneOf(int gCode) {
 // The plane's axes as a right-handed frame (u, v) with its normal, so that G03 turns
 // counter-clockwise in (u, v) seen from the positive normal axis: XY, ZX and YZ.
 struct Frame {
-    int u, v, normal;
+    std::int8_t u, v, normal;
 };
 
 constexpr Frame FrameOf(Plane plane) {

@@ -51,6 +51,20 @@ std::string HalfCircles(int count) {
     return program;
 }
 
+// Longer than the rows a table keeps the words of: incremental arcs, R arcs, feeds, sequence
+// numbers and tools, whose words the conversion of each arc reads.
+std::string LongMixedProgram() {
+    std::string program = "G90 G17 G21\nT1 M06\nG00 X0 Y0 Z5 S8000 M03\n";
+    for (int n = 0; n < kNcGeometry::kForgetEvery; ++n) {
+        const std::string number = std::to_string(n);
+        program += "N" + number + " G91 G03 X2. Y0 I1. J0 F" + std::to_string(100 + n % 7) + "\n";
+        program += "G02 X-1. Y1. Z-0.1 R1. (STEP " + number + ")\n";
+        program += "G90 G01 X" + number + ".5 Y-1.25 Z0\n";
+        program += "G18 G03 X" + number + ".5 Z-1. I0 K-0.5\nG17\n";
+    }
+    return program;
+}
+
 struct Outcome {
     bool ended = false;  // the reading ended at unbalanced comment brackets
     TStringList converted;
@@ -93,7 +107,10 @@ void ExpectSameRun(const Outcome& whole, const Outcome& streamed, const std::str
 // passing what the command line asks of the whole table.
 TEST(StreamedConversion, ConvertsEveryProgramAsTheWholeTableDoes) {
     const MessageRecorder quiet;
-    for (const auto& path : OurPrograms()) {
+    const TempDir dir;
+    std::vector<ProgramPath> paths = OurPrograms();
+    paths.emplace_back(dir.Write("long.nc", LongMixedProgram()));
+    for (const auto& path : paths) {
         for (const double tolerance : {0.002, 0.1}) {
             Outcome whole;
             kNcGeometry table;
