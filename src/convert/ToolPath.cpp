@@ -24,23 +24,10 @@ namespace {
 constexpr double kTurn = 2 * std::numbers::pi;
 constexpr int kRowsBetweenStopChecks = 1 << 14;
 
-using PlaneAxes = Frame;
-
-PlaneAxes AxesOf(int plane) {
-    return FrameOf(PlaneOf(plane));
-}
-
 void PositionOf(const kNcGeometry& geometry, int row, double point[3]) {
     point[0] = geometry.GetX(row);
     point[1] = geometry.GetY(row);
     point[2] = geometry.GetZ(row);
-}
-
-// The arc centre of a row, on the plane's two axes (the third coordinate is left 0).
-void CentreOf(const kNcGeometry& geometry, int row, double centre[3]) {
-    centre[0] = geometry.GetCenterX(row);
-    centre[1] = geometry.GetCenterY(row);
-    centre[2] = geometry.GetCenterZ(row);
 }
 
 // The arc a row moves on, when it is drawn as one: it needs a centre.
@@ -81,7 +68,7 @@ ArcShape ArcOfRow(const ArcMove& move, const double origin[3]) {
 // The most a chord p-q strays from its circle: at its ends, or in its middle where it cuts
 // inside the circle.
 double ChordDeviation(const double p[3], const double q[3], const double centre[3], double radius,
-                      const PlaneAxes& axes) {
+                      const Frame& axes) {
     const double pu = p[axes.u] - centre[axes.u];
     const double pv = p[axes.v] - centre[axes.v];
     const double qu = q[axes.u] - centre[axes.u];
@@ -277,34 +264,12 @@ class ChordReader {
     kNcGeometry geometry_;
 };
 
-// What reading the converted lines needs of a row of the program. The table's lists note the
-// last index read, so threads read these copies instead.
-struct RowFacts {
-    double position[3];
-    double centre[3];
-    double radius;
-    int plane;
-    bool incremental;
-};
-
-std::vector<RowFacts> FactsOfRows(const kNcGeometry& original, int rows) {
-    std::vector<RowFacts> facts(static_cast<std::size_t>(std::max(rows, 0)));
-    for (int row = 1; row < rows; ++row) {
-        RowFacts& fact = facts[row];
-        PositionOf(original, row, fact.position);
-        CentreOf(original, row, fact.centre);
-        fact.radius = original.GetRadius(row);
-        fact.plane = original.GetPlane(row);
-        fact.incremental = original.DistanceModeAt(row) == DistanceMode::Incremental;
-    }
-    return facts;
-}
-
 // The vertices of the converted lines of rows [firstRow, endRow), from a start where the row
 // before them ended: copied lines stand where the program's own rows stand; the chords of each
-// arc are read again from their text.
-void BuildConvertedRows(const ToolPathSource& source, const std::vector<RowFacts>& facts,
-                        ToolPath& path, int firstRow, int endRow, const double start[3]) {
+// arc are read again from their text. The table's reads write nothing, so threads share it.
+void BuildConvertedRows(const ToolPathSource& source, ToolPath& path, int firstRow, int endRow,
+                        const double start[3]) {
+    const kNcGeometry& original = *source.original;
     const std::unique_ptr<LineCursor> lines = source.convertedLines->NewCursor();
     PathLayer& layer = path.converted;
     // Vertex 0 stands before the first line of row 1.
@@ -316,8 +281,9 @@ void BuildConvertedRows(const ToolPathSource& source, const std::vector<RowFacts
     for (int row = firstRow; row < endRow; ++row) {
         CheckStop(source.stop, row);
         const auto [first, end] = path.ConvertedLinesOfRow(row);
-        if (path.original.Style(row) != kArc) {
-            std::copy(facts[row].position, facts[row].position + 3, point);
+        const ArcMove* arc = path.original.Style(row) == kArc ? DrawnArc(original, row) : nullptr;
+        if (arc == nullptr) {
+            PositionOf(original, row, point);
             if (!Drawable(point, path.origin)) {
                 std::copy(previous, previous + 3, point);
             }
@@ -329,17 +295,15 @@ void BuildConvertedRows(const ToolPathSource& source, const std::vector<RowFacts
             std::copy(point, point + 3, previous);
             continue;
         }
-        const double* centre = facts[row].centre;
-        const double radius = facts[row].radius;
-        const PlaneAxes axes = AxesOf(facts[row].plane);
-        reader.Begin(previous, facts[row].incremental);
+        reader.Begin(previous, arc->incremental);
         for (int line = first; line < end; ++line) {
             reader.Read(lines->Line(line), point);
             ToFloat(point, path.origin, vertex);
             const bool moves = !std::equal(point, point + 3, previous);
             layer.SetVertex(firstVertex + line, vertex);
             layer.SetStyle(firstVertex + line,
-                           moves ? ChordStyle(ChordDeviation(previous, point, centre, radius, axes),
+                           moves ? ChordStyle(ChordDeviation(previous, point, arc->centre,
+                                                             arc->radius, arc->frame),
                                               path.tolerance)
                                  : kNoMove);
             std::copy(point, point + 3, previous);
@@ -349,15 +313,16 @@ void BuildConvertedRows(const ToolPathSource& source, const std::vector<RowFacts
 
 // Rows at which the reading can split into about pieces parts: each part starts after a
 // drawable row that is no arc, so it knows where it starts without the rows before.
-std::vector<int> PieceStarts(const std::vector<RowFacts>& facts, const ToolPath& path, int rows,
+std::vector<int> PieceStarts(const kNcGeometry& original, const ToolPath& path, int rows,
                              int pieces) {
     std::vector<int> starts = {1};
     for (int piece = 1; piece < pieces; ++piece) {
         int row = std::max(starts.back() + 1,
                            1 + static_cast<int>(static_cast<long long>(rows - 1) * piece / pieces));
         for (; row < rows; ++row) {
-            if (path.original.Style(row - 1) != kArc &&
-                Drawable(facts[row - 1].position, path.origin)) {
+            double before[3];
+            PositionOf(original, row - 1, before);
+            if (path.original.Style(row - 1) != kArc && Drawable(before, path.origin)) {
                 break;
             }
         }
@@ -395,19 +360,19 @@ void BuildConverted(const ToolPathSource& source, ToolPath& path) {
     const int threads = source.threads > 0
                             ? source.threads
                             : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    const std::vector<RowFacts> facts = FactsOfRows(original, rows);
     const std::vector<int> starts =
-        PieceStarts(facts, path, rows, std::min(threads, rows / kRowsPerPiece + 1));
+        PieceStarts(original, path, rows, std::min(threads, rows / kRowsPerPiece + 1));
     std::vector<std::future<void>> pieces;
     for (std::size_t piece = 1; piece + 1 < starts.size(); ++piece) {
         pieces.push_back(std::async(std::launch::async, [&, piece] {
-            BuildConvertedRows(source, facts, path, starts[piece], starts[piece + 1],
-                               facts[starts[piece] - 1].position);
+            double pieceStart[3];
+            PositionOf(original, starts[piece] - 1, pieceStart);
+            BuildConvertedRows(source, path, starts[piece], starts[piece + 1], pieceStart);
         }));
     }
     std::exception_ptr failure;
     try {
-        BuildConvertedRows(source, facts, path, starts[0], starts[1], start);
+        BuildConvertedRows(source, path, starts[0], starts[1], start);
     } catch (...) {
         failure = std::current_exception();
     }

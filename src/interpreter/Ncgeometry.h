@@ -28,6 +28,8 @@ inline constexpr double kUnsetMaxExtent = -9999.0;
 // The interpreted program: one row per block. Row 0 is the initial state (G90G00G17 at
 // X0 Y0 Z500); row i is line i of the program. Accessors that take a row read the last row
 // for row 0 and clamp other rows into the table; GetText and GetPlane take rows as they are.
+// The words of the axes, the centre offsets, T, H, D, S, N and F keep only the last rows read
+// (ForgetWordsBefore): their entries of earlier rows answer the first kept.
 class kNcGeometry : public kNcXYZIJK,
                     public kNcGCode,
                     public kNcTool,
