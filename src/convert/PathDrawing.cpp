@@ -126,14 +126,14 @@ class MoveDrawer {
     }
 
     void Draw(int from, int to) {
-        at_ = anchor_ = view_.Project(layer_.Vertex(from - 1));
+        at_ = anchor_ = view_.Project(layer_.Vertex(from - 1).data());
         pending_ = false;
         std::size_t arc = layer_.ArcIndexFrom(from);
         for (int k = from; k <= to; ++k) {
             const MoveStyle style = layer_.Style(k);
             if (style == kNoMove) {
                 Flush();
-                at_ = anchor_ = view_.Project(layer_.Vertex(k));
+                at_ = anchor_ = view_.Project(layer_.Vertex(k).data());
                 continue;
             }
             const MoveStyle drawn = highlight_ ? kHighlight : style;
@@ -145,10 +145,10 @@ class MoveDrawer {
                 ++arc;
             }
             if (arc < layer_.Arcs().size() && layer_.ArcMove(arc) == k) {
-                DrawArc(layer_.Arcs()[arc], layer_.Vertex(k));
+                DrawArc(layer_.Arcs()[arc], layer_.Vertex(k).data());
                 continue;
             }
-            StepTo(view_.Project(layer_.Vertex(k)));
+            StepTo(view_.Project(layer_.Vertex(k).data()));
         }
         Flush();
     }
@@ -208,9 +208,9 @@ class MoveMeasure {
         : layer_(layer), view_(view), target_(target) {}
 
     void Measure(int from, int to) {
-        ScreenPoint at = view_.Project(layer_.Vertex(from - 1));
+        ScreenPoint at = view_.Project(layer_.Vertex(from - 1).data());
         for (int k = from; k <= to; ++k) {
-            const ScreenPoint end = view_.Project(layer_.Vertex(k));
+            const ScreenPoint end = view_.Project(layer_.Vertex(k).data());
             if (layer_.Style(k) != kNoMove) {
                 const ArcShape* arc = layer_.ArcOf(k);
                 Consider(k, arc != nullptr ? DistanceToArc(*arc, at)
@@ -474,8 +474,8 @@ void FitToolPath(const ToolPath& path, PathView& view, double width, double heig
         }
         for (int k = 1; k < layer->VertexCount(); ++k) {
             if (layer->Style(k) != kNoMove) {
-                const float* from = layer->Vertex(k - 1);
-                const float* to = layer->Vertex(k);
+                const PathPoint from = layer->Vertex(k - 1);
+                const PathPoint to = layer->Vertex(k);
                 add(from[0], from[1], from[2]);
                 add(to[0], to[1], to[2]);
             }

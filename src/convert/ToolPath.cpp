@@ -139,6 +139,14 @@ void OriginOf(const kNcGeometry& geometry, double origin[3]) {
     }
 }
 
+// The origin on the grid of the unit, so that the points of the converted program, which
+// lie on it, lie on the layers' grid too.
+void PutOnGrid(double origin[3], double unit) {
+    for (int axis = 0; axis < 3; ++axis) {
+        origin[axis] = std::round(origin[axis] / unit) * unit;
+    }
+}
+
 // Row 0 assumes the tool at X0 Y0 Z500, where a program rarely goes. Until a block names an
 // axis, the path takes the axis where the program first names it, so that the moves from the
 // assumed position are not drawn and the fit covers the program's own moves.
@@ -264,16 +272,31 @@ class ChordReader {
     kNcGeometry geometry_;
 };
 
+// The vertices of the converted lines of some rows, set by threads in parts before they are
+// added to the layer in order.
+struct VertexRun {
+    int firstLine = 0;
+    std::vector<float> points;  // three a line
+    std::vector<MoveStyle> styles;
+
+    VertexRun(int first, int end)
+        : firstLine(first),
+          points(3 * static_cast<std::size_t>(end - first)),
+          styles(static_cast<std::size_t>(end - first)) {}
+    void Set(int line, const float vertex[3], MoveStyle style) {
+        const auto at = static_cast<std::size_t>(line - firstLine);
+        std::copy(vertex, vertex + 3, &points[3 * at]);
+        styles[at] = style;
+    }
+};
+
 // The vertices of the converted lines of rows [firstRow, endRow), from a start where the row
 // before them ended: copied lines stand where the program's own rows stand; the chords of each
 // arc are read again from their text. The table's reads write nothing, so threads share it.
-void BuildConvertedRows(const ToolPathSource& source, ToolPath& path, int firstRow, int endRow,
-                        const double start[3]) {
+void BuildConvertedRows(const ToolPathSource& source, const ToolPath& path, int firstRow,
+                        int endRow, const double start[3], VertexRun& run) {
     const kNcGeometry& original = *source.original;
     const std::unique_ptr<LineCursor> lines = source.convertedLines->NewCursor();
-    PathLayer& layer = path.converted;
-    // Vertex 0 stands before the first line of row 1.
-    const int firstVertex = 1 - path.firstConvertedLines[1];
     double previous[3] = {start[0], start[1], start[2]};
     double point[3];
     float vertex[3];
@@ -289,8 +312,7 @@ void BuildConvertedRows(const ToolPathSource& source, ToolPath& path, int firstR
             }
             ToFloat(point, path.origin, vertex);
             for (int line = first; line < end; ++line) {
-                layer.SetVertex(firstVertex + line, vertex);
-                layer.SetStyle(firstVertex + line, kNoMove);
+                run.Set(line, vertex, kNoMove);
             }
             std::copy(point, point + 3, previous);
             continue;
@@ -300,79 +322,71 @@ void BuildConvertedRows(const ToolPathSource& source, ToolPath& path, int firstR
             reader.Read(lines->Line(line), point);
             ToFloat(point, path.origin, vertex);
             const bool moves = !std::equal(point, point + 3, previous);
-            layer.SetVertex(firstVertex + line, vertex);
-            layer.SetStyle(firstVertex + line,
-                           moves ? ChordStyle(ChordDeviation(previous, point, arc->centre,
-                                                             arc->radius, arc->frame),
-                                              path.tolerance)
-                                 : kNoMove);
+            run.Set(line, vertex,
+                    moves ? ChordStyle(ChordDeviation(previous, point, arc->centre, arc->radius,
+                                                      arc->frame),
+                                       path.tolerance)
+                          : kNoMove);
             std::copy(point, point + 3, previous);
         }
     }
 }
 
-// Rows at which the reading can split into about pieces parts: each part starts after a
-// drawable row that is no arc, so it knows where it starts without the rows before.
-std::vector<int> PieceStarts(const kNcGeometry& original, const ToolPath& path, int rows,
-                             int pieces) {
-    std::vector<int> starts = {1};
-    for (int piece = 1; piece < pieces; ++piece) {
-        int row = std::max(starts.back() + 1,
-                           1 + static_cast<int>(static_cast<long long>(rows - 1) * piece / pieces));
-        for (; row < rows; ++row) {
-            double before[3];
-            PositionOf(original, row - 1, before);
-            if (path.original.Style(row - 1) != kArc && Drawable(before, path.origin)) {
-                break;
-            }
+// The first row from row on after a drawable row that is no arc: the reading can start there
+// knowing where it starts without the rows before. endRow when there is none.
+int NextPartStart(const kNcGeometry& original, const ToolPath& path, int row, int endRow) {
+    for (; row < endRow; ++row) {
+        double before[3];
+        PositionOf(original, row - 1, before);
+        if (path.original.Style(row - 1) != kArc && Drawable(before, path.origin)) {
+            return row;
         }
-        if (row >= rows) {
+    }
+    return endRow;
+}
+
+// Rows at which the reading of rows [firstRow, endRow) can split into about pieces parts.
+std::vector<int> PieceStarts(const kNcGeometry& original, const ToolPath& path, int firstRow,
+                             int endRow, int pieces) {
+    std::vector<int> starts = {firstRow};
+    for (int piece = 1; piece < pieces; ++piece) {
+        const int row = NextPartStart(
+            original, path,
+            std::max(starts.back() + 1,
+                     firstRow + static_cast<int>(static_cast<long long>(endRow - firstRow) * piece /
+                                                 pieces)),
+            endRow);
+        if (row >= endRow) {
             break;
         }
         starts.push_back(row);
     }
-    starts.push_back(rows);
+    starts.push_back(endRow);
     return starts;
 }
 
-// Reads the converted lines in parts, one a thread.
-void BuildConverted(const ToolPathSource& source, ToolPath& path) {
+// Reads the converted lines of rows [firstRow, endRow) in parts, one a thread, and adds their
+// vertices to the layer.
+void BuildConvertedSlice(const ToolPathSource& source, ToolPath& path, int firstRow, int endRow,
+                         const double start[3], int threads) {
     constexpr int kRowsPerPiece = 4096;
-    const std::vector<int>& firstLines = path.firstConvertedLines;
-    if (source.convertedLines == nullptr || firstLines.size() < 2 ||
-        source.convertedLines->Count() != firstLines.back() || firstLines.back() == 0) {
-        return;
-    }
     const kNcGeometry& original = *source.original;
-    PathLayer& layer = path.converted;
-    layer.Resize(firstLines.back() - firstLines[1] + 1);
-    double start[3];
-    PositionOf(original, std::min(1, original.GetCount() - 1), start);
-    if (!Drawable(start, path.origin)) {
-        std::copy(path.origin, path.origin + 3, start);
-    }
-    float vertex[3];
-    ToFloat(start, path.origin, vertex);
-    layer.SetVertex(0, vertex);
-    layer.SetStyle(0, kNoMove);
-
-    const int rows = static_cast<int>(firstLines.size()) - 1;
-    const int threads = source.threads > 0
-                            ? source.threads
-                            : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const std::vector<int>& firstLines = path.firstConvertedLines;
+    VertexRun run(firstLines[firstRow], firstLines[endRow]);
     const std::vector<int> starts =
-        PieceStarts(original, path, rows, std::min(threads, rows / kRowsPerPiece + 1));
+        PieceStarts(original, path, firstRow, endRow,
+                    std::min(threads, (endRow - firstRow) / kRowsPerPiece + 1));
     std::vector<std::future<void>> pieces;
     for (std::size_t piece = 1; piece + 1 < starts.size(); ++piece) {
         pieces.push_back(std::async(std::launch::async, [&, piece] {
             double pieceStart[3];
             PositionOf(original, starts[piece] - 1, pieceStart);
-            BuildConvertedRows(source, path, starts[piece], starts[piece + 1], pieceStart);
+            BuildConvertedRows(source, path, starts[piece], starts[piece + 1], pieceStart, run);
         }));
     }
     std::exception_ptr failure;
     try {
-        BuildConvertedRows(source, path, starts[0], starts[1], start);
+        BuildConvertedRows(source, path, starts[0], starts[1], start, run);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -385,6 +399,51 @@ void BuildConverted(const ToolPathSource& source, ToolPath& path) {
     }
     if (failure != nullptr) {
         std::rethrow_exception(failure);
+    }
+    for (std::size_t at = 0; at < run.styles.size(); ++at) {
+        path.converted.AddVertex(&run.points[3 * at], run.styles[at]);
+    }
+}
+
+// Reads the converted lines a slice of rows after another, so that only the layer's own
+// compact vertices grow with the program.
+void BuildConverted(const ToolPathSource& source, ToolPath& path) {
+    const std::vector<int>& firstLines = path.firstConvertedLines;
+    if (source.convertedLines == nullptr || firstLines.size() < 2 ||
+        source.convertedLines->Count() != firstLines.back() || firstLines.back() == 0) {
+        return;
+    }
+    const kNcGeometry& original = *source.original;
+    PathLayer& layer = path.converted;
+    layer.Reserve(firstLines.back() - firstLines[1] + 1);
+    double start[3];
+    PositionOf(original, std::min(1, original.GetCount() - 1), start);
+    if (!Drawable(start, path.origin)) {
+        std::copy(path.origin, path.origin + 3, start);
+    }
+    float vertex[3];
+    ToFloat(start, path.origin, vertex);
+    // Vertex 0 stands before the first line of row 1.
+    layer.AddVertex(vertex, kNoMove);
+
+    const int rows = static_cast<int>(firstLines.size()) - 1;
+    const int threads = source.threads > 0
+                            ? source.threads
+                            : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    for (int firstRow = 1; firstRow < rows;) {
+        const auto sliceEnd =
+            std::upper_bound(firstLines.begin() + firstRow + 1, firstLines.begin() + rows,
+                             firstLines[firstRow] + source.linesAtOnce);
+        const int endRow =
+            NextPartStart(original, path, static_cast<int>(sliceEnd - firstLines.begin()), rows);
+        double sliceStart[3];
+        if (firstRow == 1) {
+            std::copy(start, start + 3, sliceStart);
+        } else {
+            PositionOf(original, firstRow - 1, sliceStart);
+        }
+        BuildConvertedSlice(source, path, firstRow, endRow, sliceStart, threads);
+        firstRow = endRow;
     }
     layer.BuildBoxes();
 }
@@ -472,19 +531,77 @@ const PathBox& PathLayer::Bounds() const {
     return levels_.empty() || levels_.back().empty() ? kEmpty : levels_.back().front();
 }
 
+PathPoint PathLayer::Vertex(int k) const {
+    const auto at = static_cast<std::size_t>(k);
+    const std::size_t closedLeaves = middles_.size() / 3;
+    const std::size_t leaf = at / kLeafMoves;
+    PathPoint point;
+    if (leaf >= closedLeaves) {
+        std::copy_n(&open_[3 * (at - closedLeaves * kLeafMoves)], 3, point.xyz);
+        return point;
+    }
+    const std::int16_t* offset = &offsets_[3 * at];
+    if (offset[0] == kWhole) {
+        const auto whole = std::lower_bound(wholeVertices_.begin(), wholeVertices_.end(), k);
+        std::copy_n(&wholePoints_[3 * static_cast<std::size_t>(whole - wholeVertices_.begin())], 3,
+                    point.xyz);
+        return point;
+    }
+    const float* middle = &middles_[3 * leaf];
+    for (int axis = 0; axis < 3; ++axis) {
+        point.xyz[axis] = static_cast<float>(middle[axis] + offset[axis] * unit_);
+    }
+    return point;
+}
+
 void PathLayer::Reserve(int vertices) {
-    points_.reserve(3 * static_cast<std::size_t>(vertices));
+    offsets_.reserve(3 * static_cast<std::size_t>(vertices));
     styles_.reserve(static_cast<std::size_t>(vertices));
 }
 
-void PathLayer::Resize(int vertices) {
-    points_.resize(3 * static_cast<std::size_t>(vertices));
-    styles_.resize(static_cast<std::size_t>(vertices));
+void PathLayer::AddVertex(const float point[3], MoveStyle style) {
+    if (open_.size() == 3 * kLeafMoves) {
+        CloseLeaf();
+    }
+    open_.insert(open_.end(), point, point + 3);
+    styles_.push_back(style);
 }
 
-void PathLayer::AddVertex(const float point[3], MoveStyle style) {
-    points_.insert(points_.end(), point, point + 3);
-    styles_.push_back(style);
+void PathLayer::MoveLastVertex(const float point[3]) {
+    std::copy_n(point, 3, open_.end() - 3);
+}
+
+void PathLayer::CloseLeaf() {
+    constexpr double kReach = 32767;  // steps either way; the lowest value marks a whole vertex
+    const std::size_t first = styles_.size() - kLeafMoves;
+    for (int axis = 0; axis < 3; ++axis) {
+        float low = open_[axis];
+        float high = open_[axis];
+        for (std::size_t k = 0; k < kLeafMoves; ++k) {
+            low = std::min(low, open_[3 * k + axis]);
+            high = std::max(high, open_[3 * k + axis]);
+        }
+        const double middle = (static_cast<double>(low) + high) / 2;
+        middles_.push_back(static_cast<float>(std::round(middle / unit_) * unit_));
+    }
+    const float* middle = &middles_[middles_.size() - 3];
+    for (std::size_t k = 0; k < kLeafMoves; ++k) {
+        const float* point = &open_[3 * k];
+        double steps[3];
+        bool reached = true;
+        for (int axis = 0; axis < 3; ++axis) {
+            steps[axis] = std::nearbyint((point[axis] - static_cast<double>(middle[axis])) / unit_);
+            reached = reached && std::fabs(steps[axis]) <= kReach;
+        }
+        for (int axis = 0; axis < 3; ++axis) {
+            offsets_.push_back(reached ? static_cast<std::int16_t>(steps[axis]) : kWhole);
+        }
+        if (!reached) {
+            wholeVertices_.push_back(static_cast<int>(first + k));
+            wholePoints_.insert(wholePoints_.end(), point, point + 3);
+        }
+    }
+    open_.clear();
 }
 
 void PathLayer::AddArc(int k, const ArcShape& arc) {
@@ -525,7 +642,7 @@ class Coarsener {
     void Lift(const float point[3]) {
         Close();
         if (penUp_ && out_.VertexCount() > 1) {
-            out_.SetVertex(out_.VertexCount() - 1, point);
+            out_.MoveLastVertex(point);
         } else {
             out_.AddVertex(point, kNoMove);
         }
@@ -585,17 +702,17 @@ void ArcPoints(const ArcShape& arc, double sag, Visit&& visit) {
 }
 
 PathLayer CoarserCopy(const PathLayer& layer, double spacing) {
-    PathLayer out;
+    PathLayer out(layer.Unit());
     if (layer.VertexCount() == 0) {
         return out;
     }
     Coarsener coarsener(out, spacing);
-    coarsener.Start(layer.Vertex(0));
+    coarsener.Start(layer.Vertex(0).data());
     std::size_t arc = 0;
     for (int k = 1; k < layer.VertexCount(); ++k) {
         const MoveStyle style = layer.Style(k);
         if (style == kNoMove) {
-            coarsener.Lift(layer.Vertex(k));
+            coarsener.Lift(layer.Vertex(k).data());
             continue;
         }
         while (arc < layer.Arcs().size() && layer.ArcMove(arc) < k) {
@@ -605,7 +722,7 @@ PathLayer CoarserCopy(const PathLayer& layer, double spacing) {
             ArcPoints(layer.Arcs()[arc], spacing / 2,
                       [&](const float point[3]) { coarsener.Draw(point, style); });
         }
-        coarsener.Draw(layer.Vertex(k), style);
+        coarsener.Draw(layer.Vertex(k).data(), style);
     }
     coarsener.Close();
     return out;
@@ -631,11 +748,17 @@ std::vector<MoveStyle> FirstMovesBetweenCells(const PathLayer& layer, double spa
         std::uint64_t low, high;
         int move;
     };
+    // Held whole for the sort: as many as there are moves, and no more room than that.
     std::vector<CellMove> moves;
+    std::size_t count = 0;
+    for (int k = 1; k < layer.VertexCount(); ++k) {
+        count += layer.Style(k) != kNoMove ? 1 : 0;
+    }
+    moves.reserve(count);
     for (int k = 1; k < layer.VertexCount(); ++k) {
         if (layer.Style(k) != kNoMove) {
-            const std::uint64_t from = CellOf(layer.Vertex(k - 1), spacing);
-            const std::uint64_t to = CellOf(layer.Vertex(k), spacing);
+            const std::uint64_t from = CellOf(layer.Vertex(k - 1).data(), spacing);
+            const std::uint64_t to = CellOf(layer.Vertex(k).data(), spacing);
             moves.push_back({std::min(from, to), std::max(from, to), k});
         }
     }
@@ -659,32 +782,28 @@ std::vector<MoveStyle> FirstMovesBetweenCells(const PathLayer& layer, double spa
 // joins already: passes over the same place at the same height are drawn once.
 PathLayer WithoutRepeats(const PathLayer& layer, double spacing) {
     const std::vector<MoveStyle> kept = FirstMovesBetweenCells(layer, spacing);
-    PathLayer out;
-    out.Reserve(layer.VertexCount());
-    out.AddVertex(layer.Vertex(0), kNoMove);
+    PathLayer out(layer.Unit());
+    out.AddVertex(layer.Vertex(0).data(), kNoMove);
     for (int k = 1; k < layer.VertexCount(); ++k) {
         if (kept[k] == kNoMove) {
             continue;
         }
-        const float* start = layer.Vertex(k - 1);
+        const PathPoint start = layer.Vertex(k - 1);
         const int last = out.VertexCount() - 1;
-        if (!std::equal(start, start + 3, out.Vertex(last))) {
+        const PathPoint lastKept = out.Vertex(last);
+        if (!std::equal(start.xyz, start.xyz + 3, lastKept.xyz)) {
             if (last > 0 && out.Style(last) != kNoMove) {
-                out.AddVertex(start, kNoMove);
+                out.AddVertex(start.data(), kNoMove);
             } else {
-                out.SetVertex(last, start);  // the pen is up there already
+                out.MoveLastVertex(start.data());  // the pen is up there already
             }
         }
-        out.AddVertex(layer.Vertex(k), kept[k]);
+        out.AddVertex(layer.Vertex(k).data(), kept[k]);
     }
     return out;
 }
 
 }  // namespace
-
-void PathLayer::SetVertex(int k, const float point[3]) {
-    std::copy(point, point + 3, &points_[3 * static_cast<std::size_t>(k)]);
-}
 
 void PathLayer::BuildCoarser() {
     constexpr int kFewMoves = 20000;
@@ -719,8 +838,8 @@ void PathLayer::BuildBoxes() {
             continue;
         }
         PathBox& box = leaves[k / kLeafMoves];
-        box.Add(Vertex(k - 1));
-        box.Add(Vertex(k));
+        box.Add(Vertex(k - 1).data());
+        box.Add(Vertex(k).data());
         box.style = std::max(box.style, styles_[k]);
         while (arc < arcs_.size() && arcMoves_[arc] < k) {
             ++arc;
@@ -768,7 +887,11 @@ ToolPath BuildToolPath(const ToolPathSource& source) {
         path.tolerance = source.tolerance;
         path.firstConvertedLines = source.firstConvertedLines;
         path.inches = source.original->IsInchProgram();
+        const double unit = path.inches ? PathLayer::kInchUnit : PathLayer::kMetricUnit;
+        path.original = PathLayer(unit);
+        path.converted = PathLayer(unit);
         OriginOf(*source.original, path.origin);
+        PutOnGrid(path.origin, unit);
         BuildOriginal(source, path);
         // The program's coarser copies need nothing of the converted lines.
         std::future<void> coarserOriginal =

@@ -49,6 +49,14 @@ struct ArcShape {
     void PointAt(double t, double point[3]) const;
 };
 
+// A vertex as the layer gives it back.
+struct PathPoint {
+    float xyz[3];
+
+    float operator[](int axis) const { return xyz[axis]; }
+    const float* data() const { return xyz; }
+};
+
 struct PathBox {
     float low[3] = {1, 1, 1};
     float high[3] = {0, 0, 0};  // low above high: holds nothing
@@ -62,13 +70,23 @@ struct PathBox {
 // The moves of one program. Vertex k is the position after row k; move k runs from vertex
 // k - 1 to vertex k. Boxes group the moves for drawing: kLeafMoves moves to a leaf, kFanOut
 // boxes to each box of the level above, up to one box for the whole layer.
+//
+// Storage: a converted program has tens of millions of vertices, so each is kept as its
+// offset from its leaf's middle in steps of the unit, two bytes an axis; a vertex beyond the
+// reach of the steps is kept whole. The unit is the resolution the converted program is
+// written in, so that its points are kept as they are.
 class PathLayer {
   public:
     static constexpr int kLeafMoves = 64;
     static constexpr int kFanOut = 16;
+    static constexpr double kMetricUnit = 0.001;
+    static constexpr double kInchUnit = 0.0001;
 
+    explicit PathLayer(double unit = kMetricUnit) : unit_(unit) {}
+
+    double Unit() const { return unit_; }
     int VertexCount() const { return static_cast<int>(styles_.size()); }
-    const float* Vertex(int k) const { return &points_[3 * static_cast<std::size_t>(k)]; }
+    PathPoint Vertex(int k) const;
     MoveStyle Style(int k) const { return styles_[k]; }
     // The arc that move k draws, or nullptr for a straight move.
     const ArcShape* ArcOf(int k) const;
@@ -88,16 +106,24 @@ class PathLayer {
     void BuildCoarser();
 
     void Reserve(int vertices);
-    // Vertices to be set in place, each by one thread.
-    void Resize(int vertices);
     void AddVertex(const float point[3], MoveStyle style);
-    void SetVertex(int k, const float point[3]);
+    // Moves the last vertex added.
+    void MoveLastVertex(const float point[3]);
     void SetStyle(int k, MoveStyle style) { styles_[k] = style; }
     void AddArc(int k, const ArcShape& arc);
     void BuildBoxes();
 
   private:
-    std::vector<float> points_;
+    // Encodes the open leaf, whose vertices are all added.
+    void CloseLeaf();
+
+    double unit_;
+    static constexpr std::int16_t kWhole = INT16_MIN;  // the vertex is kept whole
+    std::vector<std::int16_t> offsets_;                // three a vertex of the closed leaves
+    std::vector<float> middles_;      // three a closed leaf, on the grid of the unit
+    std::vector<int> wholeVertices_;  // rising
+    std::vector<float> wholePoints_;  // three a whole vertex
+    std::vector<float> open_;         // the last leaf's vertices as they were added
     std::vector<MoveStyle> styles_;
     std::vector<ArcShape> arcs_;
     std::vector<int> arcMoves_;  // rising
@@ -133,6 +159,9 @@ struct ToolPathSource {
     std::vector<int> unconvertedRows;  // rows drawn in red, in any order
     std::stop_token stop;              // requested: answer as soon as possible
     int threads = 0;                   // to read the converted lines; 0: one a core
+    // About how many converted lines the threads read before their vertices join the path:
+    // what they read is held as it is until then.
+    int linesAtOnce = 1 << 20;
 };
 
 // Interprets the converted lines again and builds both layers. Answers an empty path when

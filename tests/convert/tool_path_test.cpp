@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -96,8 +97,8 @@ TEST(ToolPath, MovesAreDrawnByKind) {
         const int line = k - 1;
         EXPECT_EQ(IsChord(path.converted.Style(k)), line >= first && line < end) << line;
         if (IsChord(path.converted.Style(k))) {
-            const float* p = path.converted.Vertex(k - 1);
-            const float* q = path.converted.Vertex(k);
+            const PathPoint p = path.converted.Vertex(k - 1);
+            const PathPoint q = path.converted.Vertex(k);
             const double mx = (p[0] + q[0]) / 2 + path.origin[0];
             const double my = (p[1] + q[1]) / 2 + path.origin[1];
             const double deviation = std::fabs(10 - std::hypot(mx, my - 0));
@@ -106,7 +107,7 @@ TEST(ToolPath, MovesAreDrawnByKind) {
         }
     }
     // The last chord ends where the arc does.
-    const float* last = path.converted.Vertex(end);
+    const PathPoint last = path.converted.Vertex(end);
     EXPECT_NEAR(last[0] + path.origin[0], 0, 1e-4);
     EXPECT_NEAR(last[1] + path.origin[1], 10, 1e-4);
 }
@@ -222,7 +223,7 @@ TEST(ToolPath, TheFitCoversTheProgramsMovesNotTheAssumedStart) {
         "%", "G90 G54 G00 X10. Y10.", "G43 H1 Z50.", "G01 Z-1. F100.", "X40. Y30.", "G00 Z50."};
     const Converted converted = ConvertTracked(program, 0.01);
     const ToolPath path = PathOf(converted, 0.01);
-    const float* start = path.original.Vertex(0);
+    const PathPoint start = path.original.Vertex(0);
     EXPECT_NEAR(start[0] + path.origin[0], 10, 1e-4);
     EXPECT_NEAR(start[1] + path.origin[1], 10, 1e-4);
     EXPECT_NEAR(start[2] + path.origin[2], 50, 1e-4);
@@ -267,23 +268,73 @@ TEST(ToolPath, ThreadsReadTheConvertedLinesAsOneDoes) {
     }
     const Converted converted = ConvertTracked(program, 0.002);
     const StringListLines lines(converted.lines);
-    const auto build = [&](int threads) {
+    const auto build = [&](int threads, int linesAtOnce) {
         ToolPathSource source;
         source.original = converted.geometry.get();
         source.convertedLines = &lines;
         source.firstConvertedLines = converted.firstLines;
         source.threads = threads;
+        source.linesAtOnce = linesAtOnce;
         return BuildToolPath(source);
     };
-    const PathLayer one = build(1).converted;
+    const PathLayer one = build(1, 1 << 30).converted;
     ASSERT_EQ(one.VertexCount(), converted.lines.Count() + 1);
-    for (const int threads : {2, 3, 7}) {
-        const PathLayer many = build(threads).converted;
+    // Read in slices of many parts, a few lines at once, and lines fewer than an arc's.
+    for (const auto& [threads, linesAtOnce] :
+         {std::pair{2, 1 << 30}, std::pair{3, 40000}, std::pair{7, 5000}, std::pair{2, 10}}) {
+        const PathLayer many = build(threads, linesAtOnce).converted;
         ASSERT_EQ(many.VertexCount(), one.VertexCount()) << threads;
         for (int k = 0; k < one.VertexCount(); ++k) {
             ASSERT_EQ(many.Style(k), one.Style(k)) << threads << " " << k;
             for (int axis = 0; axis < 3; ++axis) {
                 ASSERT_EQ(many.Vertex(k)[axis], one.Vertex(k)[axis]) << threads << " " << k;
+            }
+        }
+    }
+}
+
+// Short chords and long rapids, in both units: every vertex comes back within half a unit,
+// those on the unit's grid as they were, the last one moved where it was moved to.
+TEST(PathLayer, GivesBackEveryVertexWithinHalfItsUnit) {
+    for (const double unit : {PathLayer::kMetricUnit, PathLayer::kInchUnit}) {
+        PathLayer layer(unit);
+        std::vector<std::array<float, 3>> added;
+        std::vector<bool> onGrid;
+        double at[3] = {0, 0, 0};
+        for (int k = 0; k < 1000; ++k) {
+            const bool rapid = k % 97 == 0;
+            const bool grid = k % 3 != 0;
+            for (int axis = 0; axis < 3; ++axis) {
+                const double step = rapid ? 900.0 * (axis + 1) : 0.37 * std::sin(k * 0.1 + axis);
+                at[axis] += step;
+                if (grid) {
+                    at[axis] = std::round(at[axis] / unit) * unit;
+                }
+            }
+            std::array<float, 3> point;
+            for (int axis = 0; axis < 3; ++axis) {
+                point[axis] = static_cast<float>(at[axis]);
+            }
+            if (k % 64 == 63 || k == 999) {
+                // Moved after it was added, at the end of a leaf too.
+                layer.AddVertex(point.data(), kFeed);
+                point[0] += static_cast<float>(7 * unit);
+                layer.MoveLastVertex(point.data());
+            } else {
+                layer.AddVertex(point.data(), kFeed);
+            }
+            added.push_back(point);
+            onGrid.push_back(grid);
+        }
+        ASSERT_EQ(layer.VertexCount(), 1000);
+        for (int k = 0; k < layer.VertexCount(); ++k) {
+            for (int axis = 0; axis < 3; ++axis) {
+                const float given = added[static_cast<std::size_t>(k)][axis];
+                const float back = layer.Vertex(k)[axis];
+                // Float's own rounding of large positions, besides the half unit.
+                const double slack = std::fabs(given) * 1e-6;
+                EXPECT_LE(std::fabs(back - given), (onGrid[k] ? 0 : unit / 2) + slack)
+                    << unit << " vertex " << k << " axis " << axis;
             }
         }
     }
@@ -327,8 +378,8 @@ TEST(ToolPath, APickFindsTheNearestMove) {
     PathView view;
     FitToolPath(path, view, 400, 300, 10);
     const auto middle = [&](int k) {
-        const ScreenPoint a = view.Project(path.original.Vertex(k - 1));
-        const ScreenPoint b = view.Project(path.original.Vertex(k));
+        const ScreenPoint a = view.Project(path.original.Vertex(k - 1).data());
+        const ScreenPoint b = view.Project(path.original.Vertex(k).data());
         return ScreenPoint{(a.x + b.x) / 2, (a.y + b.y) / 2};
     };
     for (int row : {2, 5}) {

@@ -2,9 +2,10 @@
 // depend on the machine). Answers the window's dialogs with OK, presses the run button and
 // reports the time until both tabs are filled, how often the window handled its events and
 // repainted meanwhile, the longest wait between two event rounds and the peak memory; then
-// shows the end of the converted tab and, with --create, writes the converted program (and
-// with --dxf both drawings) beside the input.
-//   QT_QPA_PLATFORM=offscreen chordmill-measure-window [--create [--dxf]] PROGRAM.nc
+// shows the end of the converted tab; with --tool-path shows the tool path tab and waits for
+// the path to be built; with --create writes the converted program (and with --dxf both
+// drawings) beside the input.
+//   QT_QPA_PLATFORM=offscreen chordmill-measure-window [--tool-path] [--create [--dxf]] PROGRAM.nc
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -20,6 +21,8 @@
 
 #include "ui/Chordmill_.h"
 #include "ui/LineView.h"
+#include "ui/ToolPathPanel.h"
+#include "ui/ToolPathView.h"
 
 using namespace chordmill;
 
@@ -52,8 +55,11 @@ int main(int argc, char* argv[]) {
     QStringList arguments = QApplication::arguments();
     const bool create = arguments.removeAll("--create") > 0;
     const bool dxf = arguments.removeAll("--dxf") > 0;
+    const bool toolPath = arguments.removeAll("--tool-path") > 0;
     if (arguments.size() != 2) {
-        std::fprintf(stderr, "usage: chordmill-measure-window [--create [--dxf]] PROGRAM.nc\n");
+        std::fprintf(stderr,
+                     "usage: chordmill-measure-window [--tool-path] [--create [--dxf]] "
+                     "PROGRAM.nc\n");
         return 2;
     }
     TChordmill_Form1 form;
@@ -113,6 +119,17 @@ int main(int argc, char* argv[]) {
     std::printf("converted tab shown and scrolled to its end: %lld ms, last line \"%s\"\n",
                 clock.elapsed(), qPrintable(memo2->Line(memo2->LineCount() - 1)));
 
+    if (toolPath) {
+        clock.restart();
+        form.findChild<QTabBar*>("TabSet1")->setCurrentIndex(2);
+        auto* view = form.findChild<TToolPathPanel*>("pnlToolPath")->View();
+        while (view->Path() == nullptr) {
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        }
+        view->grab();
+        std::printf("tool path built and shown: %.2f s, peak memory %.0f MB\n",
+                    clock.elapsed() / 1000.0, PeakMegabytes());
+    }
     if (create) {
         if (dxf) {
             form.findChild<QCheckBox*>("cboxDxf")->click();

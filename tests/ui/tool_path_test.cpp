@@ -35,7 +35,7 @@ QPointF OnScreen(const TToolPathView& view, double x, double y, double z) {
 }
 
 QPointF VertexOnScreen(const TToolPathView& view, const PathLayer& layer, int k) {
-    const ScreenPoint point = view.View().Project(layer.Vertex(k));
+    const ScreenPoint point = view.View().Project(layer.Vertex(k).data());
     return {point.x, point.y};
 }
 
@@ -173,8 +173,8 @@ class ToolPathTest : public QObject {
             if (!IsChord(chords.Style(k))) {
                 continue;
             }
-            const float* p = chords.Vertex(k - 1);
-            const float* q = chords.Vertex(k);
+            const PathPoint p = chords.Vertex(k - 1);
+            const PathPoint q = chords.Vertex(k);
             const double* origin = shown.view->Path()->origin;
             // Both ends lie on the circle; the chord's middle is where it strays most.
             const double mx = (p[0] + q[0]) / 2 + origin[0];
