@@ -571,6 +571,14 @@ void PathLayer::MoveLastVertex(const float point[3]) {
     std::copy_n(point, 3, open_.end() - 3);
 }
 
+void PathLayer::ShrinkToFit() {
+    offsets_.shrink_to_fit();
+    middles_.shrink_to_fit();
+    wholeVertices_.shrink_to_fit();
+    wholePoints_.shrink_to_fit();
+    styles_.shrink_to_fit();
+}
+
 void PathLayer::CloseLeaf() {
     constexpr double kReach = 32767;  // steps either way; the lowest value marks a whole vertex
     const std::size_t first = styles_.size() - kLeafMoves;
@@ -702,7 +710,9 @@ void ArcPoints(const ArcShape& arc, double sag, Visit&& visit) {
 }
 
 PathLayer CoarserCopy(const PathLayer& layer, double spacing) {
-    PathLayer out(layer.Unit());
+    // Its moves stray by half the spacing already: a step of a small part of it is fine
+    // enough, and reaches across a leaf of its longer moves.
+    PathLayer out(std::max(layer.Unit(), spacing / 256));
     if (layer.VertexCount() == 0) {
         return out;
     }
@@ -741,40 +751,89 @@ std::uint64_t CellOf(const float point[3], double spacing) {
     return cell;
 }
 
+// The cell a move ends in as steps from the cell it starts in, 10 bits an axis; kFar when a
+// step is beyond that. A move between near cells is sorted as 16 bytes instead of 24.
+constexpr std::uint32_t kFar = UINT32_MAX;
+std::uint32_t StepsBetween(std::uint64_t low, std::uint64_t high) {
+    constexpr std::uint64_t kAxisMask = (1u << 21) - 1;
+    constexpr std::int64_t kReach = 512;
+    std::uint32_t steps = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        const auto step = static_cast<std::int64_t>((high >> (21 * axis)) & kAxisMask) -
+                          static_cast<std::int64_t>((low >> (21 * axis)) & kAxisMask);
+        if (step < -kReach || step >= kReach) {
+            return kFar;
+        }
+        steps |= static_cast<std::uint32_t>(step + kReach) << (10 * axis);
+    }
+    return steps;
+}
+
+// Notes in kept the first of each run of moves that join the same two cells, with the most
+// telling style of the run; moves are sorted by their cells, then by their number.
+template <typename Move, typename SameCells>
+void KeepFirstOfEach(std::vector<Move>& moves, const PathLayer& layer, SameCells same,
+                     std::vector<MoveStyle>& kept) {
+    std::sort(moves.begin(), moves.end());
+    for (std::size_t first = 0, end = 0; first < moves.size(); first = end) {
+        MoveStyle style = kNoMove;
+        for (end = first; end < moves.size() && same(moves[end], moves[first]); ++end) {
+            style = std::max(style, layer.Style(moves[end].move));
+        }
+        kept[static_cast<std::size_t>(moves[first].move)] = style;
+    }
+}
+
 // For each move, its style when it is the first to join its two cells, kNoMove when an earlier
 // move joins them already; the first takes the most telling style of all that do.
 std::vector<MoveStyle> FirstMovesBetweenCells(const PathLayer& layer, double spacing) {
-    struct CellMove {
+    struct NearMove {
+        std::uint64_t low;
+        std::uint32_t steps;
+        int move;
+        bool operator<(const NearMove& other) const {
+            return std::tie(low, steps, move) < std::tie(other.low, other.steps, other.move);
+        }
+    };
+    struct FarMove {
         std::uint64_t low, high;
         int move;
+        bool operator<(const FarMove& other) const {
+            return std::tie(low, high, move) < std::tie(other.low, other.high, other.move);
+        }
     };
     // Held whole for the sort: as many as there are moves, and no more room than that.
-    std::vector<CellMove> moves;
     std::size_t count = 0;
     for (int k = 1; k < layer.VertexCount(); ++k) {
         count += layer.Style(k) != kNoMove ? 1 : 0;
     }
-    moves.reserve(count);
+    std::vector<NearMove> near;
+    near.reserve(count);
+    std::vector<FarMove> far;
     for (int k = 1; k < layer.VertexCount(); ++k) {
         if (layer.Style(k) != kNoMove) {
             const std::uint64_t from = CellOf(layer.Vertex(k - 1).data(), spacing);
             const std::uint64_t to = CellOf(layer.Vertex(k).data(), spacing);
-            moves.push_back({std::min(from, to), std::max(from, to), k});
+            const std::uint64_t low = std::min(from, to);
+            const std::uint64_t high = std::max(from, to);
+            const std::uint32_t steps = StepsBetween(low, high);
+            if (steps != kFar) {
+                near.push_back({low, steps, k});
+            } else {
+                far.push_back({low, high, k});
+            }
         }
     }
-    std::sort(moves.begin(), moves.end(), [](const CellMove& a, const CellMove& b) {
-        return std::tie(a.low, a.high, a.move) < std::tie(b.low, b.high, b.move);
-    });
     std::vector<MoveStyle> kept(static_cast<std::size_t>(layer.VertexCount()), kNoMove);
-    for (std::size_t first = 0, end = 0; first < moves.size(); first = end) {
-        MoveStyle style = kNoMove;
-        for (end = first; end < moves.size() && moves[end].low == moves[first].low &&
-                          moves[end].high == moves[first].high;
-             ++end) {
-            style = std::max(style, layer.Style(moves[end].move));
-        }
-        kept[moves[first].move] = style;
-    }
+    // The steps between two cells name the second: no pair of cells is in both lists.
+    KeepFirstOfEach(
+        near, layer,
+        [](const NearMove& a, const NearMove& b) { return a.low == b.low && a.steps == b.steps; },
+        kept);
+    KeepFirstOfEach(
+        far, layer,
+        [](const FarMove& a, const FarMove& b) { return a.low == b.low && a.high == b.high; },
+        kept);
     return kept;
 }
 
@@ -824,6 +883,7 @@ void PathLayer::BuildCoarser() {
         }
         copy.spacing_ = spacing;
         copy.BuildBoxes();
+        copy.ShrinkToFit();
         coarser_.push_back(std::move(copy));
     }
 }

@@ -82,7 +82,8 @@ class PathLayer {
     static constexpr double kMetricUnit = 0.001;
     static constexpr double kInchUnit = 0.0001;
 
-    explicit PathLayer(double unit = kMetricUnit) : unit_(unit) {}
+    PathLayer() = default;
+    explicit PathLayer(double unit) : unit_(unit) {}
 
     double Unit() const { return unit_; }
     int VertexCount() const { return static_cast<int>(styles_.size()); }
@@ -116,8 +117,10 @@ class PathLayer {
   private:
     // Encodes the open leaf, whose vertices are all added.
     void CloseLeaf();
+    // A layer grown move by move gives back the room it grew into beyond its moves.
+    void ShrinkToFit();
 
-    double unit_;
+    double unit_ = kMetricUnit;
     static constexpr std::int16_t kWhole = INT16_MIN;  // the vertex is kept whole
     std::vector<std::int16_t> offsets_;                // three a vertex of the closed leaves
     std::vector<float> middles_;      // three a closed leaf, on the grid of the unit
