@@ -47,17 +47,16 @@ class Column {
 
   public:
     int Add(T value) {  // answers the new count
-        if (count_ % kChunk == 0) {
-            chunkStarts_.push_back(static_cast<std::uint32_t>(values_.size()));
-            openChunkSame_ = true;
+        const int inChunk = count_ & (kChunk - 1);
+        if (inChunk == 0) [[unlikely]] {
+            StartChunk();
         } else {
             openChunkSame_ = openChunkSame_ && SameBits(values_.back(), value);
         }
         values_.push_back(value);
         ++count_;
-        if (count_ % kChunk == 0 && openChunkSame_) {
-            values_.resize(values_.size() - (kChunk - 1));
-            chunkStarts_.back() |= kSame;
+        if (inChunk == kChunk - 1 && openChunkSame_) [[unlikely]] {
+            KeepOneOfChunk();
         }
         return count_;
     }
@@ -113,6 +112,15 @@ class Column {
     std::span<T> Kept() { return values_; }
 
   private:
+    [[gnu::cold]] void StartChunk() {
+        chunkStarts_.push_back(static_cast<std::uint32_t>(values_.size()));
+        openChunkSame_ = true;
+    }
+    // The chunk just filled holds one value throughout.
+    [[gnu::cold]] void KeepOneOfChunk() {
+        values_.resize(values_.size() - (kChunk - 1));
+        chunkStarts_.back() |= kSame;
+    }
     // Equal as stored: 0.0 and -0.0 differ, and a NaN equals itself.
     static bool SameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
 
