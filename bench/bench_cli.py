@@ -6,8 +6,8 @@ converted program (what writing its bytes costs at least) and the plain run for 
 
 Besides the generated program of each size, a chord-heavy one (quarter circles of large radius,
 helices, G18/G19 and G91 sections: some 40 chord lines an input line) is converted at the first
-size, and with --whole the window's run (chordmill-measure-window) and --picture are measured
-at the last size, where both hold the whole program.
+size, and with --whole the window's run (chordmill-measure-window, up to its tool path built)
+and --picture are measured at the last size, where both hold the whole program.
 
 Usage: bench_cli.py BUILD_BIN_FOLDER [LINES ...] [--dxf-max-lines N] [--repeat N] [--whole]
        (default 100000 1000000; --repeat keeps the fastest of N runs, for a machine whose speed
@@ -162,8 +162,9 @@ def bench_whole_program(binaries, generator, folder, lines):
     window = binaries / "chordmill-measure-window"
     if window.exists():
         environment = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-        result = subprocess.run([str(window), str(program)], capture_output=True, text=True,
-                                env=environment, check=True)
+        # The tool path is built too: the window holds it beside both programs.
+        result = subprocess.run([str(window), "--tool-path", str(program)], capture_output=True,
+                                text=True, env=environment, check=True)
         print(f"{lines:>9} lines in the window: " + result.stdout.strip().replace("\n", "; "))
     program.unlink()
 
