@@ -26,7 +26,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr double kTargetLinesPerSecond = 1'000'000;
-constexpr double kTargetBytesPerLine = 400;
+// What the table keeps of a line beside its text: the window holds it for every line.
+constexpr double kTargetBytesPerLine = 150;
 constexpr double kTargetGrowth = 12;  // time of the largest run over the smallest, per 10x lines
 
 struct Figures {
