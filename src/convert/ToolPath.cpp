@@ -784,6 +784,24 @@ void KeepFirstOfEach(std::vector<Move>& moves, const PathLayer& layer, SameCells
     }
 }
 
+// The cells a move joins, the lower first.
+struct MoveCells {
+    std::uint64_t low, high;
+};
+
+// Visits the moves of the layer that are drawn with the cells each joins.
+template <typename Visit>
+void ForEachDrawnMove(const PathLayer& layer, double spacing, Visit&& visit) {
+    std::uint64_t from = CellOf(layer.Vertex(0).data(), spacing);
+    for (int k = 1; k < layer.VertexCount(); ++k) {
+        const std::uint64_t to = CellOf(layer.Vertex(k).data(), spacing);
+        if (layer.Style(k) != kNoMove) {
+            visit(k, MoveCells{std::min(from, to), std::max(from, to)});
+        }
+        from = to;
+    }
+}
+
 // For each move, its style when it is the first to join its two cells, kNoMove when an earlier
 // move joins them already; the first takes the most telling style of all that do.
 std::vector<MoveStyle> FirstMovesBetweenCells(const PathLayer& layer, double spacing) {
@@ -802,34 +820,48 @@ std::vector<MoveStyle> FirstMovesBetweenCells(const PathLayer& layer, double spa
             return std::tie(low, high, move) < std::tie(other.low, other.high, other.move);
         }
     };
-    // Held whole for the sort: as many as there are moves, and no more room than that.
-    std::size_t count = 0;
+    // The moves are sorted a part at a time, so that a layer of many millions does not hold
+    // them all at once. Moves between the same cells share the lower one, so they fall into
+    // the same part.
+    constexpr std::size_t kMovesAtOnce = std::size_t{1} << 20;
+    std::vector<std::size_t> partSizes(1, 0);
     for (int k = 1; k < layer.VertexCount(); ++k) {
-        count += layer.Style(k) != kNoMove ? 1 : 0;
+        partSizes[0] += layer.Style(k) != kNoMove ? 1 : 0;
     }
-    std::vector<NearMove> near;
-    near.reserve(count);
-    std::vector<FarMove> far;
-    for (int k = 1; k < layer.VertexCount(); ++k) {
-        if (layer.Style(k) != kNoMove) {
-            const std::uint64_t from = CellOf(layer.Vertex(k - 1).data(), spacing);
-            const std::uint64_t to = CellOf(layer.Vertex(k).data(), spacing);
-            const std::uint64_t low = std::min(from, to);
-            const std::uint64_t high = std::max(from, to);
-            const std::uint32_t steps = StepsBetween(low, high);
-            if (steps != kFar) {
-                near.push_back({low, steps, k});
-            } else {
-                far.push_back({low, high, k});
-            }
-        }
+    const std::size_t parts = partSizes[0] / kMovesAtOnce + 1;
+    const auto partOf = [parts](std::uint64_t low) {
+        return static_cast<std::size_t>((low * 0x9E3779B97F4A7C15u) >> 32) % parts;
+    };
+    if (parts > 1) {
+        partSizes.assign(parts, 0);
+        ForEachDrawnMove(layer, spacing,
+                         [&](int, MoveCells cells) { ++partSizes[partOf(cells.low)]; });
     }
+
     std::vector<MoveStyle> kept(static_cast<std::size_t>(layer.VertexCount()), kNoMove);
-    // The steps between two cells name the second: no pair of cells is in both lists.
-    KeepFirstOfEach(
-        near, layer,
-        [](const NearMove& a, const NearMove& b) { return a.low == b.low && a.steps == b.steps; },
-        kept);
+    std::vector<FarMove> far;
+    for (std::size_t part = 0; part < parts; ++part) {
+        std::vector<NearMove> near;
+        near.reserve(partSizes[part]);  // as many as that, and no more room
+        ForEachDrawnMove(layer, spacing, [&](int k, MoveCells cells) {
+            if (partOf(cells.low) != part) {
+                return;
+            }
+            const std::uint32_t steps = StepsBetween(cells.low, cells.high);
+            if (steps != kFar) {
+                near.push_back({cells.low, steps, k});
+            } else {
+                far.push_back({cells.low, cells.high, k});
+            }
+        });
+        // The steps between two cells name the second: no pair of cells is in both lists.
+        KeepFirstOfEach(
+            near, layer,
+            [](const NearMove& a, const NearMove& b) {
+                return a.low == b.low && a.steps == b.steps;
+            },
+            kept);
+    }
     KeepFirstOfEach(
         far, layer,
         [](const FarMove& a, const FarMove& b) { return a.low == b.low && a.high == b.high; },

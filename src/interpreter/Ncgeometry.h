@@ -5,6 +5,7 @@
 #include <optional>
 #include <stop_token>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "interpreter/ArcMove.h"
@@ -157,6 +158,9 @@ class kNcGeometry : public kNcXYZIJK,
 
     int GetCount() const { return rowCount; }
     const TStringList* GetTexts() const { return &texts; }
+    // Hands over the lines read, leaving the table without any: for a reader that keeps
+    // them in sight while the table reads again.
+    TStringList TakeTexts() { return std::exchange(texts, TStringList()); }
     double GetMinX() const { return minX; }
     double GetMaxX() const { return maxX; }
     double GetMinY() const { return minY; }

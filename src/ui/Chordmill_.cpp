@@ -730,8 +730,9 @@ void TChordmill_Form1::FormActivate() {
 void TChordmill_Form1::ResetWindow() {
     pnlToolPath->Discard();
     pnlToolPath->hide();
+    Memo1->Clear();  // it may show the table's lines
     geometry_.Reset();
-    originalLines_.Clear();
+    previousLines_.Clear();
     convertedProgram_.Clear();
     convertedTolerance_.clear();
     convertedArcs_.clear();
@@ -747,7 +748,6 @@ void TChordmill_Form1::ResetWindow() {
     leditOrgFile->clear();
     leditRepFile->clear();
     progress_->Clear();
-    Memo1->Clear();
     Memo2->Clear();
     Memo1->hide();
     Memo2->hide();
@@ -979,6 +979,10 @@ TChordmill_Form1::RunEnd TChordmill_Form1::RunConversion(double tolerance, const
     SaveArcReport1->setEnabled(false);
     summary_.clear();
     ShowStaleMark(false);
+    if (Memo1->LineCount() > 0) {
+        previousLines_ = geometry_.TakeTexts();
+        Memo1->SetLines(&previousLines_, 1);
+    }
     geometry_.Reset();
     tolerance_ = tolerance;
     stop_ = std::stop_source();
@@ -1103,9 +1107,8 @@ void TChordmill_Form1::RunOffThread(const std::function<void()>& work, TProgress
 
 void TChordmill_Form1::ShowOriginal() {
     TabSet1->setCurrentIndex(0);
-    originalLines_.Clear();
-    originalLines_.AddStrings(*geometry_.GetTexts());
-    Memo1->SetLines(&originalLines_, 1);  // without the initial-state text of row 0
+    Memo1->SetLines(geometry_.GetTexts(), 1);  // without the initial-state text of row 0
+    previousLines_.Clear();
     Memo1->show();
 }
 
@@ -1351,7 +1354,7 @@ void TChordmill_Form1::WriteFiles() {
         stop_ = std::stop_source();
         ConversionJob job(names_, tolerance_, stop_.get_token());
         RunOffThread([&] {
-            job.Write(originalLines_, convertedProgram_, names_.ConvertedPath(), dxfOption_,
+            job.Write(*geometry_.GetTexts(), convertedProgram_, names_.ConvertedPath(), dxfOption_,
                       written);
         });
     } catch (const RunError& error) {

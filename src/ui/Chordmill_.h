@@ -223,7 +223,9 @@ class TChordmill_Form1 : public QMainWindow {
 
     std::unique_ptr<TEditProgress> progress_;
     kNcGeometry geometry_{6, "(", ")", "", "", "", ""};
-    TStringList originalLines_;
+    // The program in sight while the table reads it again; empty otherwise, for the table
+    // holds the lines shown.
+    TStringList previousLines_;
     ConvertedProgram convertedProgram_;
     QString convertedTolerance_;   // the tolerance text of the shown result
     QStringList convertedArcs_;    // the choice of arcs of the shown result
