@@ -98,9 +98,35 @@ void ArcReportFile::Commit() {
     file_.Commit();
 }
 
-void SaveArcReport(const std::vector<ArcRecord>& records, const std::filesystem::path& target) {
+void ArcRecordList::Note(const ArcRecord& record) {
+    const auto flag = [](bool set, std::uint8_t bit) { return set ? bit : std::uint8_t{0}; };
+    records_.push_back(
+        {record.firstOutputLine, record.lastOutputLine, record.pieces, record.radius.value_or(0),
+         record.sweep.value_or(0), record.maxDeviation.value_or(0), record.line, record.plane,
+         record.action,
+         static_cast<std::uint8_t>(
+             flag(record.radius.has_value(), kRadius) | flag(record.sweep.has_value(), kSweep) |
+             flag(record.maxDeviation.has_value(), kDeviation) | flag(record.helix, kHelix))});
+}
+
+void ArcRecordList::Save(const std::filesystem::path& target) const {
+    const auto known = [](const PackedRecord& packed, std::uint8_t bit,
+                          double value) -> std::optional<double> {
+        return (packed.known & bit) != 0 ? std::optional<double>(value) : std::nullopt;
+    };
     ArcReportFile report(target);
-    for (const ArcRecord& record : records) {
+    for (const PackedRecord& packed : records_) {
+        ArcRecord record;
+        record.line = packed.line;
+        record.plane = packed.plane;
+        record.radius = known(packed, kRadius, packed.radius);
+        record.sweep = known(packed, kSweep, packed.sweep);
+        record.helix = (packed.known & kHelix) != 0;
+        record.action = packed.action;
+        record.firstOutputLine = packed.firstOutputLine;
+        record.lastOutputLine = packed.lastOutputLine;
+        record.pieces = packed.pieces;
+        record.maxDeviation = known(packed, kDeviation, packed.maxDeviation);
         report.Note(record);
     }
     report.Commit();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,7 +12,7 @@
 
 namespace chordmill {
 
-enum class ArcAction { Converted, Kept, Rewritten };
+enum class ArcAction : std::uint8_t { Converted, Kept, Rewritten };
 
 // What became of one arc block of the program.
 struct ArcRecord {
@@ -55,16 +56,27 @@ class ArcReportFile : public ArcRecorder {
 // Keeps the record of every arc, for a report saved after the run (the window's).
 class ArcRecordList : public ArcRecorder {
   public:
-    void Note(const ArcRecord& record) override { records_.push_back(record); }
+    void Note(const ArcRecord& record) override;
     void Clear() { records_.clear(); }
-    const std::vector<ArcRecord>& Records() const { return records_; }
+    // Writes the report of the records as target, the same file ArcReportFile makes; throws
+    // FileError.
+    void Save(const std::filesystem::path& target) const;
 
   private:
-    std::vector<ArcRecord> records_;
-};
+    // A record without the room its optional figures take: a long program has hundreds of
+    // thousands of arcs.
+    struct PackedRecord {
+        long long firstOutputLine, lastOutputLine, pieces;
+        double radius, sweep, maxDeviation;  // where known says they are
+        int line;
+        Plane plane;
+        ArcAction action;
+        std::uint8_t known;  // kRadius, kSweep, kDeviation, kHelix
+    };
+    enum : std::uint8_t { kRadius = 1, kSweep = 2, kDeviation = 4, kHelix = 8 };
 
-// Writes the report of records as target, the same file ArcReportFile makes; throws FileError.
-void SaveArcReport(const std::vector<ArcRecord>& records, const std::filesystem::path& target);
+    std::vector<PackedRecord> records_;
+};
 
 // Whether name ends in .csv or .json, in any case.
 bool IsArcReportName(std::string_view name);

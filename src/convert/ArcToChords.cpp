@@ -777,4 +777,27 @@ std::string_view ChordLineMaker::Line() const {
     return lines_->Line();
 }
 
+ChordLine ChordLineMaker::Made() const {
+    return lines_->Made();
+}
+
+double ReadValueOf(std::int64_t units) {
+    return static_cast<double>(units) / kPowersOfTen[kChordDecimals];
+}
+
+bool ReadPrintedPoint(const ChordLine& line, double point[3]) {
+    double read[3] = {point[0], point[1], point[2]};
+    for (int axis = 0; axis < 3; ++axis) {
+        if ((line.axes & (1u << axis)) != 0) {
+            // Beyond fifteen digits the reader no longer divides exactly as here.
+            if (std::llabs(line.units[axis]) >= kMostExactUnits) {
+                return false;
+            }
+            read[axis] = ReadValueOf(line.units[axis]);
+        }
+    }
+    std::copy(read, read + 3, point);
+    return true;
+}
+
 }  // namespace chordmill

@@ -83,6 +83,8 @@ String FirstChordLine(const ChordPlan& plan);
 // Writes the planned lines to sink, as arc lines.
 void WriteChords(const ChordPlan& plan, LineSink& sink, ChordStats& stats);
 
+struct ChordLine;
+
 // Makes the planned lines one after the other, as WriteChords writes them, for a reader that
 // wants them one at a time. The plan must outlive it.
 class ChordLineMaker {
@@ -96,6 +98,8 @@ class ChordLineMaker {
     bool Next();
     // The line made last; valid until the next call of Next.
     std::string_view Line() const;
+    // The same with what it prints, as ForEachChordLine gives it.
+    ChordLine Made() const;
 
   private:
     class Lines;
@@ -115,6 +119,13 @@ struct ChordLine {
     unsigned axes = 0;        // the axes printed, a bit per axis (X is bit 0)
     std::int64_t units[3]{};  // each printed position, in units of kChordDecimals
 };
+// The value a reader takes from a position printed in units of kChordDecimals. It is the
+// reader's own only up to fifteen digits, below kMostExactUnits.
+inline constexpr std::int64_t kMostExactUnits = 1'000'000'000'000'000;
+double ReadValueOf(std::int64_t units);
+// Sets in point what a reader takes from the axes an inner line prints; false, leaving point
+// as it was, where a printed position is beyond what it takes as the same number.
+bool ReadPrintedPoint(const ChordLine& line, double point[3]);
 // Makes the planned lines one by one for visit, counting them into stats as WriteChords does.
 void ForEachChordLine(const ChordPlan& plan, ChordStats& stats,
                       const std::function<void(const ChordLine&)>& visit);

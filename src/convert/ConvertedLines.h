@@ -7,6 +7,7 @@
 #include "convert/ArcReport.h"
 #include "convert/ArcToChords.h"
 #include "convert/BatchWorker.h"
+#include "platform/LineSource.h"
 
 namespace chordmill {
 
@@ -25,6 +26,15 @@ struct MadeChords {
             visit(line);
         });
     }
+};
+
+// A cursor of a converted program that makes its chord lines from their plans, and so knows
+// what they print as numbers too.
+class ChordLineCursor : public LineCursor {
+  public:
+    // The line at index, as ForEachChordLine gives it; a copied line as its text only.
+    // Valid until the next call.
+    virtual ChordLine Chord(int index) = 0;
 };
 
 // Where the converted program goes: copied blocks as they were read, arcs as the plans of

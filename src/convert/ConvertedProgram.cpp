@@ -33,19 +33,34 @@ constexpr int kTextsPerArc = 4;
 
 // Keeps the arc it walks last and how far it got, so that reading on costs one line each;
 // reading back within an arc walks it again from its start.
-class ConvertedProgram::Cursor : public LineCursor {
+class ConvertedProgram::Cursor : public ChordLineCursor {
   public:
     explicit Cursor(const ConvertedProgram& program) : program_(program) {}
 
     std::string_view Line(int index) override {
+        return MadeBy(index) ? lines_->Line() : program_.CopiedLine(index, found_);
+    }
+
+    ChordLine Chord(int index) override {
+        if (MadeBy(index)) {
+            return lines_->Made();
+        }
+        ChordLine copied;
+        copied.text = program_.CopiedLine(index, found_);
+        return copied;
+    }
+
+  private:
+    // Whether the line at index is a chord line, which lines_ then made last.
+    bool MadeBy(int index) {
         found_ = ArcFrom(index);
         if (found_ < 0) {
-            return program_.CopiedLine(index, found_);
+            return false;
         }
         const StoredArc& arc = program_.arcs_[found_];
         const int within = index - arc.firstLine;
         if (within > arc.points) {
-            return program_.CopiedLine(index, found_);
+            return false;
         }
         if (found_ != walked_ || within < made_ - 1) {
             Walk(found_);
@@ -53,10 +68,9 @@ class ConvertedProgram::Cursor : public LineCursor {
         for (; made_ <= within; ++made_) {
             lines_->Next();
         }
-        return lines_->Line();
+        return true;
     }
 
-  private:
     // The arc found last, or the one after it, answer a reader going on without a search.
     int ArcFrom(int index) const {
         for (const int arc : {found_, found_ + 1}) {

@@ -73,11 +73,6 @@ String WrittenAndNotWritten(const std::vector<String>& outputs, std::size_t writ
 
 namespace {
 
-// The value a reader reads from a chord point's printed units.
-double ReadValueOf(std::int64_t units) {
-    return static_cast<double>(units) / kPowersOfTen[kChordDecimals];
-}
-
 // Passes the copied lines and plans on, running the pump before each.
 class PumpedLines : public ConvertedLines {
   public:
@@ -180,14 +175,8 @@ bool ConvertedDrawing::DrawnAsPoint(const ChordLine& line) {
     if (lastFeed_.empty() && !BeginsRun(line)) {
         return false;
     }
-    for (int axis = 0; axis < 3; ++axis) {
-        if ((line.axes & (1u << axis)) != 0) {
-            // Beyond fifteen digits the reader no longer divides exactly as here.
-            if (std::llabs(line.units[axis]) >= kMostExactUnits) {
-                return false;
-            }
-            run_.end[axis] = ReadValueOf(line.units[axis]);
-        }
+    if (!ReadPrintedPoint(line, run_.end)) {
+        return false;
     }
     geometry_.WidenExtents(run_);
     stream_.DrawFeed(run_.end[0], run_.end[1], compensation_);

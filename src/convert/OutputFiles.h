@@ -82,8 +82,6 @@ class ConvertedDrawing : public ConvertedLines {
     // Reads the last feed drawn from its point, which leaves the table as reading them all.
     void ReadLastFeed();
 
-    static constexpr std::int64_t kMostExactUnits = 1'000'000'000'000'000;
-
     int nextForget_ = kNcGeometry::kForgetEvery;
     std::optional<String> unreadLine_;
     String lastFeed_;  // the last inner line drawn from its point and not read yet

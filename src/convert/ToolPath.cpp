@@ -13,6 +13,7 @@
 #include <unordered_set>
 
 #include "convert/ArcToChords.h"
+#include "convert/ConvertedLines.h"
 #include "convert/ToleranceGuard.h"
 #include "nc/Ncword.h"
 #include "util/Text.h"
@@ -248,9 +249,15 @@ void BuildOriginal(const ToolPathSource& source, ToolPath& path) {
 
 // Reads the chord lines of one arc as the converted program reads them: from where the arc
 // starts, in its distance mode. The table is emptied now and then, so it stays small.
+//
+// The lines between the first and the closing one of an absolute arc are plain feeds. Once
+// the first of them reads as the point it prints, the others are taken from their points
+// without reading them; the last one taken is read before any other line, so the table
+// stands where reading them all would leave it.
 class ChordReader {
   public:
     void Begin(const double start[3], bool incremental) {
+        ReadLastTaken();
         if (geometry_.GetCount() > kMostRows) {
             geometry_.Reset();
         }
@@ -260,16 +267,38 @@ class ChordReader {
         if (incremental) {
             geometry_.AddBlock("G91");
         }
+        pointsRead_ = false;
     }
 
-    void Read(std::string_view line, double point[3]) {
-        geometry_.AddBlock(line);
+    void Read(const ChordLine& line, double point[3]) {
+        if (line.inner && pointsRead_ && ReadPrintedPoint(line, last_)) {
+            lastTaken_.assign(line.text);
+            std::copy(last_, last_ + 3, point);
+            return;
+        }
+        ReadLastTaken();
+        geometry_.AddBlock(line.text);
         PositionOf(geometry_, geometry_.GetCount() - 1, point);
+        std::copy(point, point + 3, last_);
+        double printed[3] = {point[0], point[1], point[2]};
+        pointsRead_ = line.inner && ReadPrintedPoint(line, printed) &&
+                      std::equal(printed, printed + 3, point);
     }
 
   private:
+    // Reads the last line taken from its point, if it was not read.
+    void ReadLastTaken() {
+        if (!lastTaken_.empty()) {
+            geometry_.AddBlock(lastTaken_);
+            lastTaken_.clear();
+        }
+    }
+
     static constexpr int kMostRows = 1 << 16;
     kNcGeometry geometry_;
+    bool pointsRead_ = false;  // the inner lines read as the points they print
+    double last_[3] = {0, 0, 0};
+    String lastTaken_;
 };
 
 // The vertices of the converted lines of some rows, set by threads in parts before they are
@@ -297,6 +326,8 @@ void BuildConvertedRows(const ToolPathSource& source, const ToolPath& path, int 
                         int endRow, const double start[3], VertexRun& run) {
     const kNcGeometry& original = *source.original;
     const std::unique_ptr<LineCursor> lines = source.convertedLines->NewCursor();
+    // Lines kept as text tell no numbers: each is read.
+    auto* const chords = dynamic_cast<ChordLineCursor*>(lines.get());
     double previous[3] = {start[0], start[1], start[2]};
     double point[3];
     float vertex[3];
@@ -319,7 +350,13 @@ void BuildConvertedRows(const ToolPathSource& source, const ToolPath& path, int 
         }
         reader.Begin(previous, arc->incremental);
         for (int line = first; line < end; ++line) {
-            reader.Read(lines->Line(line), point);
+            ChordLine chord;
+            if (chords != nullptr) {
+                chord = chords->Chord(line);
+            } else {
+                chord.text = lines->Line(line);
+            }
+            reader.Read(chord, point);
             ToFloat(point, path.origin, vertex);
             const bool moves = !std::equal(point, point + 3, previous);
             run.Set(line, vertex,
@@ -778,9 +815,9 @@ void KeepFirstOfEach(std::vector<Move>& moves, const PathLayer& layer, SameCells
     for (std::size_t first = 0, end = 0; first < moves.size(); first = end) {
         MoveStyle style = kNoMove;
         for (end = first; end < moves.size() && same(moves[end], moves[first]); ++end) {
-            style = std::max(style, layer.Style(moves[end].move));
+            style = std::max(style, layer.Style(moves[end].Move()));
         }
-        kept[static_cast<std::size_t>(moves[first].move)] = style;
+        kept[static_cast<std::size_t>(moves[first].Move())] = style;
     }
 }
 
@@ -788,6 +825,12 @@ void KeepFirstOfEach(std::vector<Move>& moves, const PathLayer& layer, SameCells
 struct MoveCells {
     std::uint64_t low, high;
 };
+
+MoveCells CellsOfMove(const PathLayer& layer, int k, double spacing) {
+    const std::uint64_t from = CellOf(layer.Vertex(k - 1).data(), spacing);
+    const std::uint64_t to = CellOf(layer.Vertex(k).data(), spacing);
+    return {std::min(from, to), std::max(from, to)};
+}
 
 // Visits the moves of the layer that are drawn with the cells each joins.
 template <typename Visit>
@@ -807,65 +850,85 @@ void ForEachDrawnMove(const PathLayer& layer, double spacing, Visit&& visit) {
 std::vector<MoveStyle> FirstMovesBetweenCells(const PathLayer& layer, double spacing) {
     struct NearMove {
         std::uint64_t low;
-        std::uint32_t steps;
-        int move;
+        std::uint64_t stepsAndMove;  // the steps above, the move below: sorted by both at once
+        int Move() const { return static_cast<int>(stepsAndMove & UINT32_MAX); }
         bool operator<(const NearMove& other) const {
-            return std::tie(low, steps, move) < std::tie(other.low, other.steps, other.move);
+            return low < other.low || (low == other.low && stepsAndMove < other.stepsAndMove);
         }
     };
     struct FarMove {
         std::uint64_t low, high;
         int move;
+        int Move() const { return move; }
         bool operator<(const FarMove& other) const {
             return std::tie(low, high, move) < std::tie(other.low, other.high, other.move);
         }
     };
     // The moves are sorted a part at a time, so that a layer of many millions does not hold
     // them all at once. Moves between the same cells share the lower one, so they fall into
-    // the same part.
-    constexpr std::size_t kMovesAtOnce = std::size_t{1} << 20;
-    std::vector<std::size_t> partSizes(1, 0);
+    // the same part; each move's part is noted first, so that a part finds its moves again
+    // without working out the cells of all.
+    constexpr std::size_t kMovesAtOnce = std::size_t{1} << 19;
+    std::size_t drawn = 0;
     for (int k = 1; k < layer.VertexCount(); ++k) {
-        partSizes[0] += layer.Style(k) != kNoMove ? 1 : 0;
+        drawn += layer.Style(k) != kNoMove ? 1 : 0;
     }
-    const std::size_t parts = partSizes[0] / kMovesAtOnce + 1;
-    const auto partOf = [parts](std::uint64_t low) {
-        return static_cast<std::size_t>((low * 0x9E3779B97F4A7C15u) >> 32) % parts;
-    };
+    const int parts = static_cast<int>(std::min<std::size_t>(drawn / kMovesAtOnce + 1, 256));
+    std::vector<std::uint8_t> partOfMove;
+    std::vector<std::size_t> partSizes(static_cast<std::size_t>(parts), 0);
     if (parts > 1) {
-        partSizes.assign(parts, 0);
-        ForEachDrawnMove(layer, spacing,
-                         [&](int, MoveCells cells) { ++partSizes[partOf(cells.low)]; });
+        partOfMove.assign(static_cast<std::size_t>(layer.VertexCount()), 0);
+        ForEachDrawnMove(layer, spacing, [&](int k, MoveCells cells) {
+            const auto part = static_cast<std::uint8_t>(((cells.low * 0x9E3779B97F4A7C15u) >> 32) %
+                                                        static_cast<unsigned>(parts));
+            partOfMove[static_cast<std::size_t>(k)] = part;
+            ++partSizes[part];
+        });
+    } else {
+        partSizes[0] = drawn;
     }
 
+    // Parts keep apart the moves whose first they mark, so two cores take one each.
     std::vector<MoveStyle> kept(static_cast<std::size_t>(layer.VertexCount()), kNoMove);
-    std::vector<FarMove> far;
-    for (std::size_t part = 0; part < parts; ++part) {
-        std::vector<NearMove> near;
-        near.reserve(partSizes[part]);  // as many as that, and no more room
-        ForEachDrawnMove(layer, spacing, [&](int k, MoveCells cells) {
-            if (partOf(cells.low) != part) {
-                return;
+    const auto keepFirstOfParts = [&](int firstPart, int partStep) {
+        std::vector<FarMove> far;
+        for (int part = firstPart; part < parts; part += partStep) {
+            std::vector<NearMove> near;
+            near.reserve(partSizes[static_cast<std::size_t>(part)]);  // so many, no more room
+            for (int k = 1; k < layer.VertexCount(); ++k) {
+                if (layer.Style(k) == kNoMove ||
+                    (parts > 1 && partOfMove[static_cast<std::size_t>(k)] != part)) {
+                    continue;
+                }
+                const MoveCells cells = CellsOfMove(layer, k, spacing);
+                const std::uint32_t steps = StepsBetween(cells.low, cells.high);
+                if (steps != kFar) {
+                    near.push_back({cells.low, static_cast<std::uint64_t>(steps) << 32 |
+                                                   static_cast<std::uint32_t>(k)});
+                } else {
+                    far.push_back({cells.low, cells.high, k});
+                }
             }
-            const std::uint32_t steps = StepsBetween(cells.low, cells.high);
-            if (steps != kFar) {
-                near.push_back({cells.low, steps, k});
-            } else {
-                far.push_back({cells.low, cells.high, k});
-            }
-        });
-        // The steps between two cells name the second: no pair of cells is in both lists.
+            // The steps between two cells name the second: no pair of cells is in both lists.
+            KeepFirstOfEach(
+                near, layer,
+                [](const NearMove& a, const NearMove& b) {
+                    return a.low == b.low && a.stepsAndMove >> 32 == b.stepsAndMove >> 32;
+                },
+                kept);
+        }
         KeepFirstOfEach(
-            near, layer,
-            [](const NearMove& a, const NearMove& b) {
-                return a.low == b.low && a.steps == b.steps;
-            },
+            far, layer,
+            [](const FarMove& a, const FarMove& b) { return a.low == b.low && a.high == b.high; },
             kept);
+    };
+    if (parts > 1 && std::thread::hardware_concurrency() > 1) {
+        std::future<void> odd = std::async(std::launch::async, keepFirstOfParts, 1, 2);
+        keepFirstOfParts(0, 2);
+        odd.get();
+    } else {
+        keepFirstOfParts(0, 1);
     }
-    KeepFirstOfEach(
-        far, layer,
-        [](const FarMove& a, const FarMove& b) { return a.low == b.low && a.high == b.high; },
-        kept);
     return kept;
 }
 

@@ -40,7 +40,7 @@ Rgb DeviationColour(double fraction);
 // axis normalStart + normalRise * t.
 struct ArcShape {
     float centre[3];
-    int u, v, normal;
+    std::int8_t u, v, normal;
     double radius;
     double startAngle;  // radians
     double sweep;       // radians, positive counter-clockwise in (u, v)

@@ -1330,7 +1330,7 @@ void TChordmill_Form1::SaveArcReport1Click() {
         return;
     }
     try {
-        SaveArcReport(arcRecords_.Records(), target);
+        arcRecords_.Save(target);
     } catch (const RunError& error) {
         ShowMessageBox(String(error.what()) + ".\n" +
                            tr("Make sure the folder exists and can be written, then save the "

@@ -9,6 +9,7 @@
 #include "convert/ArcSelection.h"
 #include "convert/KeptArcLines.h"
 #include "support/MotionCheck.h"
+#include "support/TempDir.h"
 
 using namespace chordmill;
 
@@ -376,6 +377,34 @@ TEST(ArcReportRows, NameEveryColumn) {
               "{\"line\": 3, \"plane\": \"xy\", \"radius\": null, \"sweep_deg\": null, \"helix\": "
               "false, \"action\": \"kept\", \"first_output_line\": 3, \"last_output_line\": 3, "
               "\"pieces\": 1, \"max_deviation\": null}");
+}
+
+// The window keeps its records packed: saved, they make the file a report noted directly makes.
+TEST(ArcReportRows, KeptInTheWindowTheySaveAsNoted) {
+    std::vector<ArcRecord> records(4);
+    records[0] = {12, Plane::ZX, 5.0, -270.0, true, ArcAction::Converted, 14, 80, 67, 0.0019987};
+    records[1] = {3, Plane::XY, {}, {}, false, ArcAction::Kept, 3, 3, 1, {}};
+    records[2] = {2'000'000'000,        Plane::YZ,     0.1,           {}, false,
+                  ArcAction::Rewritten, 5'000'000'000, 5'000'000'003, 4,  0.0};
+    records[3] = {7, Plane::XY, {}, 90.0, true, ArcAction::Converted, 9, 9, 1, 0.0};
+    const TempDir folder;
+    for (const char* name : {"report.csv", "report.json"}) {
+        ArcReportFile direct(folder / (std::string("direct-") + name));
+        ArcRecordList kept;
+        for (const ArcRecord& record : records) {
+            direct.Note(record);
+            kept.Note(record);
+        }
+        direct.Commit();
+        kept.Save(folder / name);
+        const std::string saved = TempDir::Read(folder / name);
+        EXPECT_EQ(saved, TempDir::Read(folder / (std::string("direct-") + name))) << name;
+        EXPECT_NE(saved.find("2000000000"), std::string::npos) << saved;
+    }
+    const std::string csv = TempDir::Read(folder / "report.csv");
+    for (const ArcRecord& record : records) {
+        EXPECT_NE(csv.find(ArcReportCsvRow(record)), std::string::npos) << csv;
+    }
 }
 
 }  // namespace

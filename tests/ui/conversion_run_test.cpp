@@ -728,7 +728,8 @@ class ConversionRunTest : public QObject {
 
     void windowHandlesEventsWhileReadingAndWhileConverting() {
         QTemporaryDir temp;
-        const QStringList program = LongProgram();
+        // Long enough that reading it outlasts the progress's way to the window several times.
+        const QStringList program = ArcProgram(2000) + QStringList(400000, "G01 Y0.");
         const QString path = WriteProgram(temp.filePath("LONG.NC"), program);
         TChordmill_Form1 form;
         form.show();
