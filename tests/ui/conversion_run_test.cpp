@@ -759,6 +759,40 @@ class ConversionRunTest : public QObject {
         VerifyConverted(form, program, ConvertedByCore(path, 0.002));
     }
 
+    // Running again reads the program again: meanwhile the tab keeps showing it as it was.
+    void programStaysInSightWhileReadAgain() {
+        QTemporaryDir temp;
+        const QStringList program = LongProgram();
+        const QString path = WriteProgram(temp.filePath("LONG.NC"), program);
+        TChordmill_Form1 form;
+        form.show();
+        DialogAnswers sizeWarningAnswered(form);
+        form.AcceptDroppedFile(path);
+        ClickRun(form);
+        const TLineView& original = Memo(form, "Memo1");
+        QCOMPARE(original.LineCount(), program.size());
+
+        auto* createButton = Part<QPushButton>(form, "bbntCreateFile");
+        int duringRun = 0;
+        QStringList seen;
+        EventTicks ticks([&] {
+            if (createButton->isVisible()) {
+                return;
+            }
+            ++duringRun;
+            const int last = original.LineCount() - 1;
+            if (last != program.size() - 1 || original.Line(0) != program.first() ||
+                original.Line(last) != program.last()) {
+                seen.append(QString::number(last + 1) + ": " + original.Line(0));
+            }
+        });
+        ClickRun(form);
+
+        QVERIFY(duringRun > 0);
+        QVERIFY2(seen.isEmpty(), qPrintable(seen.join('|')));
+        QCOMPARE(Lines(original), program);
+    }
+
     void dropsPressesAndOpenWaitForTheRun() {
         QTemporaryDir temp;
         const QString path = WriteProgramOfSize(temp.filePath("BIG.NC"), 150000);
