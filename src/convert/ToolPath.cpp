@@ -847,7 +847,8 @@ void ForEachDrawnMove(const PathLayer& layer, double spacing, Visit&& visit) {
 
 // For each move, its style when it is the first to join its two cells, kNoMove when an earlier
 // move joins them already; the first takes the most telling style of all that do.
-std::vector<MoveStyle> FirstMovesBetweenCells(const PathLayer& layer, double spacing) {
+std::vector<MoveStyle> FirstMovesBetweenCells(const PathLayer& layer, double spacing,
+                                              std::size_t movesAtOnce) {
     struct NearMove {
         std::uint64_t low;
         std::uint64_t stepsAndMove;  // the steps above, the move below: sorted by both at once
@@ -868,12 +869,12 @@ std::vector<MoveStyle> FirstMovesBetweenCells(const PathLayer& layer, double spa
     // them all at once. Moves between the same cells share the lower one, so they fall into
     // the same part; each move's part is noted first, so that a part finds its moves again
     // without working out the cells of all.
-    constexpr std::size_t kMovesAtOnce = std::size_t{1} << 19;
     std::size_t drawn = 0;
     for (int k = 1; k < layer.VertexCount(); ++k) {
         drawn += layer.Style(k) != kNoMove ? 1 : 0;
     }
-    const int parts = static_cast<int>(std::min<std::size_t>(drawn / kMovesAtOnce + 1, 256));
+    const int parts = static_cast<int>(
+        std::min<std::size_t>(drawn / std::max<std::size_t>(movesAtOnce, 1) + 1, 256));
     std::vector<std::uint8_t> partOfMove;
     std::vector<std::size_t> partSizes(static_cast<std::size_t>(parts), 0);
     if (parts > 1) {
@@ -934,8 +935,8 @@ std::vector<MoveStyle> FirstMovesBetweenCells(const PathLayer& layer, double spa
 
 // The layer without the moves that join two cells of the spacing's grid that an earlier move
 // joins already: passes over the same place at the same height are drawn once.
-PathLayer WithoutRepeats(const PathLayer& layer, double spacing) {
-    const std::vector<MoveStyle> kept = FirstMovesBetweenCells(layer, spacing);
+PathLayer WithoutRepeats(const PathLayer& layer, double spacing, std::size_t movesSortedAtOnce) {
+    const std::vector<MoveStyle> kept = FirstMovesBetweenCells(layer, spacing, movesSortedAtOnce);
     PathLayer out(layer.Unit());
     out.AddVertex(layer.Vertex(0).data(), kNoMove);
     for (int k = 1; k < layer.VertexCount(); ++k) {
@@ -959,7 +960,7 @@ PathLayer WithoutRepeats(const PathLayer& layer, double spacing) {
 
 }  // namespace
 
-void PathLayer::BuildCoarser() {
+void PathLayer::BuildCoarser(std::size_t movesSortedAtOnce) {
     constexpr int kFewMoves = 20000;
     const PathBox& box = Bounds();
     if (box.Empty() || VertexCount() < kFewMoves) {
@@ -972,7 +973,7 @@ void PathLayer::BuildCoarser() {
         if (finer.VertexCount() < kFewMoves) {
             break;
         }
-        PathLayer copy = WithoutRepeats(CoarserCopy(finer, spacing), spacing);
+        PathLayer copy = WithoutRepeats(CoarserCopy(finer, spacing), spacing, movesSortedAtOnce);
         if (copy.VertexCount() > finer.VertexCount() / 10 * 9) {
             continue;  // it would merge next to nothing: only a coarser one is worth its room
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <stop_token>
 #include <vector>
@@ -104,7 +105,10 @@ class PathLayer {
     // Only for drawing the whole layer: their moves are not the program's.
     const std::vector<PathLayer>& Coarser() const { return coarser_; }
     double Spacing() const { return spacing_; }
-    void BuildCoarser();
+    // movesSortedAtOnce: how many moves a copy sorts at once to find repeated passes; fewer
+    // take less room and more time, and the copies are the same.
+    static constexpr std::size_t kMovesSortedAtOnce = std::size_t{1} << 19;
+    void BuildCoarser(std::size_t movesSortedAtOnce = kMovesSortedAtOnce);
 
     void Reserve(int vertices);
     void AddVertex(const float point[3], MoveStyle style);

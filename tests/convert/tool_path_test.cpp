@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cmath>
+#include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -215,6 +217,46 @@ TEST(ToolPath, CoarserCopiesDrawRepeatedPassesOnce) {
             ASSERT_LE(std::sqrt(nearest), 2 * finest.Spacing()) << k;
         }
     }
+}
+
+// Repeated passes are found a part of the moves at a time, on two threads: the copies are the
+// ones found with all moves at once.
+TEST(PathLayer, CoarserCopiesAreTheSameSortedInParts) {
+    PathLayer layer;
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> jitter(-0.02f, 0.02f);
+    float point[3] = {0, 0, 0};
+    layer.AddVertex(point, kNoMove);
+    for (int pass = 0; pass < 40; ++pass) {
+        for (int i = 0; i < 1000; ++i) {
+            // A ring walked again and again, with now and then a long jump across.
+            const double angle = i * 2 * std::numbers::pi / 1000;
+            const bool jump = i % 97 == 0;
+            point[0] = static_cast<float>(50 * std::cos(angle)) + jitter(random) + (jump ? 400 : 0);
+            point[1] = static_cast<float>(50 * std::sin(angle)) + jitter(random);
+            point[2] = static_cast<float>(-(pass % 3));
+            layer.AddVertex(point, jump ? kRapid : static_cast<MoveStyle>(kFirstChord + i % 8));
+        }
+    }
+    layer.BuildBoxes();
+    PathLayer inParts = layer;
+    layer.BuildCoarser();
+    inParts.BuildCoarser(997);
+    ASSERT_FALSE(layer.Coarser().empty());
+    ASSERT_EQ(inParts.Coarser().size(), layer.Coarser().size());
+    for (std::size_t copy = 0; copy < layer.Coarser().size(); ++copy) {
+        const PathLayer& whole = layer.Coarser()[copy];
+        const PathLayer& parts = inParts.Coarser()[copy];
+        ASSERT_EQ(parts.VertexCount(), whole.VertexCount()) << copy;
+        for (int k = 0; k < whole.VertexCount(); ++k) {
+            ASSERT_EQ(parts.Style(k), whole.Style(k)) << copy << " " << k;
+            for (int axis = 0; axis < 3; ++axis) {
+                ASSERT_EQ(parts.Vertex(k)[axis], whole.Vertex(k)[axis]) << copy << " " << k;
+            }
+        }
+    }
+    // Repeated passes were dropped, not only merged.
+    EXPECT_LT(layer.Coarser().front().VertexCount(), layer.VertexCount() / 4);
 }
 
 TEST(ToolPath, TheFitCoversTheProgramsMovesNotTheAssumedStart) {
