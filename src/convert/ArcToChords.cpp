@@ -781,23 +781,25 @@ ChordLine ChordLineMaker::Made() const {
     return lines_->Made();
 }
 
-double ReadValueOf(std::int64_t units) {
-    return static_cast<double>(units) / kPowersOfTen[kChordDecimals];
-}
-
 bool ReadPrintedPoint(const ChordLine& line, double point[3]) {
+    // Beyond fifteen digits the reader no longer divides exactly as here.
+    constexpr std::int64_t kMostExactUnits = 1'000'000'000'000'000;
     double read[3] = {point[0], point[1], point[2]};
     for (int axis = 0; axis < 3; ++axis) {
         if ((line.axes & (1u << axis)) != 0) {
-            // Beyond fifteen digits the reader no longer divides exactly as here.
             if (std::llabs(line.units[axis]) >= kMostExactUnits) {
                 return false;
             }
-            read[axis] = ReadValueOf(line.units[axis]);
+            read[axis] = static_cast<double>(line.units[axis]) / kPowersOfTen[kChordDecimals];
         }
     }
     std::copy(read, read + 3, point);
     return true;
+}
+
+bool ReadsAsPrinted(const ChordLine& line, const double read[3]) {
+    double printed[3] = {read[0], read[1], read[2]};
+    return line.inner && ReadPrintedPoint(line, printed) && std::equal(printed, printed + 3, read);
 }
 
 }  // namespace chordmill

@@ -119,13 +119,12 @@ struct ChordLine {
     unsigned axes = 0;        // the axes printed, a bit per axis (X is bit 0)
     std::int64_t units[3]{};  // each printed position, in units of kChordDecimals
 };
-// The value a reader takes from a position printed in units of kChordDecimals. It is the
-// reader's own only up to fifteen digits, below kMostExactUnits.
-inline constexpr std::int64_t kMostExactUnits = 1'000'000'000'000'000;
-double ReadValueOf(std::int64_t units);
 // Sets in point what a reader takes from the axes an inner line prints; false, leaving point
 // as it was, where a printed position is beyond what it takes as the same number.
 bool ReadPrintedPoint(const ChordLine& line, double point[3]);
+// Whether the point a table read from an inner line is the one the line prints: then the
+// lines after it, read the same way, may be taken from their points.
+bool ReadsAsPrinted(const ChordLine& line, const double read[3]);
 // Makes the planned lines one by one for visit, counting them into stats as WriteChords does.
 void ForEachChordLine(const ChordPlan& plan, ChordStats& stats,
                       const std::function<void(const ChordLine&)>& visit);

@@ -193,12 +193,7 @@ bool ConvertedDrawing::BeginsRun(const ChordLine& line) {
     run_ = *read;
     compensation_ = geometry_.GetCompensation(geometry_.GetCount() - 1);
     // The first point of a run is held against the table's own reading of its line.
-    for (int axis = 0; axis < 3; ++axis) {
-        if ((line.axes & (1u << axis)) != 0 && ReadValueOf(line.units[axis]) != read->end[axis]) {
-            return false;
-        }
-    }
-    return true;
+    return ReadsAsPrinted(line, read->end);
 }
 
 void ConvertedDrawing::ReadLastFeed() {

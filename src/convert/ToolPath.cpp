@@ -280,9 +280,7 @@ class ChordReader {
         geometry_.AddBlock(line.text);
         PositionOf(geometry_, geometry_.GetCount() - 1, point);
         std::copy(point, point + 3, last_);
-        double printed[3] = {point[0], point[1], point[2]};
-        pointsRead_ = line.inner && ReadPrintedPoint(line, printed) &&
-                      std::equal(printed, printed + 3, point);
+        pointsRead_ = ReadsAsPrinted(line, point);
     }
 
   private:
@@ -321,7 +319,8 @@ struct VertexRun {
 
 // The vertices of the converted lines of rows [firstRow, endRow), from a start where the row
 // before them ended: copied lines stand where the program's own rows stand; the chords of each
-// arc are read again from their text. The table's reads write nothing, so threads share it.
+// arc are read again as the converted program reads them (ChordReader). The table's reads
+// write nothing, so threads share it.
 void BuildConvertedRows(const ToolPathSource& source, const ToolPath& path, int firstRow,
                         int endRow, const double start[3], VertexRun& run) {
     const kNcGeometry& original = *source.original;
@@ -826,10 +825,13 @@ struct MoveCells {
     std::uint64_t low, high;
 };
 
-MoveCells CellsOfMove(const PathLayer& layer, int k, double spacing) {
-    const std::uint64_t from = CellOf(layer.Vertex(k - 1).data(), spacing);
-    const std::uint64_t to = CellOf(layer.Vertex(k).data(), spacing);
+MoveCells Joining(std::uint64_t from, std::uint64_t to) {
     return {std::min(from, to), std::max(from, to)};
+}
+
+MoveCells CellsOfMove(const PathLayer& layer, int k, double spacing) {
+    return Joining(CellOf(layer.Vertex(k - 1).data(), spacing),
+                   CellOf(layer.Vertex(k).data(), spacing));
 }
 
 // Visits the moves of the layer that are drawn with the cells each joins.
@@ -839,7 +841,7 @@ void ForEachDrawnMove(const PathLayer& layer, double spacing, Visit&& visit) {
     for (int k = 1; k < layer.VertexCount(); ++k) {
         const std::uint64_t to = CellOf(layer.Vertex(k).data(), spacing);
         if (layer.Style(k) != kNoMove) {
-            visit(k, MoveCells{std::min(from, to), std::max(from, to)});
+            visit(k, Joining(from, to));
         }
         from = to;
     }
